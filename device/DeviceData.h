@@ -1,0 +1,255 @@
+#pragma once
+// The process-wide device-state model: fixed-layout byte records that are also
+// the wire layout of the device items and the byte layout of preset files.
+// Every u16 field is little-endian; use the rd16/wr16 helpers (or the accessor
+// members) rather than reinterpreting bytes.
+
+#include <QString>
+#include <QRecursiveMutex>
+#include <cstdint>
+#include <cstring>
+
+// ---- little-endian helpers -------------------------------------------------
+inline uint16_t rd16(const uint8_t *p) { return uint16_t(p[0] | (p[1] << 8)); }
+inline void wr16(uint8_t *p, uint16_t v) { p[0] = uint8_t(v & 0xFF); p[1] = uint8_t(v >> 8); }
+
+constexpr int kItemSize = 8;
+constexpr int kOutputCount = 6;
+constexpr int kBandCount = 31;          // bands per output record
+constexpr int kMusicBandCount = 10;     // input EQ bands
+constexpr int kOutputItemCount = 37;    // items per output record
+constexpr int kMusicItemCount = 14;     // items per music record
+constexpr int kStoredPresetCount = 6;
+constexpr int kLampSize = 30;
+
+// Output record item ids.
+enum OutputItemId {
+    kOutMain = 31,
+    kOutCrossover = 32,
+    kOutMixA = 33,
+    kOutMixB = 34,
+    kOutFlags = 35,
+    kOutLock = 36,
+};
+
+// Music record item ids.
+enum MusicItemId {
+    kMusicItem10 = 10,
+    kMusicCrossover = 11,
+    kMusicItem12 = 12,
+    kMusicItem13 = 13,
+};
+
+#pragma pack(push, 1)
+
+struct EqBand {                 // 8 bytes
+    uint8_t freq[2];            // u16 Hz, 20..20000 (bass-phase band: phase value)
+    uint8_t gain[2];            // u16 dB*10+600
+    uint8_t bw[2];              // u16 bandwidth index 0..295
+    uint8_t carried;
+    uint8_t type;               // 0 peak, 3 all-pass (bass phase) ...
+    uint16_t frequency() const { return rd16(freq); }
+    void setFrequency(uint16_t v) { wr16(freq, v); }
+    uint16_t gainValue() const { return rd16(gain); }
+    void setGainValue(uint16_t v) { wr16(gain, v); }
+    uint16_t bandwidth() const { return rd16(bw); }
+    void setBandwidth(uint16_t v) { wr16(bw, v); }
+};
+
+struct OutputMainItem {         // item 31
+    uint8_t soundOn;            // 1 sounding, 0 muted
+    uint8_t polarity;           // 0 normal, 1 inverted
+    uint8_t gain_[2];           // u16 0..600, 600 = 0 dB
+    uint8_t delay_[2];          // u16 samples at 48 kHz
+    uint8_t eqMode;
+    uint8_t carried;
+    uint16_t gain() const { return rd16(gain_); }
+    void setGain(uint16_t v) { wr16(gain_, v); }
+    uint16_t delay() const { return rd16(delay_); }
+    void setDelay(uint16_t v) { wr16(delay_, v); }
+};
+
+struct CrossoverItem {          // output item 32, music item 11
+    uint8_t hpFreq_[2];
+    uint8_t hpFamily;
+    uint8_t hpSlope;
+    uint8_t lpFreq_[2];
+    uint8_t lpFamily;
+    uint8_t lpSlope;
+    uint16_t hpFreq() const { return rd16(hpFreq_); }
+    void setHpFreq(uint16_t v) { wr16(hpFreq_, v); }
+    uint16_t lpFreq() const { return rd16(lpFreq_); }
+    void setLpFreq(uint16_t v) { wr16(lpFreq_, v); }
+};
+
+struct MixItem {                // items 33, 34: one level byte per input, 0..100
+    uint8_t level[8];
+};
+
+struct CrossoverOffItem {       // item 35
+    uint8_t hpSaved_[2];
+    uint8_t lpSaved_[2];
+    uint8_t carried[2];
+    uint8_t hpOff;              // 1 = off
+    uint8_t lpOff;
+    uint16_t hpSaved() const { return rd16(hpSaved_); }
+    void setHpSaved(uint16_t v) { wr16(hpSaved_, v); }
+    uint16_t lpSaved() const { return rd16(lpSaved_); }
+    void setLpSaved(uint16_t v) { wr16(lpSaved_, v); }
+};
+
+struct LockItem {               // item 36
+    uint8_t marker;             // g_UnlockedMark / g_LockedMark
+    uint8_t carried;
+    uint8_t password[6];        // output 1 only
+};
+
+struct OutputRecord {           // 296 bytes, device class 4
+    EqBand band[kBandCount];
+    OutputMainItem main;
+    CrossoverItem crossover;
+    MixItem mixA;
+    MixItem mixB;
+    CrossoverOffItem xoverOff;
+    LockItem lock;
+    uint8_t *item(int id) { return reinterpret_cast<uint8_t *>(this) + id * kItemSize; }
+    const uint8_t *item(int id) const { return reinterpret_cast<const uint8_t *>(this) + id * kItemSize; }
+};
+
+struct MusicRecord {            // 112 bytes, device class 3
+    EqBand band[kMusicBandCount];
+    uint8_t item10[8];
+    CrossoverItem crossover;    // item 11
+    uint8_t item12[8];
+    uint8_t item13[8];
+    uint8_t *item(int id) { return reinterpret_cast<uint8_t *>(this) + id * kItemSize; }
+    const uint8_t *item(int id) const { return reinterpret_cast<const uint8_t *>(this) + id * kItemSize; }
+};
+
+struct PresetData {             // 2184 bytes: one complete sound setting
+    uint8_t name[16];           // GBK text, zero padded
+    uint8_t head[280];          // reserved head, carried in memory only
+    MusicRecord music;
+    OutputRecord out[kOutputCount];
+};
+
+struct SysData {                // 88 bytes, device class 9 (items of 8 bytes)
+    uint8_t b[88];
+    uint8_t *item(int firstByte) { return b + firstByte; }
+};
+
+#pragma pack(pop)
+
+static_assert(sizeof(EqBand) == 8, "EqBand layout");
+static_assert(sizeof(OutputMainItem) == 8, "OutputMainItem layout");
+static_assert(sizeof(CrossoverItem) == 8, "CrossoverItem layout");
+static_assert(sizeof(CrossoverOffItem) == 8, "CrossoverOffItem layout");
+static_assert(sizeof(LockItem) == 8, "LockItem layout");
+static_assert(sizeof(OutputRecord) == 296, "OutputRecord layout");
+static_assert(sizeof(MusicRecord) == 112, "MusicRecord layout");
+static_assert(sizeof(PresetData) == 2184, "PresetData layout");
+static_assert(sizeof(SysData) == 88, "SysData layout");
+
+// System byte offsets (SysData::b).
+enum SysByte {
+    kSysSource = 0,             // input source (SourceId)
+    kSysMasterVolume = 2,       // bytes 2..7: master volume of source (index - 2)
+    kSysNoiseGate = 11,
+    kSysSoundOn = 14,
+    kSysAmpSwitch = 15,
+    kSysChannelType = 16,       // bytes 16..21
+    kSysPresetNo = 24,
+    kSysDefaultSource = 33,
+    kSysMixSource = 36,
+    kSysMixStart = 37,
+    kSysMainAtten = 38,
+    kSysMixDelayOpen = 39,
+    kSysInfo = 40,              // bytes 40..87
+    kSysSerial = 48,            // bytes 48..87
+};
+
+// Input source codes.
+enum SourceId {
+    kSourceOptical = 0,
+    kSourceHighLevel = 1,
+    kSourceBluetooth = 2,
+    kSourceLowLevel = 3,
+    kSourcePlayer = 5,
+    kSourceOff = 255,
+};
+
+constexpr uint8_t g_UnlockedMark = 0x20;
+constexpr uint8_t g_LockedMark = 0x21;
+
+// ---- instances -------------------------------------------------------------
+extern PresetData g_CurData;        // live data, edited by the windows
+extern PresetData g_SentData;       // last-sent image
+extern PresetData g_DefaultData;    // defaults snapshot
+extern PresetData g_EqBypassData;   // gains saved by the whole-EQ bypass
+extern PresetData g_BandBypassData; // gains saved by the per-band bypass
+extern PresetData g_StoredPresets[kStoredPresetCount];
+extern SysData g_CurSys;
+extern SysData g_SentSys;
+extern SysData g_DefaultSys;
+extern int g_LampData[kLampSize];
+extern bool g_Locked;
+extern char g_PasswordCopy[6];
+
+// Default tables, one value per record byte (built once at program start).
+extern const MusicRecord g_MusicDefaults;
+extern const OutputRecord g_OutputDefaultsFront;   // outputs 1..4
+extern const OutputRecord g_OutputDefaultsRear;    // outputs 5..6
+// Fills a system record with the system defaults.
+void setDefaultSys(SysData &sys);
+// Fills the reserved head of a preset with its defaults.
+void setDefaultHead(PresetData &data);
+
+// The model lock: guards the records above, g_LampData, the link tables and
+// the request flags. Recursive, so a guarded helper may call another one.
+// Never hold it during device I/O or while emitting a blocking signal.
+extern QRecursiveMutex g_ModelMutex;
+
+// ---- process-wide strings --------------------------------------------------
+extern const QString g_MakerName;
+extern const QString g_MakerUrl;
+extern const QString g_ProductName;
+extern const QString g_OrgName;
+extern const QString g_ExpectedDeviceVersion;
+extern const QString g_PcVersion;
+extern QString g_DeviceVersion;
+extern const QString g_ClientBrandId;
+extern const QString g_SingleFileExt;
+extern const QString g_SingleFileFilter;
+extern const QString g_AllFileExt;
+extern const QString g_AllFileFilter;
+extern QString g_ThemeRoot;
+extern QString g_ThemePublic;
+extern QString g_ThemeOutput;
+extern QString g_ThemeInputMusic;
+extern QString g_ThemeButton;
+extern const QString g_CustomName;
+extern const QString g_LangSettingsApp;     // "Setting"
+extern const QString g_FileSettingsApp;     // "PC_File"
+extern const QString g_UsbSettingsApp;      // "USB"
+extern const QString g_KeyLang;             // "Lang"
+extern const QString g_KeyHexPath;          // "Hex_Path"
+extern const QString g_KeyHexName;          // "Hex_Name"
+extern const QString g_KeyName;             // "Name"
+extern const QString g_KeyPath;             // "Path"
+extern QString g_HexFilePath;
+extern QString g_HexFolder;
+extern const QString g_TransparentStyle;
+extern const QString g_SpinBlurStyle;
+
+// ---- selection state (see ChannelTables.h for the link tables) --------------
+extern int g_CurOutput;
+extern int g_CurBand;
+extern bool g_CurveVisible[kOutputCount];
+
+// ---- operations ------------------------------------------------------------
+void initDeviceData();
+bool isEqModified(int output, int devClass);
+bool isSavedEqModified(int output, int devClass);
+bool isDataLocked();
+void setLockMarker(bool locked);
+int phaseBandIndex(int output);
