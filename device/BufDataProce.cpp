@@ -1,0 +1,102 @@
+// Frame builder of BufDataProce: payload sources of every host write.
+#include "BufDataProce.h"
+#include "DeviceData.h"
+#include <QMutexLocker>
+
+namespace {
+
+QByteArray rawBytes(const void *p, int n)
+{
+    return QByteArray(static_cast<const char *>(p), n);
+}
+
+bool isStoredPresetValue(int v)
+{
+    return v >= 1 && v <= kStoredPresetCount;
+}
+
+// Payload of a host write; an empty result leaves the payload zero. Every
+// source is range-checked, so a header naming an output, preset or item
+// that does not exist yields zeros and never reads past a record.
+QByteArray writePayload(const FrameHeader &h)
+{
+    const int n = h.length();
+    const int v = h.value;
+    switch (h.devClass) {
+    case kClassOutput: {
+        if (h.channel >= kOutputCount)
+            return {};
+        if (isStoredPresetValue(v))
+            return rawBytes(&g_StoredPresets[v - 1].out[h.channel], kOutputRecordLength);
+        if (v != 0)
+            return {};
+        const OutputRecord &rec = g_SentData.out[h.channel];
+        if (n >= kOutputRecordLength)
+            return rawBytes(&rec, kOutputRecordLength);
+        if (h.dataId < kOutputItemCount)
+            return rawBytes(rec.item(h.dataId), kItemSize);
+        return {};
+    }
+    case kClassMusic: {
+        if (isStoredPresetValue(v))
+            return rawBytes(&g_StoredPresets[v - 1].music, kMusicRecordLength);
+        if (v != 0)
+            return {};
+        const MusicRecord &rec = g_SentData.music;
+        if (n >= kMusicRecordLength)
+            return rawBytes(&rec, kMusicRecordLength);
+        if (h.dataId < kMusicItemCount)
+            return rawBytes(rec.item(h.dataId), kItemSize);
+        return {};
+    }
+    case kClassSys:
+        switch (h.channel) {
+        case kSysName:
+            // 15 name bytes; the sixteenth payload byte stays zero.
+            if (v == 0)
+                return rawBytes(g_CurData.name, kNameSentBytes);
+            if (isStoredPresetValue(v))
+                return rawBytes(g_StoredPresets[v - 1].name, kNameSentBytes);
+            return {};
+        case kSysMain: return rawBytes(g_SentSys.b + 0, kItemSize);
+        case kSysMisc: return rawBytes(g_SentSys.b + 8, kItemSize);
+        case kSysChTypes: return rawBytes(g_SentSys.b + 16, kItemSize);
+        case kSysItem7:
+        case kSysPreset: return rawBytes(g_SentSys.b + 24, kItemSize);
+        case kSysMixer: return rawBytes(g_SentSys.b + 32, kItemSize);
+        default: return {};
+        }
+    default:
+        return {};      // class 10 and anything else: zeros
+    }
+}
+
+} // namespace
+
+BufDataProce::BufDataProce(QObject *parent)
+    : QObject(parent)
+{
+}
+
+QByteArray BufDataProce::buildFrame(bool partial, int partialLength)
+{
+    FrameHeader header;
+    {
+        QMutexLocker lock(&g_ModelMutex);
+        header = g_TxHeader;
+    }
+    return buildFrame(header, partial, partialLength);
+}
+
+QByteArray BufDataProce::buildFrame(const FrameHeader &header, bool partial, int partialLength)
+{
+    // partial / partialLength shape the last block of a firmware image only.
+    Q_UNUSED(partial);
+    Q_UNUSED(partialLength);
+    QByteArray payload;
+    if (header.type == kFrameWrite) {
+        QMutexLocker lock(&g_ModelMutex);
+        payload = writePayload(header);
+    }
+    return assembleFrame(header, payload);   // never more than the header's length
+}

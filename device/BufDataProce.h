@@ -1,0 +1,51 @@
+#pragma once
+// Frame builder, report chunker and change detector of the link.
+//
+// buildFrame() turns a header (normally g_TxHeader) into a complete frame,
+// taking item payloads from the last-sent copies (g_SentData, g_SentSys), the
+// name from the live data and whole records from the stored presets.
+// detectChange() serves one request flag or finds the first difference
+// between the live records and their last-sent copies, copies it into the
+// last-sent copy and emits one signal naming what to send (the bulk step may
+// emit several). Signals are emitted after the model lock has been released.
+
+#include "DeviceFrames.h"
+#include <QObject>
+#include <QByteArray>
+
+class BufDataProce : public QObject
+{
+    Q_OBJECT
+public:
+    explicit BufDataProce(QObject *parent = nullptr);
+
+    // The frame of g_TxHeader (read under the model lock). partial and
+    // partialLength concern the last block of a firmware image only.
+    QByteArray buildFrame(bool partial = false, int partialLength = 0);
+    // The same for an explicit header.
+    QByteArray buildFrame(const FrameHeader &header, bool partial = false, int partialLength = 0);
+
+    // Chunking of a queued frame into 65-byte reports.
+    bool loadFrame(const QByteArray &frame) { return m_chunker.loadFrame(frame); }
+    bool loadFrame(const char *data, int length) { return m_chunker.loadFrame(data, length); }
+    // Fills report[0..64] with the next part of the loaded frame; false when
+    // the whole frame has been handed out.
+    bool nextReport(uint8_t *report) { return m_chunker.nextReport(report); }
+
+    // One detector run; always true.
+    bool detectChange();
+
+signals:
+    void sendSYSData(int item);
+    void delPGGroup(int preset);
+    void sendMusicData(int channel, int item);
+    void sendOutputData(int output, int item);
+    void sendPresetFile();
+    void getAllUserProgrom();
+    void setConfigFlg(int mode);
+    void setDownMCUPreset();
+    void setUpMCUPreset();
+
+private:
+    ReportChunker m_chunker;
+};

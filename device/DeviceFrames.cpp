@@ -1,0 +1,99 @@
+#include "DeviceFrames.h"
+#include <cstring>
+
+FrameHeader g_TxHeader = {};
+FrameHeader g_RxHeader = {};
+
+int writePayloadLength(int devClass, int channel, bool whole)
+{
+    switch (devClass) {
+    case kClassOutput: return whole ? kOutputRecordLength : 8;
+    case kClassMusic: return whole ? kMusicRecordLength : 8;
+    case kClassSys: return channel == kSysName ? kNamePayloadLength : 8;
+    case kClass10: return 16;
+    default: return 8;
+    }
+}
+
+uint8_t xorBytes(const uint8_t *p, int count)
+{
+    uint8_t x = 0;
+    for (int i = 0; i < count; ++i)
+        x ^= p[i];
+    return x;
+}
+
+QByteArray assembleFrame(const FrameHeader &header, const QByteArray &payload)
+{
+    const int n = header.length();
+    QByteArray frame(n + kFrameOverhead, '\0');
+    uint8_t *f = reinterpret_cast<uint8_t *>(frame.data());
+    std::memcpy(f, header.bytes(), kFrameHeaderSize);
+    const int copy = qMin(n, payload.size());
+    if (copy > 0)
+        std::memcpy(f + kFrameHeaderSize, payload.constData(), size_t(copy));
+    f[kFrameHeaderSize + n] = xorBytes(f + 4, kFrameHeaderSize - 4 + n);
+    f[kFrameHeaderSize + n + 1] = kFrameEndByte;
+    return frame;
+}
+
+bool isValidFrame(const QByteArray &frame)
+{
+    if (frame.size() < kFrameOverhead)
+        return false;
+    const uint8_t *f = reinterpret_cast<const uint8_t *>(frame.constData());
+    if (f[0] != g_SyncByte || f[1] != g_SyncByte || f[2] != g_SyncByte || f[3] != kFrameStartByte)
+        return false;
+    const int n = f[12] | (f[13] << 8);
+    if (frame.size() != n + kFrameOverhead)
+        return false;
+    return f[kFrameHeaderSize + n + 1] == kFrameEndByte
+        && f[kFrameHeaderSize + n] == xorBytes(f + 4, kFrameHeaderSize - 4 + n);
+}
+
+bool ReportChunker::loadFrame(const QByteArray &frame)
+{
+    return loadFrame(frame.constData(), frame.size());
+}
+
+bool ReportChunker::loadFrame(const char *data, int length)
+{
+    m_pos = 0;
+    if (!data || length < 0 || length > kChunkBufferSize) {
+        m_len = 0;
+        return false;
+    }
+    std::memset(m_buf, 0, sizeof m_buf);
+    if (length > 0)
+        std::memcpy(m_buf, data, size_t(length));
+    m_len = length;
+    return true;
+}
+
+bool ReportChunker::nextReport(uint8_t *report)
+{
+    if (m_pos >= m_len)
+        return false;
+    std::memset(report, 0, kReportSize);
+    const int count = qMin(kReportDataSize, m_len - m_pos);
+    std::memcpy(report + 1, m_buf + m_pos, size_t(count));
+    m_pos += kReportDataSize;
+    return true;
+}
+
+int ReportChunker::reportCount(int frameLength)
+{
+    return frameLength <= 0 ? 0 : (frameLength + kReportDataSize - 1) / kReportDataSize;
+}
+
+QList<QByteArray> frameToReports(const QByteArray &frame)
+{
+    QList<QByteArray> reports;
+    ReportChunker chunker;
+    if (!chunker.loadFrame(frame))
+        return reports;
+    QByteArray report(kReportSize, '\0');
+    while (chunker.nextReport(reinterpret_cast<uint8_t *>(report.data())))
+        reports.append(report);
+    return reports;
+}

@@ -1,0 +1,125 @@
+#include "FrameReceiver.h"
+#include <cstring>
+
+namespace {
+// Offsets in the assembly buffer, which starts at frame byte 3 (0xEE).
+constexpr int kAsmMinHeld = 13;                      // bytes needed before the size is trusted
+constexpr int kAsmLengthLo = 12 - 3;
+constexpr int kAsmLengthHi = 13 - 3;
+constexpr int kAsmOverhead = kFrameOverhead - 3;     // expected size = n + 13
+}
+
+void FrameReceiver::reset()
+{
+    m_held = 0;
+    m_expected = 0;
+    m_syncCount = 0;
+    m_inFrame = false;
+    m_rescan.clear();
+}
+
+bool FrameReceiver::feedReport(uint8_t *report)
+{
+    uint8_t scan[kReportDataSize];
+    std::memcpy(scan, report + 1, kReportDataSize);
+    std::memset(report, 0, kReportSize);
+    return assembleBytes(scan, kReportDataSize);
+}
+
+bool FrameReceiver::assembleBytes(const uint8_t *bytes, int count)
+{
+    if (!bytes || count <= 0)
+        return false;
+    QByteArray work(reinterpret_cast<const char *>(bytes), count);
+    int i = 0;
+    while (i < work.size()) {
+        if (feedByte(uint8_t(work[i++]))) {
+            m_rescan.clear();
+            return true;                // the rest of the report is not searched
+        }
+        if (!m_rescan.isEmpty()) {
+            // A dropped frame: search the bytes after its start byte again,
+            // then the rest of the input. Every drop gives back one byte
+            // less than it took, so this ends.
+            work = m_rescan + work.mid(i);
+            m_rescan.clear();
+            i = 0;
+        }
+    }
+    return false;
+}
+
+bool FrameReceiver::feedByte(uint8_t b)
+{
+    if (!m_inFrame) {
+        if (b == g_SyncByte) {
+            if (m_syncCount < 4)
+                ++m_syncCount;      // four or more never start a frame
+        } else if (b == kFrameStartByte && m_syncCount == 3) {
+            m_syncCount = 0;
+            m_inFrame = true;
+            m_buf[0] = b;
+            m_held = 1;
+            m_expected = 0;
+        } else {
+            m_syncCount = 0;
+        }
+        return false;
+    }
+
+    // m_expected, when known, never exceeds the buffer; before it is known
+    // fewer than kAsmMinHeld bytes are held.
+    m_buf[m_held++] = b;
+    if (m_expected == 0) {
+        if (m_held < kAsmMinHeld)
+            return false;
+        const int n = m_buf[kAsmLengthLo] | (m_buf[kAsmLengthHi] << 8);
+        m_expected = n + kAsmOverhead;
+        if (m_expected > kReceiveBufferSize) {
+            dropFrame();
+            return false;
+        }
+    }
+    if (m_held < m_expected)
+        return false;
+
+    if (!checkFrame()) {
+        dropFrame();
+        return false;
+    }
+    std::memcpy(m_header.bytes() + 3, m_buf, kFrameHeaderSize - 3);
+    m_header.sync[0] = m_header.sync[1] = m_header.sync[2] = g_SyncByte;
+    m_inFrame = false;
+    m_syncCount = 0;
+    return true;
+}
+
+bool FrameReceiver::checkFrame() const
+{
+    if (m_buf[m_expected - 1] != kFrameEndByte)
+        return false;
+    return xorBytes(m_buf + 1, m_expected - 3) == m_buf[m_expected - 2];
+}
+
+void FrameReceiver::dropFrame()
+{
+    ++m_dropped;
+    m_rescan = QByteArray(reinterpret_cast<const char *>(m_buf + 1), m_held - 1);
+    m_held = 0;
+    m_expected = 0;
+    m_syncCount = 0;
+    m_inFrame = false;
+}
+
+QByteArray FrameReceiver::payload() const
+{
+    return QByteArray(reinterpret_cast<const char *>(payloadData()), payloadLength());
+}
+
+QByteArray FrameReceiver::frame() const
+{
+    const int n = payloadLength();
+    QByteArray f(3, char(g_SyncByte));
+    f.append(reinterpret_cast<const char *>(m_buf), n + kAsmOverhead);
+    return f;
+}
