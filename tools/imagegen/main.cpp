@@ -1,0 +1,78 @@
+// Draws the skin images and writes them with a .qrc listing them.
+// Usage: vx_imagegen <output folder> <skin source folder>
+// Every file found under the skin source folder (the style sheets) is listed
+// in the .qrc as well, under "Theme/<path inside the folder>".
+
+#include "Families.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFileInfo>
+#include <QFontDatabase>
+#include <QGuiApplication>
+#include <QTextStream>
+
+static QString loadFamily(const QString& file)
+{
+    const int id = QFontDatabase::addApplicationFont(file);
+    if (id < 0)
+        return QString();
+    const QStringList families = QFontDatabase::applicationFontFamilies(id);
+    return families.isEmpty() ? QString() : families.first();
+}
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    QTextStream err(stderr);
+    const QStringList args = app.arguments();
+    if (args.size() < 3) {
+        err << "usage: vx_imagegen <output folder> <skin source folder>\n";
+        return 2;
+    }
+
+    const QString cjk = loadFamily(QStringLiteral("/usr/share/fonts/truetype/wqy/wqy-microhei.ttc"));
+    if (cjk.isEmpty()) {
+        err << "vx_imagegen: the CJK font wqy-microhei.ttc is missing (fonts-wqy-microhei)\n";
+        return 1;
+    }
+    QString latin = loadFamily(QStringLiteral("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"));
+    loadFamily(QStringLiteral("/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"));
+    setFontFamilies(cjk, latin);
+
+    ImageSet set(args.at(1));
+    drawPublicImages(set);
+    drawButtonImages(set);
+    drawOutputImages(set);
+    drawProcessbarImages(set);
+    drawChannelImages(set);
+    drawSliderImages(set);
+    drawMsgBoxImages(set);
+    drawSoundImages(set);
+    drawSeatImages(set);
+    drawBackgroundImages(set);
+    drawStyleImages(set);
+    drawVnImages(set);
+
+    const QString themeSource = QFileInfo(args.at(2)).absoluteFilePath();
+    QDirIterator it(themeSource, QDir::Files, QDirIterator::Subdirectories);
+    QStringList statics;
+    while (it.hasNext())
+        statics << it.next();
+    statics.sort();
+    for (const QString& file : statics)
+        set.addStatic(QStringLiteral("Theme/") + QDir(themeSource).relativeFilePath(file), file);
+
+    if (!set.ok()) {
+        for (const QString& e : set.errors())
+            err << "vx_imagegen: " << e << '\n';
+        return 1;
+    }
+    if (!set.writeQrc(QStringLiteral("images.qrc"))) {
+        err << "vx_imagegen: cannot write images.qrc\n";
+        return 1;
+    }
+    return 0;
+}
