@@ -45,6 +45,19 @@ QTextCodec *gbkCodec()
 
 std::atomic<QTextCodec *> s_NameCodec{nullptr};
 
+// Truncates toward zero like a cast, but keeps out-of-range values in range.
+int truncToInt(double v)
+{
+    if (std::isnan(v))
+        return 0;
+    return int(std::clamp(v, -2147483648.0, 2147483647.0));
+}
+
+float toFloat(double v)
+{
+    return float(std::clamp(v, -1e38, 1e38));
+}
+
 } // namespace
 
 const std::array<double, kQTableSize> g_QTable = makeQTable();
@@ -71,14 +84,14 @@ int dbToY(double db, int h)
 {
     if (h == 0 || !std::isfinite(db))
         return 0;
-    return int(h / 24.0 * (12.0 - db) + 0.5);
+    return truncToInt(h / 24.0 * (12.0 - db) + 0.5);
 }
 
 float dbToYF(double db, int h)
 {
     if (h == 0 || !std::isfinite(db))
         return 0.0f;
-    return float(h / 24.0 * (12.0 - db));
+    return toFloat(h / 24.0 * (12.0 - db));
 }
 
 double yToDb(int y, int h)
@@ -94,7 +107,7 @@ int freqToX(double hz, int w)
     const int decade = w / 3;
     if (decade == 0 || !(hz > 0) || !std::isfinite(hz))
         return 0;
-    return int(std::log10(hz / 20.0) * decade);
+    return truncToInt(std::log10(hz / 20.0) * decade);
 }
 
 float freqToXF(double hz, int w)
@@ -102,7 +115,7 @@ float freqToXF(double hz, int w)
     const int decade = w / 3;
     if (decade == 0 || !(hz > 0) || !std::isfinite(hz))
         return 0.0f;
-    return float(std::log10(hz / 20.0) * decade);
+    return toFloat(std::log10(hz / 20.0) * decade);
 }
 
 int xToFreq(int x, int w)

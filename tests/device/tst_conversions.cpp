@@ -339,6 +339,10 @@ void TestConversions::numberChecks()
     QCOMPARE(gainToDb(0), -60.0);
     QCOMPARE(gainToDb(720), 12.0);
     QCOMPARE(gainToDb(485), -11.5);
+    // Values far outside the plot stay in the int range.
+    QCOMPARE(dbToY(-1e300, 240), std::numeric_limits<int>::max());
+    QCOMPARE(dbToY(1e300, 240), std::numeric_limits<int>::min());
+    QCOMPARE(freqToX(1e308, std::numeric_limits<int>::max()), std::numeric_limits<int>::max());
 
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
