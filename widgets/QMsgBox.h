@@ -1,0 +1,84 @@
+#pragma once
+// The program's own frameless message box and the one function that shows it.
+
+#include <QDialog>
+#include <QPoint>
+#include <QString>
+
+namespace Ui {
+class QMsgBox;
+}
+
+// Chooses the title and the icon of a box.
+enum MsgIconKind {
+    kMsgWarning = 1, // also 0 and every value above 6
+    kMsgInfo = 2,
+    kMsgError = 3,
+    kMsgUpgradeFailed = 4,
+    kMsgUpgradeSucceeded = 5,
+    kMsgUsbDisconnected = 6,
+};
+
+// Which of the three buttons (left to right QB_skip, QB_cancel, QB_next) stay
+// visible and what they say.
+enum MsgButtonSet {
+    kButtonsOk = 0,
+    kButtonsOkCancel = 1,
+    kButtonsForm = 2,
+    kButtonsIgnoreCancelOk = 3,
+    kButtonsYesNo = 4,
+    kButtonsClearDefaultCancel = 5,
+    kButtonsExit = 6,
+};
+
+// Which button ended the box.
+enum MsgResult {
+    kMsgResultNext = 0,   // QB_next, Return/Enter; also the close button and the auto-close
+    kMsgResultSkip = 1,   // QB_skip
+    kMsgResultCancel = 2, // QB_cancel
+};
+
+class QMsgBox : public QDialog
+{
+    Q_OBJECT
+
+public:
+    QMsgBox(QWidget *parent, const QString &text, int iconKind, int buttonSet, int autoCloseMs);
+    ~QMsgBox() override;
+
+    int msgResult() const { return m_result; }
+    int buttonSet() const { return m_buttonSet; }
+    int iconKind() const { return m_iconKind; }
+    int autoCloseMs() const { return m_autoCloseMs; }
+    QString text() const { return m_text; }
+
+protected:
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+
+private slots:
+    void on_QB_CloseDlg_clicked();
+    void on_QB_skip_clicked();
+    void on_QB_next_clicked();
+    void on_QB_cancel_clicked();
+
+private:
+    void applyIconKind();
+    void applyButtonSet();
+
+    Ui::QMsgBox *ui;
+    int m_result = kMsgResultNext;
+    int m_buttonSet = kButtonsOk;
+    int m_autoCloseMs = 0;
+    int m_iconKind = kMsgWarning;
+    QString m_text;
+    bool m_dragging = false;
+    int m_dragOffsetX = 0;
+    int m_dragOffsetY = 0;
+};
+
+// Shows a modal box and returns the answer: for button set 5 the box's
+// MsgResult (0, 1 or 2); for every other set 1 when the box was accepted
+// (QB_next or Return/Enter) and 0 otherwise.
+int showMessage(const QString &text, int kind, int buttons, int autoCloseMs);
