@@ -1,0 +1,297 @@
+#include "HID_UsbTool.h"
+#include "DeviceData.h"
+#include "hid/UdevMonitor.h"
+
+#include <QDebug>
+#include <QMutex>
+#include <QMutexLocker>
+#include <QObject>
+#include <QPointer>
+#include <QSettings>
+#include <QThread>
+
+#include <cstring>
+
+std::atomic<bool> g_UsbOpen{false};
+std::atomic<bool> g_Linked{false};
+QString g_DevicePath;
+QStringList g_DevicePaths;
+QStringList g_UpgradeDevicePaths;
+int g_UpgradeDeviceIndex = 0;
+uint8_t g_WriteReport[g_ReportLength];
+uint8_t g_ReadReport[g_ReportLength];
+QObject *g_NotifyWindow = nullptr;
+
+namespace {
+
+// The open device. Guarded by s_handleMutex, which is never held during I/O.
+QMutex s_handleMutex;
+HidHandlePtr s_handle;
+QPointer<UdevMonitor> s_monitor;
+
+void setHandle(HidHandlePtr h)
+{
+    HidHandlePtr old;
+    {
+        QMutexLocker lock(&s_handleMutex);
+        old = std::move(s_handle);
+        s_handle = std::move(h);
+    }
+    if (old)
+        old->close();       // wakes a link still blocked on it
+}
+
+void zeroReports()
+{
+    std::memset(g_WriteReport, 0, sizeof g_WriteReport);
+    std::memset(g_ReadReport, 0, sizeof g_ReadReport);
+}
+
+QSettings *usbSettings()
+{
+    return new QSettings(g_OrgName, g_UsbSettingsApp);
+}
+
+bool isAllZero(const uint8_t *p, int n)
+{
+    for (int i = 0; i < n; ++i) {
+        if (p[i])
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+bool HID_UsbTool::findDevices()
+{
+    // A search leaves an open device alone (the callers close it first).
+    g_DevicePaths.clear();
+    const QList<HidDeviceInfo> all = HidBackend::instance()->enumerate();
+    for (const HidDeviceInfo &info : all) {
+        if (info.vendorId == g_VendorId && info.productId == g_ProductId
+            && info.release == g_VersionNumber && !g_DevicePaths.contains(info.path))
+            g_DevicePaths.append(info.path);
+    }
+    if (g_DevicePaths.isEmpty()) {
+        clearUsbSettings();
+        if (!currentHandle())
+            g_UsbOpen = false;
+        return false;
+    }
+    return true;
+}
+
+bool HID_UsbTool::isDeviceFree(const QString &path)
+{
+    QScopedPointer<QSettings> s(usbSettings());
+    s->sync();      // another running copy may have written it meanwhile
+    if (s->status() != QSettings::NoError) {
+        s->setValue(g_KeyPath, path);
+        return true;
+    }
+    return s->value(g_KeyPath).toString() != path;
+}
+
+bool HID_UsbTool::selectDevice(bool *searched)
+{
+    *searched = false;
+    if (!g_DevicePath.isEmpty() && isDeviceFree(g_DevicePath))
+        return true;
+    *searched = true;
+    findDevices();
+    for (const QString &path : qAsConst(g_DevicePaths)) {
+        if (isDeviceFree(path)) {
+            g_DevicePath = path;
+            return true;
+        }
+    }
+    g_DevicePath.clear();
+    return false;
+}
+
+bool HID_UsbTool::selectDevice()
+{
+    bool searched = false;
+    return selectDevice(&searched);
+}
+
+bool HID_UsbTool::openDevice()
+{
+    if (g_DevicePath.isEmpty())
+        return false;
+    HidHandlePtr h = HidBackend::instance()->open(g_DevicePath, g_VendorId, g_ProductId,
+                                                 g_VersionNumber);
+    if (!h)
+        return false;
+    h->purge();
+    setHandle(h);
+    g_UsbOpen = true;
+    storeDevicePath();
+    return true;
+}
+
+bool HID_UsbTool::autoConnect()
+{
+    bool searched = false;
+    QString failed;
+    if (selectDevice(&searched)) {
+        if (openDevice())
+            return true;
+        failed = g_DevicePath;
+    }
+    // A kept path that does not open any more (unplugged, node reused) is
+    // not trusted together with the old list: search again.
+    if (!searched)
+        findDevices();
+    const QStringList paths = g_DevicePaths;
+    for (const QString &path : paths) {
+        if (path == failed || !isDeviceFree(path))
+            continue;
+        g_DevicePath = path;
+        if (openDevice())
+            return true;
+    }
+    g_DevicePath.clear();
+    return false;
+}
+
+bool HID_UsbTool::closeDevice()
+{
+    HidHandlePtr h;
+    {
+        QMutexLocker lock(&s_handleMutex);
+        h = std::move(s_handle);
+    }
+    if (!h && !g_UsbOpen)
+        return false;
+    qDebug("CloseUSB");
+    if (h)
+        h->close();
+    zeroReports();
+    g_Linked = false;
+    g_UsbOpen = false;
+    removeDevicePathSetting();
+    return true;
+}
+
+QString HID_UsbTool::upgradeDevicePath()
+{
+    if (g_UpgradeDeviceIndex < 0 || g_UpgradeDeviceIndex >= g_UpgradeDevicePaths.size())
+        return QString();
+    return g_UpgradeDevicePaths.at(g_UpgradeDeviceIndex);
+}
+
+bool HID_UsbTool::reopenAfterUpgrade()
+{
+    removeDevicePathSetting();
+    setHandle(nullptr);
+    zeroReports();
+    const QString path = upgradeDevicePath();
+    if (path.isEmpty()) {
+        g_UsbOpen = false;
+        return false;
+    }
+    g_DevicePath = path;
+    return openDevice();
+}
+
+void HID_UsbTool::storeDevicePath()
+{
+    QScopedPointer<QSettings> s(usbSettings());
+    if (s->status() != QSettings::NoError)
+        return;
+    s->setValue(g_KeyPath, g_DevicePath);
+    s->sync();      // visible to another copy right away
+}
+
+void HID_UsbTool::removeDevicePathSetting()
+{
+    QScopedPointer<QSettings> s(usbSettings());
+    s->remove(g_KeyPath);
+    s->sync();
+}
+
+void HID_UsbTool::clearUsbSettings()
+{
+    QScopedPointer<QSettings> s(usbSettings());
+    s->clear();
+    s->setValue(g_KeyName, g_ProductName);
+    s->sync();
+}
+
+bool HID_UsbTool::registerDeviceNotification()
+{
+    if (!s_monitor)
+        s_monitor = new UdevMonitor(g_NotifyWindow);
+    return s_monitor->start();
+}
+
+UdevMonitor *HID_UsbTool::deviceMonitor()
+{
+    return s_monitor.data();
+}
+
+bool HID_UsbTool::connectDevicePath(const QString &path)
+{
+    if (!isDeviceFree(path))
+        return false;
+    g_DevicePath = path;
+    if (!openDevice())
+        return false;
+    std::memset(g_ReadReport, 0, sizeof g_ReadReport);
+    return true;
+}
+
+// ---- report I/O ------------------------------------------------------------
+
+HidHandlePtr HID_UsbTool::currentHandle()
+{
+    QMutexLocker lock(&s_handleMutex);
+    return s_handle;
+}
+
+HidIo HID_UsbTool::writeReport(const HidHandlePtr &handle, const uint8_t *report)
+{
+    if (!handle)
+        return HidIo::Closed;
+    QByteArray r(reinterpret_cast<const char *>(report), g_ReportLength);
+    r[0] = 0;
+    return handle->write(r, kWriteCompleteMs);
+}
+
+HidIo HID_UsbTool::readReport(const HidHandlePtr &handle, uint8_t *report, int timeoutMs)
+{
+    std::memset(report, 0, g_ReportLength);
+    if (!handle)
+        return HidIo::Closed;
+    QByteArray r;
+    const HidIo result = handle->read(r, timeoutMs);
+    if (result == HidIo::Timeout) {
+        handle->purge();
+        return result;
+    }
+    if (result != HidIo::Ok)
+        return result;
+    std::memcpy(report, r.constData(), size_t(qMin(int(r.size()), g_ReportLength)));
+    report[0] = 0;
+    if (isAllZero(report, g_ReportLength))
+        QThread::msleep(kZeroReportPauseMs);
+    return HidIo::Ok;
+}
+
+HidIo HID_UsbTool::writeReport()
+{
+    return writeReport(currentHandle(), g_WriteReport);
+}
+
+HidIo HID_UsbTool::readReport()
+{
+    return readReport(currentHandle(), g_ReadReport);
+}
+
+void HID_UsbTool::purge(const HidHandlePtr &handle)
+{
+    if (handle)
+        handle->purge();
+}

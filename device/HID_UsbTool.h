@@ -1,0 +1,100 @@
+#pragma once
+// Finding, opening and closing the processor, and the report I/O steps that
+// the link thread uses. The class has no data members: the transport state
+// is process-wide (below). The main window and the firmware-upgrade dialog
+// each own an instance. The devices themselves are reached through the HID
+// backend in device/hid/ (hidraw, or the simulated processor).
+//
+// A device-in-use marker "USB"/"Path" in the per-user settings keeps a second
+// running copy of the program from taking the device the first one holds.
+
+#include "hid/HidBackend.h"
+
+#include <QString>
+#include <QStringList>
+#include <atomic>
+#include <cstdint>
+
+class QObject;
+class UdevMonitor;
+
+// ---- device identity -------------------------------------------------------
+constexpr uint16_t g_VendorId = 0x0483;
+constexpr uint16_t g_ProductId = 0x5750;
+constexpr uint16_t g_VersionNumber = 0x0200;    // release number
+constexpr int g_ReportLength = 65;              // report id 0 + 64 data bytes
+
+// ---- transport timing (link thread) ----------------------------------------
+constexpr int kWriteWaitMs = 20;        // wait after each report write
+constexpr int kWriteCompleteMs = 5000;  // bound for a write the node holds back
+constexpr int kReadWaitMs = 5000;       // wait for each report read
+constexpr int kZeroReportPauseMs = 10;  // pause after an all-zero input report
+
+// ---- transport state (process-wide) ----------------------------------------
+extern std::atomic<bool> g_UsbOpen;     // a device is open; every I/O loop stops when it drops
+extern std::atomic<bool> g_Linked;      // a link is up (set by the main window)
+extern QString g_DevicePath;            // device in use or last chosen
+extern QStringList g_DevicePaths;       // matching devices of the last search
+extern QStringList g_UpgradeDevicePaths;
+extern int g_UpgradeDeviceIndex;
+extern uint8_t g_WriteReport[g_ReportLength];
+extern uint8_t g_ReadReport[g_ReportLength];
+extern QObject *g_NotifyWindow;         // receives arrival/removal (the main window)
+
+class HID_UsbTool
+{
+public:
+    // Fills g_DevicePaths; false when no matching device is present (the
+    // "USB" settings are then reset to the product name).
+    bool findDevices();
+    // Free unless "USB"/"Path" (re-read from disk) names this path.
+    bool isDeviceFree(const QString &path);
+    // Keeps g_DevicePath if it is set and free, else searches and takes the
+    // first free device.
+    bool selectDevice();
+    // Opens g_DevicePath (ids checked again), purges, sets g_UsbOpen and the
+    // in-use entry.
+    bool openDevice();
+    // selectDevice + openDevice, falling back to every free device found.
+    bool autoConnect();
+    // Writes "CloseUSB", closes, zeroes the report buffers, clears g_Linked
+    // and g_UsbOpen, removes the in-use entry. True when a device was open.
+    bool closeDevice();
+    // After the bootloader restart: opens g_UpgradeDevicePaths at
+    // g_UpgradeDeviceIndex (false when the index is out of range).
+    bool reopenAfterUpgrade();
+    void storeDevicePath();
+    void removeDevicePathSetting();
+    void clearUsbSettings();
+    // Starts the arrival/removal monitor (a child of g_NotifyWindow when set);
+    // false when the platform gives no events (not an error).
+    bool registerDeviceNotification();
+    // Takes path if free, opens it and clears the input report.
+    bool connectDevicePath(const QString &path);
+
+    // The chosen upgrade device, or empty when g_UpgradeDeviceIndex is out
+    // of range.
+    static QString upgradeDevicePath();
+    // The monitor started by registerDeviceNotification, or nullptr.
+    static UdevMonitor *deviceMonitor();
+
+    // ---- report I/O of the link thread ------------------------------------
+    // A link takes its own reference to the open device when it starts and
+    // does all its I/O on it; closeDevice closes that device, which wakes the
+    // link's blocked read. nullptr when no device is open.
+    static HidHandlePtr currentHandle();
+    static HidHandlePtr linkHandle() { return currentHandle(); }   // same thing
+    // Writes one 65-byte report (report[0] = 0).
+    static HidIo writeReport(const HidHandlePtr &handle, const uint8_t *report);
+    // Reads one 65-byte report, waiting up to kReadWaitMs. A time-out
+    // purges the device. An all-zero report is followed by a 10 ms pause.
+    static HidIo readReport(const HidHandlePtr &handle, uint8_t *report,
+                            int timeoutMs = kReadWaitMs);
+    // The same on g_WriteReport / g_ReadReport and the current device.
+    static HidIo writeReport();
+    static HidIo readReport();
+    static void purge(const HidHandlePtr &handle);
+
+private:
+    bool selectDevice(bool *searched);
+};

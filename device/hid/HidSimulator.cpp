@@ -1,0 +1,615 @@
+#include "HidSimulator.h"
+#include "FrameReceiver.h"
+
+#include <QMutex>
+#include <QMutexLocker>
+
+#include <chrono>
+#include <condition_variable>
+#include <cstring>
+#include <deque>
+#include <map>
+#include <mutex>
+#include <vector>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using Ms = std::chrono::milliseconds;
+
+constexpr uint16_t kSimVendor = 0x0483;
+constexpr uint16_t kSimProduct = 0x5750;
+constexpr uint16_t kSimRelease = 0x0200;
+constexpr int kDataBytes = kHidReportLength - 1;
+constexpr int kSplitLead = kDataBytes - 4;   // sync bytes and 0xEE end the first report
+constexpr uint8_t kHandshakeByte0 = 0x43;
+constexpr uint8_t kHandshakeByte1 = 0x11;
+constexpr int kMaxLoggedFrames = 100000;     // a long simulated session stays small
+
+// Presence listeners, shared by the simulator and its devices.
+class Notifier
+{
+public:
+    int add(HidSimulator::Listener l)
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_listeners[++m_nextId] = std::move(l);
+        return m_nextId;
+    }
+    void remove(int id)
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_listeners.erase(id);
+    }
+    void notify(const QString &path, bool arrived)
+    {
+        std::vector<HidSimulator::Listener> copy;
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            for (auto &kv : m_listeners)
+                copy.push_back(kv.second);
+        }
+        for (auto &l : copy)
+            l(path, arrived);
+    }
+
+private:
+    std::mutex m_mutex;
+    std::map<int, HidSimulator::Listener> m_listeners;
+    int m_nextId = 0;
+};
+
+} // namespace
+
+// ---------------------------------------------------------------------------
+// The state of one simulated device, guarded by its own mutex.
+class SimDeviceCore
+{
+public:
+    struct Input {
+        QByteArray report;
+        Clock::time_point at;
+        bool restartAfter = false;      // the device restarts once this is read
+    };
+    struct Event {                      // presence change to announce
+        bool pending = false;
+        bool arrived = false;
+    };
+
+    SimDeviceCore(const HidDeviceInfo &i, std::shared_ptr<Notifier> n)
+        : info(i), notifier(std::move(n)) {}
+
+    std::mutex m;
+    std::condition_variable cv;
+    HidDeviceInfo info;
+    std::shared_ptr<Notifier> notifier;
+    SimProcessor proc;
+    FrameReceiver rx;
+    std::deque<Input> input;
+    std::vector<SimFaultRule> rules;
+    bool present = true;
+    Clock::time_point absentUntil = Clock::time_point::min();
+    bool arrivalDue = false;            // back from a restart, not yet announced
+    uint64_t openId = 0;                // 0: not open
+    uint64_t nextId = 1;
+    bool pendingForever = false;
+    FrameHeader pendingHeader = {};
+    int replyDelayMs = 0;
+    int pendingCount = 1;
+    int pendingIntervalMs = 20;
+    int restartMs = 300;
+    QList<QByteArray> frames;
+    int statusPolls = 0;
+    int handshakes = 0;
+
+    bool presentLocked(Event *ev)
+    {
+        if (!present)
+            return false;
+        if (Clock::now() < absentUntil)
+            return false;
+        if (arrivalDue) {
+            arrivalDue = false;
+            if (ev) {
+                ev->pending = true;
+                ev->arrived = true;
+            }
+        }
+        return true;
+    }
+
+    void announce(const Event &ev)
+    {
+        if (ev.pending && notifier)
+            notifier->notify(info.path, ev.arrived);
+    }
+
+    void dropConnectionLocked()
+    {
+        openId = 0;
+        input.clear();
+        rx.reset();
+        pendingForever = false;
+        cv.notify_all();
+    }
+
+    void vanishLocked(Event *ev)
+    {
+        present = false;
+        dropConnectionLocked();
+        ev->pending = true;
+        ev->arrived = false;
+    }
+
+    void restartLocked(Event *ev)
+    {
+        absentUntil = Clock::now() + Ms(restartMs);
+        arrivalDue = true;
+        dropConnectionLocked();
+        ev->pending = true;
+        ev->arrived = false;
+    }
+
+    void resetLocked()
+    {
+        proc.reset();
+        rx.reset();
+        input.clear();
+        rules.clear();
+        present = true;
+        absentUntil = Clock::time_point::min();
+        arrivalDue = false;
+        pendingForever = false;
+        replyDelayMs = 0;
+        pendingCount = 1;
+        pendingIntervalMs = 20;
+        restartMs = 300;
+        frames.clear();
+        statusPolls = 0;
+        handshakes = 0;
+        cv.notify_all();
+    }
+
+    void enqueueFrame(const QByteArray &frame, Clock::time_point at, bool split)
+    {
+        QByteArray data = split ? QByteArray(kSplitLead, '\0') + frame : frame;
+        for (int pos = 0; pos < data.size(); pos += kDataBytes) {
+            QByteArray report(kHidReportLength, '\0');
+            const QByteArray part = data.mid(pos, kDataBytes);
+            std::memcpy(report.data() + 1, part.constData(), size_t(part.size()));
+            input.push_back({report, at, false});
+            if (split)
+                at += Ms(pendingIntervalMs);
+        }
+    }
+
+    static bool relevant(const SimFaultRule &r, const FrameHeader &h)
+    {
+        if (r.type >= 0 && r.type != h.type)
+            return false;
+        if (r.devClass >= 0 && r.devClass != h.devClass)
+            return false;
+        if (r.channel >= 0 && r.channel != h.channel)
+            return false;
+        switch (r.fault) {
+        case SimFault::WrongVersion:
+            return h.type == kFrameRead && h.devClass == kClassSys && h.channel == kSysVersion;
+        case SimFault::EchoWrites:
+            return h.type == kFrameWrite;
+        default:
+            return true;
+        }
+    }
+
+    void processFrame(const FrameHeader &h, const QByteArray &payload, const QByteArray &frame,
+                      Event *ev)
+    {
+        pendingForever = false;
+        if (h.type == kFrameRead && h.devClass == kClassSys && h.channel == kSysLamp)
+            ++statusPolls;
+        else if (frames.size() < kMaxLoggedFrames)
+            frames.append(frame);
+
+        bool active[int(SimFault::EchoWrites) + 1] = {};
+        for (SimFaultRule &r : rules) {
+            if (!relevant(r, h) || r.count == 0)
+                continue;
+            if (r.skip > 0) {
+                --r.skip;
+                continue;
+            }
+            active[int(r.fault)] = true;
+            if (r.count > 0)
+                --r.count;
+        }
+        auto on = [&](SimFault f) { return active[int(f)]; };
+
+        if (on(SimFault::Vanish)) {
+            vanishLocked(ev);
+            return;
+        }
+        SimProcessor::Options opt;
+        opt.wrongVersion = on(SimFault::WrongVersion);
+        opt.echoWrites = on(SimFault::EchoWrites);
+        const QList<QByteArray> replies = proc.handleFrame(h, payload, opt);
+        const bool restart = proc.restartRequested();
+        if (on(SimFault::NoReply) || replies.isEmpty())
+            return;
+
+        Clock::time_point at = Clock::now() + Ms(replyDelayMs);
+        const QByteArray pending = SimProcessor::reply(h, kReplyPending, QByteArray());
+        if (on(SimFault::PendingForever)) {
+            enqueueFrame(pending, at, false);
+            pendingForever = true;
+            pendingHeader = h;
+            cv.notify_all();
+            return;
+        }
+        if (on(SimFault::PendingFirst)) {
+            for (int i = 0; i < pendingCount; ++i) {
+                enqueueFrame(pending, at, false);
+                at += Ms(pendingIntervalMs);
+            }
+        }
+        const bool split = on(SimFault::SplitReply);
+        for (const QByteArray &r : replies) {
+            if (on(SimFault::BadChecksum) || on(SimFault::BadChecksumThenGood)) {
+                QByteArray bad = r;
+                bad[bad.size() - 2] = char(bad[bad.size() - 2] ^ 0x5A);
+                enqueueFrame(bad, at, split);
+                if (!on(SimFault::BadChecksumThenGood))
+                    continue;
+                at += Ms(pendingIntervalMs);
+            }
+            enqueueFrame(r, at, split);
+        }
+        if (restart && !input.empty())
+            input.back().restartAfter = true;
+        cv.notify_all();
+    }
+};
+
+// ---------------------------------------------------------------------------
+namespace {
+
+class SimHandle : public HidHandle
+{
+public:
+    SimHandle(std::shared_ptr<SimDeviceCore> core, uint64_t id)
+        : m_core(std::move(core)), m_id(id) {}
+    ~SimHandle() override { close(); }
+
+    HidIo write(const QByteArray &report, int) override
+    {
+        if (report.size() > kHidReportLength)
+            return HidIo::Failed;
+        QByteArray r = report;
+        if (r.size() < kHidReportLength)
+            r.append(QByteArray(kHidReportLength - r.size(), '\0'));
+        SimDeviceCore::Event ev;
+        HidIo result = HidIo::Ok;
+        {
+            std::lock_guard<std::mutex> lock(m_core->m);
+            if (m_closed)
+                return HidIo::Closed;
+            if (!m_core->presentLocked(&ev) || m_core->openId != m_id) {
+                result = HidIo::Failed;
+            } else if (uint8_t(r[1]) == kHandshakeByte0 && uint8_t(r[2]) == kHandshakeByte1) {
+                ++m_core->handshakes;
+            } else {
+                const uint8_t *data = reinterpret_cast<const uint8_t *>(r.constData()) + 1;
+                if (m_core->rx.assembleBytes(data, kDataBytes)) {
+                    const FrameHeader h = m_core->rx.header();
+                    m_core->processFrame(h, m_core->rx.payload(), m_core->rx.frame(), &ev);
+                    m_core->rx.reset();
+                }
+            }
+        }
+        m_core->announce(ev);
+        return result;
+    }
+
+    HidIo read(QByteArray &report, int timeoutMs) override
+    {
+        SimDeviceCore::Event ev;
+        HidIo result = HidIo::Timeout;
+        {
+            std::unique_lock<std::mutex> lock(m_core->m);
+            const Clock::time_point deadline = Clock::now() + Ms(qMax(0, timeoutMs));
+            for (;;) {
+                if (m_closed) {
+                    result = HidIo::Closed;
+                    break;
+                }
+                if (!m_core->presentLocked(&ev) || m_core->openId != m_id) {
+                    result = HidIo::Failed;
+                    break;
+                }
+                const Clock::time_point now = Clock::now();
+                auto &in = m_core->input;
+                if (!in.empty() && in.front().at <= now) {
+                    SimDeviceCore::Input e = in.front();
+                    in.pop_front();
+                    report = e.report;
+                    if (e.restartAfter)
+                        m_core->restartLocked(&ev);
+                    result = HidIo::Ok;
+                    break;
+                }
+                if (in.empty() && m_core->pendingForever) {
+                    m_core->enqueueFrame(
+                        SimProcessor::reply(m_core->pendingHeader, kReplyPending, QByteArray()),
+                        now + Ms(m_core->pendingIntervalMs), false);
+                    continue;
+                }
+                if (now >= deadline) {
+                    result = HidIo::Timeout;
+                    break;
+                }
+                Clock::time_point wake = deadline;
+                if (!in.empty() && in.front().at < wake)
+                    wake = in.front().at;
+                m_core->cv.wait_until(lock, wake);
+            }
+        }
+        m_core->announce(ev);
+        return result;
+    }
+
+    void purge() override
+    {
+        std::lock_guard<std::mutex> lock(m_core->m);
+        if (m_closed || m_core->openId != m_id)
+            return;
+        // Only what has arrived; replies still "in the device" come later.
+        const Clock::time_point now = Clock::now();
+        auto &in = m_core->input;
+        while (!in.empty() && in.front().at <= now)
+            in.pop_front();
+    }
+
+    void close() override
+    {
+        std::lock_guard<std::mutex> lock(m_core->m);
+        if (m_closed)
+            return;
+        m_closed = true;
+        if (m_core->openId == m_id)
+            m_core->dropConnectionLocked();
+        m_core->cv.notify_all();
+    }
+
+    bool isOpen() const override
+    {
+        std::lock_guard<std::mutex> lock(m_core->m);
+        return !m_closed && m_core->openId == m_id;
+    }
+
+    QString path() const override { return m_core->info.path; }
+
+private:
+    std::shared_ptr<SimDeviceCore> m_core;
+    const uint64_t m_id;
+    bool m_closed = false;              // guarded by m_core->m
+};
+
+} // namespace
+
+// ---------------------------------------------------------------------------
+#define SIM_LOCK std::lock_guard<std::mutex> lock(m_core->m)
+
+HidDeviceInfo SimDevice::info() const { SIM_LOCK; return m_core->info; }
+QString SimDevice::path() const { SIM_LOCK; return m_core->info.path; }
+void SimDevice::addFault(const SimFaultRule &rule) { SIM_LOCK; m_core->rules.push_back(rule); }
+void SimDevice::clearFaults() { SIM_LOCK; m_core->rules.clear(); m_core->pendingForever = false; }
+void SimDevice::setReplyDelayMs(int ms) { SIM_LOCK; m_core->replyDelayMs = qMax(0, ms); }
+void SimDevice::setPendingCount(int n) { SIM_LOCK; m_core->pendingCount = qMax(0, n); }
+void SimDevice::setPendingIntervalMs(int ms) { SIM_LOCK; m_core->pendingIntervalMs = qMax(0, ms); }
+void SimDevice::setRestartMs(int ms) { SIM_LOCK; m_core->restartMs = qMax(0, ms); }
+
+void SimDevice::vanish()
+{
+    SimDeviceCore::Event ev;
+    {
+        SIM_LOCK;
+        if (!m_core->present)
+            return;
+        m_core->vanishLocked(&ev);
+    }
+    m_core->announce(ev);
+}
+
+void SimDevice::reattach()
+{
+    SimDeviceCore::Event ev;
+    {
+        SIM_LOCK;
+        if (m_core->present && Clock::now() >= m_core->absentUntil)
+            return;
+        m_core->present = true;
+        m_core->absentUntil = Clock::time_point::min();
+        m_core->arrivalDue = false;
+        ev.pending = true;
+        ev.arrived = true;
+    }
+    m_core->announce(ev);
+}
+
+bool SimDevice::isPresent() const
+{
+    SimDeviceCore::Event ev;
+    bool present;
+    {
+        SIM_LOCK;
+        present = m_core->presentLocked(&ev);
+    }
+    m_core->announce(ev);
+    return present;
+}
+
+bool SimDevice::isOpen() const { SIM_LOCK; return m_core->openId != 0; }
+void SimDevice::reset() { SIM_LOCK; m_core->resetLocked(); }
+void SimDevice::setVersionText(const QString &t) { SIM_LOCK; m_core->proc.setVersionText(t); }
+QString SimDevice::versionText() const { SIM_LOCK; return m_core->proc.versionText(); }
+QByteArray SimDevice::name(int value) const { SIM_LOCK; return m_core->proc.name(value); }
+void SimDevice::setName(int value, const QByteArray &n) { SIM_LOCK; m_core->proc.setName(value, n); }
+QByteArray SimDevice::output(int value, int ch) const { SIM_LOCK; return m_core->proc.output(value, ch); }
+void SimDevice::setOutput(int value, int ch, const QByteArray &r) { SIM_LOCK; m_core->proc.setOutput(value, ch, r); }
+QByteArray SimDevice::music(int value) const { SIM_LOCK; return m_core->proc.music(value); }
+QByteArray SimDevice::sys() const { SIM_LOCK; return m_core->proc.sys(); }
+void SimDevice::setSysByte(int i, uint8_t b) { SIM_LOCK; m_core->proc.setSysByte(i, b); }
+QByteArray SimDevice::statusReport() const { SIM_LOCK; return m_core->proc.statusReport(); }
+
+QList<QByteArray> SimDevice::hostFrames() const { SIM_LOCK; return m_core->frames; }
+
+int SimDevice::statusPollCount() const { SIM_LOCK; return m_core->statusPolls; }
+QList<int> SimDevice::upgradeCommands() const { SIM_LOCK; return m_core->proc.upgradeCommands(); }
+int SimDevice::handshakeReports() const { SIM_LOCK; return m_core->handshakes; }
+
+void SimDevice::clearLog()
+{
+    SIM_LOCK;
+    m_core->frames.clear();
+    m_core->statusPolls = 0;
+    m_core->handshakes = 0;
+    m_core->proc.clearUpgradeCommands();
+}
+
+#undef SIM_LOCK
+
+// ---------------------------------------------------------------------------
+struct HidSimulator::Private {
+    mutable QMutex mutex;
+    std::shared_ptr<Notifier> notifier = std::make_shared<Notifier>();
+    std::vector<std::unique_ptr<SimDevice>> devices;
+};
+
+HidSimulator::HidSimulator() : d(new Private)
+{
+    addDevice();
+}
+
+HidSimulator::~HidSimulator() = default;
+
+SimDevice *HidSimulator::addDevice(uint16_t vendorId, uint16_t productId, uint16_t release)
+{
+    QMutexLocker lock(&d->mutex);
+    HidDeviceInfo info;
+    info.path = QStringLiteral("simulator:%1").arg(d->devices.size());
+    info.vendorId = vendorId;
+    info.productId = productId;
+    info.release = release;
+    info.product = QStringLiteral("Simulated processor");
+    d->devices.push_back(std::make_unique<SimDevice>(
+        std::make_shared<SimDeviceCore>(info, d->notifier)));
+    return d->devices.back().get();
+}
+
+int HidSimulator::deviceCount() const
+{
+    QMutexLocker lock(&d->mutex);
+    return int(d->devices.size());
+}
+
+SimDevice *HidSimulator::device(int index)
+{
+    QMutexLocker lock(&d->mutex);
+    if (index < 0 || index >= int(d->devices.size()))
+        return nullptr;
+    return d->devices[size_t(index)].get();
+}
+
+void HidSimulator::resetAll()
+{
+    std::vector<std::unique_ptr<SimDevice>> removed;
+    QMutexLocker lock(&d->mutex);
+    while (d->devices.size() > 1) {
+        removed.push_back(std::move(d->devices.back()));
+        d->devices.pop_back();
+    }
+    SimDevice *first = d->devices.empty() ? nullptr : d->devices.front().get();
+    lock.unlock();
+    // Handles of a removed device keep its core alive and fail from now on.
+    for (auto &dev : removed)
+        dev->vanish();
+    if (!first) {
+        addDevice();
+        return;
+    }
+    std::lock_guard<std::mutex> dl(first->core()->m);
+    first->core()->resetLocked();
+    first->core()->dropConnectionLocked();
+    first->core()->info.vendorId = kSimVendor;
+    first->core()->info.productId = kSimProduct;
+    first->core()->info.release = kSimRelease;
+}
+
+QList<HidDeviceInfo> HidSimulator::enumerate()
+{
+    QList<HidDeviceInfo> list;
+    std::vector<SimDevice *> devs;
+    {
+        QMutexLocker lock(&d->mutex);
+        for (auto &dev : d->devices)
+            devs.push_back(dev.get());
+    }
+    for (SimDevice *dev : devs) {
+        if (dev->isPresent())
+            list.append(dev->info());
+    }
+    return list;
+}
+
+HidHandlePtr HidSimulator::open(const QString &path, uint16_t vendorId, uint16_t productId,
+                                uint16_t release)
+{
+    std::shared_ptr<SimDeviceCore> core;
+    {
+        QMutexLocker lock(&d->mutex);
+        for (auto &dev : d->devices) {
+            if (dev->core()->info.path == path)     // the path never changes
+                core = dev->core();
+        }
+    }
+    if (!core)
+        return nullptr;
+    SimDeviceCore::Event ev;
+    HidHandlePtr handle;
+    {
+        std::lock_guard<std::mutex> lock(core->m);
+        const bool ok = core->presentLocked(&ev) && core->openId == 0
+                        && core->info.vendorId == vendorId && core->info.productId == productId
+                        && core->info.release == release;
+        if (ok) {
+            core->openId = core->nextId++;
+            core->rx.reset();
+            core->input.clear();
+            core->pendingForever = false;
+            handle = std::make_shared<SimHandle>(core, core->openId);
+        }
+    }
+    core->announce(ev);
+    return handle;
+}
+
+HidSimulator *HidSimulator::active()
+{
+    return dynamic_cast<HidSimulator *>(HidBackend::instance());
+}
+
+HidSimulator *HidSimulator::install()
+{
+    if (HidSimulator *sim = active())
+        return sim;
+    return static_cast<HidSimulator *>(HidBackend::setInstance(std::make_unique<HidSimulator>()));
+}
+
+int HidSimulator::addListener(Listener listener)
+{
+    return d->notifier->add(std::move(listener));
+}
+
+void HidSimulator::removeListener(int id)
+{
+    d->notifier->remove(id);
+}

@@ -1,0 +1,143 @@
+#pragma once
+// The simulated processor as a HID backend, in process. Selected by
+// VORNEXA_HID_BACKEND=simulator; tests install it with HidSimulator::install()
+// and reach the device with HidSimulator::install()->device().
+//
+// Each simulated device has the processor's ids (0483:5750, release 0200
+// unless told otherwise), accepts one open at a time (like the exclusive
+// lock of a hidraw node), assembles the host frames from the written reports,
+// lets SimProcessor answer them and hands the replies out as 65-byte input
+// reports. Fault switches change how the replies come back.
+
+#include "HidBackend.h"
+#include "SimProcessor.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <functional>
+#include <memory>
+
+enum class SimFault {
+    NoReply,                // the reply never comes
+    PendingFirst,           // pendingCount() 'R' frames, then the answer
+    PendingForever,         // 'R' frames for ever, one every pendingInterval
+    SplitReply,             // the reply starts at the end of one report (0xEE
+                            // its last byte) and continues in the next ones
+    BadChecksum,            // the reply's XOR byte is wrong
+    BadChecksumThenGood,    // a reply with a wrong XOR, then the correct one
+    WrongVersion,           // the version read answers a foreign tag
+    Vanish,                 // the device leaves the bus when the frame arrives
+    EchoWrites,             // writes are answered with an 'S' echo of the payload
+};
+
+// When a fault applies: to the host frames matching type, class and channel
+// (-1 = any), after `skip` matching frames have passed, for `count` frames
+// (-1 = until cleared).
+struct SimFaultRule {
+    SimFault fault = SimFault::NoReply;
+    int type = -1;              // kFrameWrite / kFrameRead
+    int devClass = -1;
+    int channel = -1;
+    int skip = 0;
+    int count = -1;
+
+    SimFaultRule() = default;
+    explicit SimFaultRule(SimFault f) : fault(f) {}
+    SimFaultRule &onType(int t) { type = t; return *this; }
+    SimFaultRule &onClass(int c) { devClass = c; return *this; }
+    SimFaultRule &onChannel(int c) { channel = c; return *this; }
+    SimFaultRule &after(int n) { skip = n; return *this; }
+    SimFaultRule &times(int n) { count = n; return *this; }
+};
+
+class SimDeviceCore;
+
+// One simulated device. All calls are thread-safe.
+class SimDevice
+{
+public:
+    explicit SimDevice(std::shared_ptr<SimDeviceCore> core) : m_core(std::move(core)) {}
+
+    HidDeviceInfo info() const;
+    QString path() const;
+
+    // Fault switches.
+    void addFault(const SimFaultRule &rule);
+    void setFault(SimFault fault, int count = -1) { addFault(SimFaultRule(fault).times(count)); }
+    void clearFaults();
+    void setReplyDelayMs(int ms);        // every reply becomes readable this late
+    void setPendingCount(int n);         // 'R' frames before the answer (PendingFirst)
+    void setPendingIntervalMs(int ms);   // spacing of 'R' frames and split parts
+    void setRestartMs(int ms);           // time off the bus after command 54
+
+    // Presence: vanish() takes the device off the bus (every open handle
+    // fails, enumeration no longer lists it); reattach() brings it back.
+    void vanish();
+    void reattach();
+    bool isPresent() const;
+    bool isOpen() const;
+
+    // The processor's state (value 0 = current data, 1..6 = stored preset).
+    void reset();                        // new device, no faults, empty logs
+    void setVersionText(const QString &text);
+    QString versionText() const;
+    QByteArray name(int value) const;
+    void setName(int value, const QByteArray &name);
+    QByteArray output(int value, int channel) const;
+    void setOutput(int value, int channel, const QByteArray &record);
+    QByteArray music(int value) const;
+    QByteArray sys() const;
+    void setSysByte(int index, uint8_t byte);   // the device's own controls
+    QByteArray statusReport() const;
+
+    // What the host sent: complete frames in order (status polls, the
+    // item 3 reads, are only counted), upgrade commands, handshake reports.
+    QList<QByteArray> hostFrames() const;
+    int statusPollCount() const;
+    QList<int> upgradeCommands() const;
+    int handshakeReports() const;
+    void clearLog();
+
+    std::shared_ptr<SimDeviceCore> core() const { return m_core; }
+
+private:
+    std::shared_ptr<SimDeviceCore> m_core;
+};
+
+class HidSimulator : public HidBackend
+{
+public:
+    // Starts with one device with the processor's ids.
+    HidSimulator();
+    ~HidSimulator() override;
+
+    QString name() const override { return QStringLiteral("simulator"); }
+    QList<HidDeviceInfo> enumerate() override;
+    HidHandlePtr open(const QString &path, uint16_t vendorId, uint16_t productId,
+                      uint16_t release) override;
+
+    // Makes the simulator the backend in use (creating it at the first call)
+    // and returns it. Tests call this instead of setting the environment.
+    static HidSimulator *install();
+    // The simulator in use, or nullptr when another backend is in use.
+    static HidSimulator *active();
+
+    int deviceCount() const;
+    SimDevice *device(int index = 0);
+    // Adds a device; its path is "simulator:N".
+    SimDevice *addDevice(uint16_t vendorId = 0x0483, uint16_t productId = 0x5750,
+                         uint16_t release = 0x0200);
+    // Back to one fresh device with the processor's ids.
+    void resetAll();
+
+    // Presence changes (vanish, reattach, restart), called from the thread
+    // that caused them. Returns an id for removeListener.
+    using Listener = std::function<void(const QString &path, bool arrived)>;
+    int addListener(Listener listener);
+    void removeListener(int id);
+
+private:
+    struct Private;
+    std::unique_ptr<Private> d;
+};
