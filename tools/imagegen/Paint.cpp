@@ -136,6 +136,18 @@ void drawField(QPainter& p, const QRectF& r, State s, qreal radius)
     p.restore();
 }
 
+void drawComboFace(QPainter& p, const QRectF& r, State s)
+{
+    drawField(p, r, s, 3);
+    p.save();
+    const qreal right = r.right() + 1;
+    p.setPen(QPen(s == State::Focus ? pal::accent.darker(140) : QColor("#34444f"), 1.0));
+    p.drawLine(QPointF(right - 16.5, r.top() + 4), QPointF(right - 16.5, r.bottom() - 3));
+    drawArrowDown(p, QPointF(right - 8.5, r.center().y() + 0.5), 3.5,
+                  s == State::Focus ? pal::accent : pal::text);
+    p.restore();
+}
+
 void drawPanel(QPainter& p, const QRectF& r, qreal radius, const QColor& fill, const QColor& rim)
 {
     p.save();

@@ -54,6 +54,9 @@ void drawTintedFace(QPainter& p, const QRectF& r, State s, const QColor& tint,
                     qreal radius = 3.0);
 // A sunken field (combo boxes, read-outs).
 void drawField(QPainter& p, const QRectF& r, State s, qreal radius = 3.0);
+// A combo box face: a sunken field with a narrow drop-down part on the right
+// (the entry text is centred over the whole box by the combo itself).
+void drawComboFace(QPainter& p, const QRectF& r, State s);
 // A dark panel with a rim, used by the backgrounds.
 void drawPanel(QPainter& p, const QRectF& r, qreal radius = 4.0,
                const QColor& fill = pal::panel, const QColor& rim = pal::border);

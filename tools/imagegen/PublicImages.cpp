@@ -36,13 +36,7 @@ static QImage comboFace(int w, int h, State s)
 {
     QImage img = canvas(w, h);
     ImagePainter p(&img);
-    drawField(p, QRectF(0, 0, w, h), s, 3);
-    // The drop-down part on the right, kept narrow: the entry text is centred
-    // over the whole box by the combo itself.
-    const qreal ax = w - 9.5;
-    p.setPen(QPen(s == State::Focus ? pal::accent.darker(140) : QColor("#34444f"), 1.0));
-    p.drawLine(QPointF(w - 18.5, 4), QPointF(w - 18.5, h - 4));
-    drawArrowDown(p, QPointF(ax, h / 2.0 + 0.5), 3.5, s == State::Focus ? pal::accent : pal::text);
+    drawComboFace(p, QRectF(0, 0, w, h), s);
     return img;
 }
 
