@@ -120,7 +120,7 @@ private slots:
     void requests_data();
     void requests();
     void signalsEmittedWithoutModelLock();
-    void editsRacingTheDetectorArrivWhole();
+    void editsRacingTheDetectorGoOutWhole();
 };
 
 void TstDetector::init()
@@ -343,7 +343,7 @@ void TstDetector::signalsEmittedWithoutModelLock()
     QCOMPARE(free.load(), 4);
 }
 
-void TstDetector::editsRacingTheDetectorArrivWhole()
+void TstDetector::editsRacingTheDetectorGoOutWhole()
 {
     // The GUI thread edits whole bands under the model lock while the link
     // thread runs the detector: every band that is sent is one edit, never
@@ -371,8 +371,7 @@ void TstDetector::editsRacingTheDetectorArrivWhole()
     stop = true;
     link->wait();
     delete link;
-    p.detectChange();
-    while (true) {
+    for (int i = 0; i < 1000; ++i) {
         QSignalSpy idle(&p, &BufDataProce::sendSYSData);
         p.detectChange();
         if (idle.count() == 1)

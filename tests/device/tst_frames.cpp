@@ -84,6 +84,7 @@ private slots:
     void receiver();
     void receiverRoundTrip();
     void feedReportConsumesReport();
+    void receiverSurvivesNoise();
 };
 
 void TstFrames::initTestCase()
@@ -376,6 +377,44 @@ void TstFrames::feedReportConsumesReport()
     rx.reset();
     QVERIFY(!rx.inFrame());
     QCOMPARE(rx.heldBytes(), 0);
+}
+
+void TstFrames::receiverSurvivesNoise()
+{
+    // Noise rich in sync and start bytes with frames (some damaged) mixed in:
+    // every accepted frame is a valid one, the buffer never overflows, and
+    // an intact frame after clean padding is always found.
+    QRandomGenerator rng(1234);
+    FrameReceiver rx;
+    const uint8_t alphabet[] = {g_SyncByte, g_SyncByte, kFrameStartByte, kFrameEndByte, 0x00, 0x01, 0xFF, 0x53};
+    int accepted = 0;
+    for (int round = 0; round < 300; ++round) {
+        QByteArray stream;
+        const int noise = int(rng.bounded(200));
+        for (int i = 0; i < noise; ++i)
+            stream.append(char(rng.bounded(4) ? alphabet[rng.bounded(8)] : rng.bounded(256)));
+        QByteArray payload(int(rng.bounded(300)), '\0');
+        for (char &c : payload)
+            c = char(rng.bounded(256));
+        QByteArray f = reply(kReplyData, kClassOutput, 1, 0, payload);
+        if (rng.bounded(3) == 0)
+            f[int(rng.bounded(f.size()))] = char(rng.bounded(256));
+        stream += f;
+        for (const QByteArray &b : blocks(stream)) {
+            QByteArray report = QByteArray(1, '\0') + b;
+            if (rx.feedReport(reinterpret_cast<uint8_t *>(report.data()))) {
+                ++accepted;
+                QVERIFY(isValidFrame(rx.frame()));
+            }
+            QVERIFY(rx.heldBytes() <= kReceiveBufferSize);
+        }
+    }
+    QVERIFY(accepted > 0);
+
+    // After the noise: a clean frame behind a little padding is found.
+    rx.reset();
+    QByteArray report = QByteArray(1, '\0') + blocks(junk(8) + reply(kReplyAck, 9, 2, 0, {})).first();
+    QVERIFY(rx.feedReport(reinterpret_cast<uint8_t *>(report.data())));
 }
 
 QTEST_GUILESS_MAIN(TstFrames)
