@@ -1,4 +1,3 @@
 #include "Families.h"
-void drawBackgroundImages(ImageSet&) {}
 void drawStyleImages(ImageSet&) {}
 void drawVnImages(ImageSet&) {}
