@@ -1,0 +1,308 @@
+// DataCommunication: the send queue, stopping, and the link thread's cycle.
+#include "DataCommunication.h"
+#include "BufDataProce.h"
+#include "DeviceData.h"
+#include "DeviceFrames.h"
+#include "HID_UsbTool.h"
+
+#include <QDeadlineTimer>
+#include <QMetaObject>
+#include <QMutexLocker>
+#include <cstring>
+
+QList<QByteArray> g_SendQueue;
+QList<int> g_SendProgress;
+QList<int> g_SendCommand;
+QMutex g_SendQueueMutex;
+
+namespace {
+// Changes (under g_SendQueueMutex) whenever the head leaves the queue or the
+// queue is emptied, so that a cycle never removes a head it did not send.
+quint64 s_queueGeneration = 1;
+
+constexpr int kIdleWaitMs = 20;     // not linked, device closed, or link lost
+constexpr int kReadSliceMs = 50;    // a blocked read looks at the stop flag this often
+
+void clearQueueLocked()
+{
+    g_SendQueue.clear();
+    g_SendProgress.clear();
+    g_SendCommand.clear();
+    ++s_queueGeneration;
+}
+} // namespace
+
+DataCommunication::DataCommunication(QObject *parent)
+    : QThread(parent)
+    , m_proc(new BufDataProce(this))
+{
+    connect(m_proc, &BufDataProce::sendSYSData, this, &DataCommunication::SendSYSID);
+    connect(m_proc, &BufDataProce::delPGGroup, this, &DataCommunication::DelPGGroupID);
+    connect(m_proc, &BufDataProce::sendMusicData, this, &DataCommunication::SendMusicDataID);
+    connect(m_proc, &BufDataProce::sendOutputData, this, &DataCommunication::SendOutDataID);
+    connect(m_proc, &BufDataProce::sendPresetFile, this, &DataCommunication::DownPresetFile);
+    connect(m_proc, &BufDataProce::getAllUserProgrom, this, &DataCommunication::GetAllUserProgroms);
+    connect(m_proc, &BufDataProce::setConfigFlg, this, &DataCommunication::SetCHType_Config);
+    connect(m_proc, &BufDataProce::setDownMCUPreset, this,
+            QOverload<>::of(&DataCommunication::DownMCUPreset));
+    connect(m_proc, &BufDataProce::setUpMCUPreset, this, &DataCommunication::UpMCUPreset);
+}
+
+DataCommunication::~DataCommunication()
+{
+    {
+        // From here on the thread leaves the queue alone; the queue itself
+        // may belong to a newer link, so it is not emptied here.
+        QMutexLocker q(&g_SendQueueMutex);
+        m_stop = true;
+    }
+    requestInterruption();
+    {
+        QMutexLocker w(&m_wakeMutex);
+        m_wake.wakeAll();
+    }
+    quit();
+    wait();
+}
+
+bool DataCommunication::stopping() const
+{
+    return m_stop.load() || isInterruptionRequested();
+}
+
+bool DataCommunication::stopLink(int waitMs)
+{
+    {
+        QMutexLocker q(&g_SendQueueMutex);
+        if (!m_stop.load())
+            clearQueueLocked();
+        m_stop = true;
+    }
+    requestInterruption();
+    {
+        QMutexLocker w(&m_wakeMutex);
+        m_wake.wakeAll();
+    }
+    if (!isRunning())
+        return true;
+    if (QThread::currentThread() == this)
+        return false;
+    return wait(QDeadlineTimer(qMax(0, waitMs)));
+}
+
+void DataCommunication::pause(int ms)
+{
+    QDeadlineTimer deadline(ms, Qt::PreciseTimer);
+    QMutexLocker w(&m_wakeMutex);
+    while (!stopping() && !deadline.hasExpired())
+        m_wake.wait(&m_wakeMutex, deadline);
+}
+
+void DataCommunication::announce(std::function<void(DataCommunication *)> emitter)
+{
+    // Emitted in the GUI thread, and only while this link is current.
+    QMetaObject::invokeMethod(
+        this,
+        [this, emitter]() {
+            if (!m_stop.load())
+                emitter(this);
+        },
+        Qt::QueuedConnection);
+}
+
+// ---- queue -------------------------------------------------------------------
+
+bool DataCommunication::appendEntries(const QList<QByteArray> &frames, const QList<int> &progress)
+{
+    QMutexLocker q(&g_SendQueueMutex);
+    if (m_stop.load())
+        return false;
+    for (int i = 0; i < frames.size(); ++i) {
+        g_SendQueue.append(frames.at(i));
+        g_SendProgress.append(i < progress.size() ? progress.at(i) : 0);
+    }
+    return true;
+}
+
+bool DataCommunication::headEntry(QByteArray *frame, int *progress, quint64 *generation) const
+{
+    QMutexLocker q(&g_SendQueueMutex);
+    if (m_stop.load() || g_SendQueue.isEmpty())
+        return false;
+    *frame = g_SendQueue.first();
+    *progress = g_SendProgress.isEmpty() ? 0 : g_SendProgress.first();
+    *generation = s_queueGeneration;
+    return true;
+}
+
+bool DataCommunication::removeHead(quint64 generation)
+{
+    return removeHeadAfter(generation, {}, {});
+}
+
+bool DataCommunication::removeHeadAfter(quint64 generation, const QList<QByteArray> &frames,
+                                        const QList<int> &progress)
+{
+    QMutexLocker q(&g_SendQueueMutex);
+    if (m_stop.load() || generation != s_queueGeneration || g_SendQueue.isEmpty())
+        return false;
+    for (int i = 0; i < frames.size(); ++i) {
+        g_SendQueue.append(frames.at(i));
+        g_SendProgress.append(i < progress.size() ? progress.at(i) : 0);
+    }
+    g_SendQueue.removeFirst();
+    if (!g_SendProgress.isEmpty())
+        g_SendProgress.removeFirst();
+    if (!g_SendCommand.isEmpty())
+        g_SendCommand.removeFirst();
+    ++s_queueGeneration;
+    return true;
+}
+
+void DataCommunication::requestVersion()
+{
+    const QByteArray frame = makeFrame(kFrameRead, kClassSys, kSysVersion, 0, 0, kReadPayloadLength);
+    QMutexLocker q(&g_SendQueueMutex);
+    if (m_stop.load())
+        return;
+    clearQueueLocked();
+    g_SendQueue.append(frame);
+    g_SendProgress.append(0);
+}
+
+// ---- the link thread -----------------------------------------------------------
+
+void DataCommunication::run()
+{
+    while (!stopping()) {
+        if (g_Linked.load() && !m_lost.load())
+            linkCycle();
+        else
+            pause(kIdleWaitMs);
+    }
+}
+
+void DataCommunication::loseLink()
+{
+    if (stopping() || m_lost.exchange(true))
+        return;
+    announce([](DataCommunication *d) { emit d->USB_Closed(); });
+}
+
+void DataCommunication::linkCycle()
+{
+    QMutexLocker cycle(&m_cycleMutex);
+    m_cycleStart.start();
+    m_elapsed = 0.0;
+
+    if (!g_UsbOpen.load()) {
+        pause(kIdleWaitMs);
+        return;
+    }
+    // The link keeps the device it started on; a device opened later
+    // belongs to the link started for it.
+    if (!m_io)
+        m_io = HID_UsbTool::currentHandle();
+    if (!m_io || !m_io->isOpen()) {
+        pause(kIdleWaitMs);
+        return;
+    }
+
+    if (!headEntry(&m_headFrame, &m_headProgress, &m_headGeneration)) {
+        if (!stopping())
+            m_proc->detectChange();   // its signal queues the frame for a later cycle
+    } else if (writeHead(m_headFrame)) {
+        readReply();
+    }
+    pause(kCyclePauseMs);
+}
+
+bool DataCommunication::writeHead(const QByteArray &frame)
+{
+    if (!m_proc->loadFrame(frame)) {
+        // Nothing the queueing operations build is too long for a report
+        // series; a frame that is cannot be sent and would block the queue.
+        removeHead(m_headGeneration);
+        return false;
+    }
+    QByteArray report(kReportSize, '\0');
+    while (m_proc->nextReport(reinterpret_cast<uint8_t *>(report.data()))) {
+        if (stopping())
+            return false;
+        const HidIo r = HID_UsbTool::writeReport(m_io, reinterpret_cast<const uint8_t *>(report.constData()));
+        if (stopping())
+            return false;
+        if (r != HidIo::Ok || !g_UsbOpen.load()) {
+            loseLink();
+            return false;
+        }
+    }
+    return true;
+}
+
+DataCommunication::ReadResult DataCommunication::readOneReport(int timeoutMs)
+{
+    QElapsedTimer waited;
+    waited.start();
+    QByteArray report;
+    for (;;) {
+        if (stopping())
+            return ReadResult::Stopped;
+        if (!g_UsbOpen.load())
+            return ReadResult::Closed;
+        const int left = timeoutMs - int(waited.elapsed());
+        if (left <= 0)
+            return ReadResult::TimedOut;
+        const HidIo r = m_io->read(report, qMin(left, kReadSliceMs));
+        if (r == HidIo::Ok)
+            break;
+        if (r == HidIo::Timeout)
+            continue;
+        if (r == HidIo::Closed)
+            return stopping() ? ReadResult::Stopped : ReadResult::Closed;
+        return ReadResult::Failed;
+    }
+    uint8_t buf[kReportSize] = {};
+    std::memcpy(buf, report.constData(), size_t(qMin(int(report.size()), kReportSize)));
+    buf[0] = 0;
+    bool allZero = true;
+    for (int i = 1; i < kReportSize && allZero; ++i)
+        allZero = buf[i] == 0;
+    if (allZero)
+        pause(kZeroReportPauseMs);
+    std::memcpy(m_readReport, buf, sizeof m_readReport);
+    return ReadResult::Report;
+}
+
+void DataCommunication::readReply()
+{
+    m_receiver.reset();
+    for (;;) {
+        // Each read waits at most 5000 ms, and never past the cycle's budget.
+        const int left = kReplyBudgetMs - int(m_cycleStart.elapsed());
+        const ReadResult r = readOneReport(qBound(1, left, kReadWaitMs));
+        switch (r) {
+        case ReadResult::Stopped:
+        case ReadResult::Closed:
+            return;                          // the device was closed: quietly
+        case ReadResult::TimedOut:
+            m_io->purge();
+            loseLink();
+            return;
+        case ReadResult::Failed:
+            loseLink();
+            return;
+        case ReadResult::Report:
+            break;
+        }
+        if (feedReport(m_readReport))
+            return;
+        if (stopping())
+            return;
+        m_elapsed = m_cycleStart.elapsed() / 1000.0;
+        if (m_cycleStart.elapsed() > kReplyBudgetMs) {
+            loseLink();
+            return;
+        }
+    }
+}

@@ -1,0 +1,186 @@
+#pragma once
+// The link to one connected processor.
+//
+// A DataCommunication is a QThread created (without parent) by the main
+// window for every connection. The object lives in the GUI thread: its slots,
+// which turn the change detector's signals into frames, run there. Only run()
+// and what it calls run in the link thread: one cycle after another, either
+// the change detector (nothing to send) or the frame at the head of the send
+// queue, written and read until its reply is accepted.
+//
+// Every signal is emitted in the GUI thread. The link thread hands its
+// announcements to the GUI thread's event queue, and they are dropped there
+// once the link has been stopped, so a stopped link's late signals reach
+// nobody.
+//
+// Starting a link (GUI thread):
+//     g_Linked = true;
+//     auto *link = new DataCommunication;
+//     connect(link, &QThread::finished, link, &QObject::deleteLater);
+//     connect(link, &DataCommunication::USB_Closed, ...);   // and the others
+//     link->requestVersion();
+//     link->start();
+// Ending it: link->stopLink(), then HID_UsbTool::closeDevice().
+
+#include <QThread>
+#include <QByteArray>
+#include <QList>
+#include <QMutex>
+#include <QWaitCondition>
+#include <QElapsedTimer>
+#include <atomic>
+#include <functional>
+
+#include "FrameReceiver.h"
+#include "hid/HidBackend.h"
+
+class BufDataProce;
+
+// ---- send queue --------------------------------------------------------------
+// Three parallel lists; one index is one entry and the head is the frame in
+// flight. Guarded by g_SendQueueMutex: every append, emptying, read of the head
+// and removal of the head takes it, and the lists change together. Never take
+// it while holding g_ModelMutex.
+extern QList<QByteArray> g_SendQueue;   // complete frames
+extern QList<int> g_SendProgress;       // progress number reported on acceptance, 0 = none
+extern QList<int> g_SendCommand;        // upgrade mode: bootloader command of the frame
+extern QMutex g_SendQueueMutex;
+
+class DataCommunication : public QThread
+{
+    Q_OBJECT
+public:
+    explicit DataCommunication(QObject *parent = nullptr);
+    ~DataCommunication() override;
+
+    // GUI thread. Empties the queue, marks the link stopped (from now on it
+    // neither touches the queue nor delivers signals), wakes the thread out
+    // of its I/O and waits up to waitMs for it to finish. True when the
+    // thread is no longer running.
+    bool stopLink(int waitMs = 2000);
+    bool isStopped() const { return m_stop.load(); }
+
+    // Empties the queue and queues the read of the device version (the first
+    // request of every link, queued before start()).
+    void requestVersion();
+
+    // Frames of the bulk transfer just queued (the loading dialog's range).
+    int progressTotal() const { return m_progress.load(); }
+
+    // Receiver: feedReport takes bytes 1..64 of the input report (and zeroes
+    // it), assembleBytes assembles count bytes of the scan buffer, handleFrame
+    // acts on the frame they accepted. Each returns true when a reply was
+    // accepted (it answered the frame in flight).
+    bool feedReport(uint8_t *report);
+    bool assembleBytes(int count);
+    bool handleFrame();
+
+    // Queueing operations (either thread): build one frame from the header
+    // they set in g_TxHeader and append it with its progress number.
+    void queueWriteFrame(int devClass, int channel, int dataId, int value, bool whole, int progress);
+    void queueReadFrame(int devClass, int channel, int dataId, int value, int progress);
+    // Advances the progress counter, writes on into byte 14 of g_SentSys and
+    // queues the write of system item 5 with the new number.
+    void queueBulkMute(int on);
+    // The full read after an accepted version: progress numbers 1..17.
+    void queueReadAll();
+
+    // Names the current data "Custom" (if forced, or if g_DataEdited) and
+    // raises the name request.
+    void renameToCustom(bool force);
+
+    // Timing of a cycle (ms); the report times are those of HID_UsbTool.h.
+    static constexpr int kCyclePauseMs = 5;
+    static constexpr int kReplyBudgetMs = 5000;
+
+signals:
+    void USB_Closed();
+    void showProcessBar();
+    void submitPersent(int progress);
+    void readSysDataOver();
+    void readOutDataOver();
+    void readOutAllData();
+    void reLampDataOver();
+    void reDataOver();
+    void sendDownPresetFile(bool refresh);
+    void showHexProcess(QString text);
+    void ReOpenUSB();
+    void closeUpDateHex();
+    void updateEffName();
+
+public slots:
+    void SendSYSID(int mID);
+    void SendOutDataID(int nChannelID, int nDataID);
+    void SendMusicDataID(int nChannelID, int nDataID);
+    void DownPresetFile();
+    void GetAllUserProgroms();
+    void SetCHType_Config(int mode);
+    void DownMCUPreset(bool nFlag);
+    void DownMCUPreset();
+    void UpMCUPreset();
+    void DelPGGroupID(int mPGID);
+
+protected:
+    void run() override;
+
+private:
+    enum class ReadResult { Report, TimedOut, Failed, Closed, Stopped };
+
+    void linkCycle();
+    bool writeHead(const QByteArray &frame);
+    void readReply();
+    ReadResult readOneReport(int timeoutMs);
+    void loseLink();
+    void pause(int ms);
+    bool stopping() const;
+
+    // Queue helpers: every one holds g_SendQueueMutex and refuses to touch
+    // the queue once this link has been stopped.
+    bool appendEntries(const QList<QByteArray> &frames, const QList<int> &progress);
+    bool headEntry(QByteArray *frame, int *progress, quint64 *generation) const;
+    bool removeHead(quint64 generation);
+    bool removeHeadAfter(quint64 generation, const QList<QByteArray> &frames, const QList<int> &progress);
+
+    // Frames of one operation, appended together.
+    struct Batch {
+        QList<QByteArray> frames;
+        QList<int> progress;
+    };
+    // Sets g_TxHeader and builds its frame (under the model lock).
+    QByteArray makeFrame(int type, int devClass, int channel, int dataId, int value, int length);
+    bool addWrite(Batch &b, int devClass, int channel, int dataId, int value, bool whole, int progress);
+    bool addRead(Batch &b, int devClass, int channel, int dataId, int value, int progress);
+    void addMute(Batch &b, int on);
+    Batch readAllBatch();
+
+    // Replies (link thread).
+    enum class Store { Stored, Ignored, Dropped };
+    enum Note : unsigned { kNoteLamp = 1, kNoteData = 2, kNoteAllPresets = 4 };
+    Store storeReply(const FrameHeader &h, const uint8_t *payload, int n, unsigned *notes);
+    bool acceptReply(quint64 generation, int progress);
+    bool checkVersion(const uint8_t *payload, int n, quint64 generation, int progress);
+    // Hands a signal to the GUI thread; it is emitted there unless the link
+    // has been stopped by then.
+    void announce(std::function<void(DataCommunication *)> emitter);
+
+    BufDataProce *m_proc = nullptr;
+    HidHandlePtr m_io;              // the device, for the cycle in progress
+    FrameReceiver m_receiver;
+    uint8_t m_scan[kReportDataSize] = {};
+    uint8_t m_readReport[kReportSize] = {};
+
+    std::atomic<bool> m_stop{false};
+    std::atomic<bool> m_lost{false};
+    std::atomic<int> m_progress{0};
+
+    QMutex m_cycleMutex;            // held for one cycle (link thread only)
+    QMutex m_wakeMutex;             // pauses and the idle wait
+    QWaitCondition m_wake;
+    QElapsedTimer m_cycleStart;
+    double m_elapsed = 0.0;         // seconds at the last budget check
+
+    // Head of the queue as this cycle read it.
+    QByteArray m_headFrame;
+    int m_headProgress = 0;
+    quint64 m_headGeneration = 0;
+};

@@ -1,0 +1,248 @@
+// DataCommunication: the receiver, acting on accepted replies and storing
+// their payloads into the device-state model.
+//
+// Replies are untrusted: a reply naming an output outside 0..5 or a preset
+// outside 0..6, or an 'S' that does not answer the read in flight, is
+// dropped (reading goes on within the cycle's budget); a payload is copied
+// as far as it goes and never past its target. Every stored reply marks as
+// sent exactly the bytes it stored, so an edit made meanwhile is still sent.
+#include "DataCommunication.h"
+#include "BufDataProce.h"
+#include "DeviceData.h"
+#include "DeviceFrames.h"
+
+#include <QMutexLocker>
+#include <cstring>
+
+namespace {
+
+constexpr int kVersionLength = 11;
+constexpr int kVersionCompared = 9;
+constexpr int kNameReplyBytes = 13;
+constexpr int kNameStoredBytes = 15;
+
+bool isPresetValue(int v)
+{
+    return v >= 1 && v <= kStoredPresetCount;
+}
+
+// Copies up to size bytes of the payload into dst; returns the count.
+int copyPayload(uint8_t *dst, int size, const uint8_t *payload, int n)
+{
+    const int m = qBound(0, n, size);
+    if (m > 0)
+        std::memcpy(dst, payload, size_t(m));
+    return m;
+}
+
+// A system reply: its own bytes of g_CurSys, then the same bytes of g_SentSys.
+void storeSys(int first, int size, const uint8_t *payload, int n)
+{
+    const int m = copyPayload(g_CurSys.b + first, size, payload, n);
+    std::memcpy(g_SentSys.b + first, g_CurSys.b + first, size_t(m));
+}
+
+// Bytes the change detector never compares (channel types 16..23, device
+// information 40..87): taken over as sent by the replies to items 8 and 18.
+void syncUncompared()
+{
+    std::memcpy(g_SentSys.b + 16, g_CurSys.b + 16, 8);
+    std::memcpy(g_SentSys.b + 40, g_CurSys.b + 40, sizeof(g_CurSys.b) - 40);
+}
+
+} // namespace
+
+bool DataCommunication::feedReport(uint8_t *report)
+{
+    std::memcpy(m_scan, report + 1, kReportDataSize);
+    std::memset(report, 0, kReportSize);
+    return assembleBytes(kReportDataSize);
+}
+
+bool DataCommunication::assembleBytes(int count)
+{
+    count = qBound(0, count, kReportDataSize);
+    if (!m_receiver.assembleBytes(m_scan, count))
+        return false;
+    return handleFrame();
+}
+
+DataCommunication::Store DataCommunication::storeReply(const FrameHeader &h, const uint8_t *p,
+                                                       int n, unsigned *notes)
+{
+    const int v = h.value;
+    const bool whole = h.dataId == kWholeChannel;
+    if (v > kStoredPresetCount)
+        return Store::Dropped;              // no such preset
+
+    QMutexLocker lock(&g_ModelMutex);
+    switch (h.devClass) {
+    case kClassOutput: {
+        if (h.channel >= kOutputCount)
+            return Store::Dropped;
+        if (whole && isPresetValue(v)) {
+            copyPayload(reinterpret_cast<uint8_t *>(&g_StoredPresets[v - 1].out[h.channel]),
+                        kOutputRecordLength, p, n);
+        } else {
+            uint8_t *cur = reinterpret_cast<uint8_t *>(&g_CurData.out[h.channel]);
+            const int m = copyPayload(cur, kOutputRecordLength, p, n);
+            std::memcpy(&g_SentData.out[h.channel], cur, size_t(m));
+        }
+        if (h.channel == kOutputCount - 1) {
+            if (whole && v == kStoredPresetCount)
+                *notes |= kNoteAllPresets;
+            else if (v == 0 || !whole)
+                *notes |= kNoteData;
+        }
+        return Store::Stored;
+    }
+    case kClassMusic:
+        if (whole && isPresetValue(v)) {
+            copyPayload(reinterpret_cast<uint8_t *>(&g_StoredPresets[v - 1].music),
+                        kMusicRecordLength, p, n);
+        } else {
+            uint8_t *cur = reinterpret_cast<uint8_t *>(&g_CurData.music);
+            const int m = copyPayload(cur, kMusicRecordLength, p, n);
+            std::memcpy(&g_SentData.music, cur, size_t(m));
+        }
+        return Store::Stored;
+    case kClassSys:
+        switch (h.channel) {
+        case kSysName: {
+            uint8_t *name = v == 0 ? g_CurData.name : g_StoredPresets[v - 1].name;
+            const int m = copyPayload(name, kNameReplyBytes, p, n);
+            std::memset(name + m, 0, size_t(kNameStoredBytes - m));
+            if (v == 0)
+                std::memcpy(g_SentData.name, g_CurData.name, kNameStoredBytes);
+            return Store::Stored;
+        }
+        case kSysMain: storeSys(0, 8, p, n); return Store::Stored;
+        case kSysMisc: storeSys(8, 8, p, n); return Store::Stored;
+        case kSysChTypes: storeSys(16, 8, p, n); return Store::Stored;
+        case kSysPreset: storeSys(24, 8, p, n); return Store::Stored;
+        case kSysMixer:
+            storeSys(32, 8, p, n);
+            syncUncompared();
+            return Store::Stored;
+        case kSysDeviceInfo:
+            storeSys(40, int(sizeof(g_CurSys.b)) - 40, p, n);
+            syncUncompared();
+            return Store::Stored;
+        case kSysLamp: {
+            const int m = qBound(0, n, kLampSize);
+            for (int i = 0; i < m; ++i)
+                g_LampData[i] = p[i];
+            *notes |= kNoteLamp;
+            return Store::Stored;
+        }
+        default:
+            return Store::Stored;           // consumed, nothing keeps it
+        }
+    default:
+        return Store::Ignored;
+    }
+}
+
+bool DataCommunication::acceptReply(quint64 generation, int progress)
+{
+    if (removeHead(generation) && progress > 0)
+        announce([progress](DataCommunication *d) { emit d->submitPersent(progress); });
+    return true;
+}
+
+bool DataCommunication::checkVersion(const uint8_t *p, int n, quint64 generation, int progress)
+{
+    int len = 0;
+    while (len < qMin(n, kVersionLength) && p[len] != 0)
+        ++len;
+    const QString text = QString::fromLatin1(reinterpret_cast<const char *>(p), len);
+    const bool ok = len >= kVersionCompared
+        && text.left(kVersionCompared) == g_ExpectedDeviceVersion.left(kVersionCompared);
+    {
+        QMutexLocker lock(&g_ModelMutex);
+        g_DeviceVersion = ok ? text : QString();
+    }
+    if (!ok) {
+        removeHead(generation);
+        loseLink();
+        return true;
+    }
+    // The full read goes in before the version frame leaves the queue, so
+    // the queue never runs empty between them.
+    const Batch all = readAllBatch();
+    if (removeHeadAfter(generation, all.frames, all.progress)) {
+        if (progress > 0)
+            announce([progress](DataCommunication *d) { emit d->submitPersent(progress); });
+        announce([](DataCommunication *d) { emit d->showProcessBar(); });
+    }
+    return true;
+}
+
+bool DataCommunication::handleFrame()
+{
+    const FrameHeader h = m_receiver.header();
+    {
+        QMutexLocker lock(&g_ModelMutex);
+        g_RxHeader = h;
+        g_RxHeader.address = 0;             // not kept
+    }
+    if (stopping())
+        return false;
+
+    QByteArray head;
+    int progress = 0;
+    quint64 generation = 0;
+    const bool haveHead = headEntry(&head, &progress, &generation);
+    if (!haveHead)
+        return h.type != kReplyPending;     // nothing in flight: nothing to act on
+
+    const FrameHeader &req = *reinterpret_cast<const FrameHeader *>(head.constData());
+    const bool headIsRead = head.size() >= kFrameHeaderSize && req.type == kFrameRead;
+    const bool headIsVersion = headIsRead && req.devClass == kClassSys && req.channel == kSysVersion;
+
+    switch (h.type) {
+    case kReplyPending:
+        return false;                       // not ready: keep reading within the budget
+    case kReplyAck:
+        if (headIsVersion) {
+            // A version read answered without a version: not our device.
+            {
+                QMutexLocker lock(&g_ModelMutex);
+                g_DeviceVersion.clear();
+            }
+            removeHead(generation);
+            loseLink();
+            return true;
+        }
+        return acceptReply(generation, progress);
+    case kReplyData: {
+        if (!headIsRead)
+            return acceptReply(generation, progress);   // an echo acknowledging a write
+        if (h.devClass != req.devClass || h.channel != req.channel)
+            return false;                   // does not answer the read in flight
+        const uint8_t *p = m_receiver.payloadData();
+        const int n = m_receiver.payloadLength();
+        if (headIsVersion)
+            return checkVersion(p, n, generation, progress);
+        unsigned notes = 0;
+        switch (storeReply(h, p, n, &notes)) {
+        case Store::Dropped:
+            return false;
+        case Store::Ignored:
+            return true;                    // accepted; the frame goes out again
+        case Store::Stored:
+            break;
+        }
+        acceptReply(generation, progress);
+        if (notes & kNoteLamp)
+            announce([](DataCommunication *d) { emit d->reLampDataOver(); });
+        if (notes & kNoteData)
+            announce([](DataCommunication *d) { emit d->reDataOver(); });
+        if (notes & kNoteAllPresets)
+            announce([](DataCommunication *d) { emit d->readOutAllData(); });
+        return true;
+    }
+    default:
+        return true;                        // accepted; the frame goes out again
+    }
+}

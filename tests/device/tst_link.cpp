@@ -1,0 +1,416 @@
+// The link thread against the simulated processor: version check, full read,
+// edits, bulk transfers and the device faults the link must survive.
+#include "tst_link_support.h"
+
+#include <QElapsedTimer>
+#include <cstring>
+
+class TestLink : public QObject
+{
+    Q_OBJECT
+
+private:
+    SimDevice *dev = nullptr;
+
+    // Host frames (status polls left out) logged after index `from`.
+    QList<QByteArray> framesSince(int from) const
+    {
+        return dev->hostFrames().mid(from);
+    }
+
+    // Waits until the device has seen a frame with this key after `from`.
+    bool waitForFrame(const QString &key, int from, int timeoutMs = 3000)
+    {
+        QElapsedTimer t;
+        t.start();
+        while (t.elapsed() < timeoutMs) {
+            if (frameKeys(framesSince(from)).contains(key))
+                return true;
+            QTest::qWait(5);
+        }
+        return false;
+    }
+
+    // Waits until n further status polls went out: the link is idle again.
+    void waitIdlePolls(int n)
+    {
+        const int start = dev->statusPollCount();
+        QTRY_VERIFY_WITH_TIMEOUT(dev->statusPollCount() >= start + n, 3000);
+    }
+
+private slots:
+    void init()
+    {
+        dev = resetWorld();
+    }
+
+    void versionAndFullRead()
+    {
+        // Device data that differ from the program's defaults.
+        const QByteArray out3 = pattern(kOutputRecordLength, 3);
+        dev->setOutput(0, 3, out3);
+        dev->setName(0, QByteArray("Hall\0", 5) + QByteArray(11, '\0'));
+        dev->setName(4, QByteArray("Preset4") + QByteArray(9, '\0'));
+        dev->setSysByte(kSysDefaultSource, 3);
+
+        LinkRun run;
+        QVERIFY(run.startAndRead());
+        QTest::qWait(50);
+
+        QCOMPARE(intArgs(*run.progress), range(1, 17));
+        QCOMPARE(run.dataOver->count(), 1);
+        QCOMPARE(run.bar->count(), 1);
+        QCOMPARE(run.closed->count(), 0);
+        QCOMPARE(run.link->progressTotal(), 17);
+
+        const QStringList expected = {
+            "R9/4/0v0",
+            "R9/2/0v0", "R9/5/0v0", "R9/52/0v0", "R9/8/0v0",
+            "R9/0/0v0", "R9/0/0v1", "R9/0/0v2", "R9/0/0v3", "R9/0/0v4", "R9/0/0v5", "R9/0/0v6",
+            "R4/0/119v0", "R4/1/119v0", "R4/2/119v0", "R4/3/119v0", "R4/4/119v0", "R4/5/119v0",
+        };
+        QCOMPARE(frameKeys(dev->hostFrames()).mid(0, expected.size()), expected);
+
+        QMutexLocker lock(&g_ModelMutex);
+        QCOMPARE(g_DeviceVersion, dev->versionText().left(11));
+        QCOMPARE(QByteArray(reinterpret_cast<const char *>(&g_CurData.out[3]), kOutputRecordLength), out3);
+        QCOMPARE(std::memcmp(&g_SentData.out, &g_CurData.out, sizeof g_CurData.out), 0);
+        QCOMPARE(QByteArray(reinterpret_cast<const char *>(g_CurData.name), 5), QByteArray("Hall\0", 5));
+        QCOMPARE(QByteArray(reinterpret_cast<const char *>(g_StoredPresets[3].name), 8), QByteArray("Preset4\0", 8));
+        QCOMPARE(int(g_CurSys.b[kSysDefaultSource]), 3);
+        QCOMPARE(std::memcmp(g_SentSys.b, g_CurSys.b, sizeof g_CurSys.b), 0);
+    }
+
+    void versionCheck_data()
+    {
+        QTest::addColumn<QString>("version");
+        QTest::addColumn<bool>("accepted");
+        QTest::newRow("expected") << "VEDA-RI1.00" << true;
+        QTest::newRow("last two differ") << "VEDA-RI1.7x" << true;
+        QTest::newRow("ninth differs") << "VEDA-RI1,00" << false;
+        QTest::newRow("foreign") << "VEDB-RX2.00" << false;
+        QTest::newRow("too short") << "VEDA-RI1" << false;
+        QTest::newRow("empty") << "" << false;
+    }
+
+    void versionCheck()
+    {
+        QFETCH(QString, version);
+        QFETCH(bool, accepted);
+        dev->setVersionText(version);
+        const QByteArray before(reinterpret_cast<const char *>(&g_CurData), sizeof g_CurData);
+
+        LinkRun run;
+        QVERIFY(run.start());
+        if (accepted) {
+            QVERIFY(run.dataOver->wait(5000));
+            QCOMPARE(run.closed->count(), 0);
+            QMutexLocker lock(&g_ModelMutex);
+            QCOMPARE(g_DeviceVersion, version);
+        } else {
+            QVERIFY(run.closed->wait(3000));
+            QTest::qWait(50);
+            QCOMPARE(run.closed->count(), 1);
+            QCOMPARE(run.progress->count(), 0);
+            QCOMPARE(run.bar->count(), 0);
+            QCOMPARE(dev->hostFrames().size(), 1);      // the version read alone
+            QMutexLocker lock(&g_ModelMutex);
+            QVERIFY(g_DeviceVersion.isEmpty());
+            QCOMPARE(QByteArray(reinterpret_cast<const char *>(&g_CurData), sizeof g_CurData), before);
+        }
+    }
+
+    void wrongVersionSwitch()
+    {
+        dev->setFault(SimFault::WrongVersion);
+        LinkRun run;
+        QVERIFY(run.start());
+        QVERIFY(run.closed->wait(3000));
+        QCOMPARE(run.dataOver->count(), 0);
+    }
+
+    void bandEditThenCustomName()
+    {
+        dev->setSysByte(kSysPresetNo, 0);   // the rename then changes no preset number
+        LinkRun run;
+        QVERIFY(run.startAndRead());
+        const int from = dev->hostFrames().size();
+        {
+            QMutexLocker lock(&g_ModelMutex);
+            g_CurData.out[2].band[5].setGainValue(g_CurData.out[2].band[5].gainValue() + 35);
+        }
+        QVERIFY(waitForFrame("W4/2/5v0", from));
+        QVERIFY(waitForFrame("W9/0/0v0", from));
+        waitIdlePolls(3);
+
+        const QList<QByteArray> sent = framesSince(from);
+        QCOMPARE(frameKeys(sent), QStringList({"W4/2/5v0", "W9/0/0v0"}));
+        QByteArray band(reinterpret_cast<const char *>(&g_CurData.out[2].band[5]), kItemSize);
+        QCOMPARE(payloadOf(sent.at(0)), band);
+        QCOMPARE(payloadOf(sent.at(1)).left(7), QByteArray("Custom\0", 7));
+        QCOMPARE(dev->output(0, 2).mid(5 * kItemSize, kItemSize), band);
+        QCOMPARE(dev->name(0).left(7), QByteArray("Custom\0", 7));
+        QVERIFY(run.name->count() >= 1);
+        QMutexLocker lock(&g_ModelMutex);
+        QVERIFY(!g_DataEdited);
+    }
+
+    void muteEditKeepsName()
+    {
+        LinkRun run;
+        QVERIFY(run.startAndRead());
+        const int from = dev->hostFrames().size();
+        {
+            QMutexLocker lock(&g_ModelMutex);
+            g_CurData.out[1].main.soundOn ^= 1;
+        }
+        QVERIFY(waitForFrame("W4/1/31v0", from));
+        waitIdlePolls(5);
+        QCOMPARE(frameKeys(framesSince(from)), QStringList({"W4/1/31v0"}));
+        QCOMPARE(run.name->count(), 0);
+    }
+
+    void editDuringFullRead()
+    {
+        // Slow replies, so that the edit lands between the replies for
+        // output 1 and output 6.
+        dev->setReplyDelayMs(30);
+        LinkRun run;
+        QVERIFY(run.start());
+        QTRY_VERIFY_WITH_TIMEOUT(intArgs(*run.progress).contains(12), 5000);
+        uint16_t edited = 0;
+        {
+            QMutexLocker lock(&g_ModelMutex);
+            QVERIFY(!g_BulkRequest);
+            edited = uint16_t(g_CurData.out[0].band[3].gainValue() + 20);
+            g_CurData.out[0].band[3].setGainValue(edited);
+            g_CurSys.b[kSysMasterVolume] = uint8_t(g_CurSys.b[kSysMasterVolume] + 1);
+        }
+        QVERIFY(run.dataOver->wait(5000));
+        QTRY_COMPARE_WITH_TIMEOUT(rd16(reinterpret_cast<const uint8_t *>(dev->output(0, 0).constData())
+                                       + 3 * kItemSize + 2),
+                                  edited, 3000);
+        uint8_t volume = 0;
+        {
+            QMutexLocker lock(&g_ModelMutex);
+            volume = g_CurSys.b[kSysMasterVolume];
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(uint8_t(dev->sys().at(kSysMasterVolume)), volume, 3000);
+    }
+
+    void bulkTransfer_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<int>("frames");
+        QTest::addColumn<QString>("first");
+        QTest::addColumn<QString>("last");
+        QTest::newRow("scene file") << "current" << 8 << "W9/5/0v0" << "W9/5/0v0";
+        QTest::newRow("whole machine") << "all" << 54 << "W9/5/0v0" << "W9/5/0v0";
+        QTest::newRow("both requests") << "both" << 60 << "W9/5/0v0" << "W9/5/0v0";
+        QTest::newRow("store preset 3") << "store" << 8 << "W9/0/0v3" << "W4/5/0v3";
+        QTest::newRow("recall preset 2") << "recall2" << 9 << "W9/5/0v0" << "W9/5/0v0";
+        QTest::newRow("recall current") << "recall0" << 6 << "R4/0/0v0" << "R4/5/0v0";
+        QTest::newRow("read all presets") << "readall" << 36 << "R4/0/119v1" << "R4/5/119v6";
+        QTest::newRow("channel types, outputs") << "types4" << 10 << "W9/5/0v0" << "W9/5/0v0";
+        QTest::newRow("channel types, mix") << "types3" << 23 << "W9/5/0v0" << "W9/5/0v0";
+    }
+
+    void bulkTransfer()
+    {
+        QFETCH(QString, kind);
+        QFETCH(int, frames);
+        QFETCH(QString, first);
+        QFETCH(QString, last);
+
+        for (int v = 1; v <= kStoredPresetCount; ++v)
+            for (int o = 0; o < kOutputCount; ++o)
+                dev->setOutput(v, o, pattern(kOutputRecordLength, v * 10 + o));
+        LinkRun run;
+        QVERIFY(run.startAndRead());
+        run.progress->clear();
+        const int from = dev->hostFrames().size();
+        {
+            QMutexLocker lock(&g_ModelMutex);
+            for (int v = 0; v < kStoredPresetCount; ++v) {
+                std::memcpy(&g_StoredPresets[v].out, pattern(sizeof g_StoredPresets[v].out, 100 + v).constData(),
+                            sizeof g_StoredPresets[v].out);
+                storeName(g_StoredPresets[v].name, 14, QStringLiteral("P%1").arg(v + 1));
+            }
+            g_CurData.out[4].band[0].setFrequency(777);
+            std::memcpy(&g_SentData.out, &g_CurData.out, sizeof g_CurData.out);
+            if (kind == "current" || kind == "both")
+                g_SendCurrentRequest = true;
+            if (kind == "all" || kind == "both")
+                g_SendAllPresetsRequest = true;
+            if (kind == "store")
+                g_StorePresetRequest = true;
+            if (kind.startsWith("recall")) {
+                g_RecallPresetRequest = true;
+                g_DevicePresetNo = kind.right(1).toInt();
+            }
+            if (kind == "store")
+                g_DevicePresetNo = 3;
+            if (kind == "types4")
+                g_TypeOutputConfigRequest = true;
+            if (kind == "types3")
+                g_TypeMixConfigRequest = true;
+            if (kind == "readall")
+                g_ReadAllPresetsRequest = true;
+            else
+                g_BulkRequest = true;
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(run.progress->count() >= frames, 10000);
+        waitIdlePolls(3);
+        QCOMPARE(intArgs(*run.progress), range(1, frames));
+        QCOMPARE(run.link->progressTotal(), frames);
+        const QStringList keys = frameKeys(framesSince(from)).mid(0, frames);
+        QCOMPARE(keys.size(), frames);
+        QCOMPARE(keys.first(), first);
+        QCOMPARE(keys.last(), last);
+
+        if (kind == "all" || kind == "both") {
+            QCOMPARE(run.download->count(), 1);
+            QCOMPARE(run.download->at(0).at(0).toBool(), true);
+            for (int v = 1; v <= kStoredPresetCount; ++v) {
+                QCOMPARE(dev->output(v, 2), QByteArray(reinterpret_cast<const char *>(&g_StoredPresets[v - 1].out[2]),
+                                                       kOutputRecordLength));
+                QCOMPARE(dev->name(v).left(3), QStringLiteral("P%1").arg(v).toLatin1() + '\0');
+            }
+        }
+        if (kind == "current" || kind == "all" || kind == "both") {
+            QCOMPARE(rd16(reinterpret_cast<const uint8_t *>(dev->output(0, 4).constData())), uint16_t(777));
+            // The mute frames force byte 14 only: off first, on last.
+            QCOMPARE(uint8_t(payloadOf(framesSince(from).first()).at(kSysSoundOn - 8)), uint8_t(0));
+            QCOMPARE(uint8_t(payloadOf(framesSince(from).at(frames - 1)).at(kSysSoundOn - 8)), uint8_t(1));
+        }
+        if (kind == "readall") {
+            QVERIFY(run.allData->count() == 1 || run.allData->wait(2000));
+            QCOMPARE(run.download->count(), 1);
+            QCOMPARE(run.download->at(0).at(0).toBool(), false);
+            QMutexLocker lock(&g_ModelMutex);
+            for (int v = 1; v <= kStoredPresetCount; ++v)
+                for (int o = 0; o < kOutputCount; ++o)
+                    QCOMPARE(QByteArray(reinterpret_cast<const char *>(&g_StoredPresets[v - 1].out[o]),
+                                        kOutputRecordLength),
+                             pattern(kOutputRecordLength, v * 10 + o));
+        }
+        if (kind == "recall2") {
+            QTRY_COMPARE_WITH_TIMEOUT(run.dataOver->count(), 2, 2000);
+            QMutexLocker lock(&g_ModelMutex);
+            QCOMPARE(QByteArray(reinterpret_cast<const char *>(&g_CurData.out[5]), kOutputRecordLength),
+                     pattern(kOutputRecordLength, 25));
+            QCOMPARE(std::memcmp(&g_SentData.out, &g_CurData.out, sizeof g_CurData.out), 0);
+        }
+        QCOMPARE(run.closed->count(), 0);
+    }
+
+    void echoedWritesAreAcknowledgements()
+    {
+        dev->addFault(SimFaultRule(SimFault::EchoWrites));
+        LinkRun run;
+        QVERIFY(run.startAndRead());
+        const int from = dev->hostFrames().size();
+        QByteArray before;
+        {
+            QMutexLocker lock(&g_ModelMutex);
+            g_CurData.out[2].band[7].setFrequency(1234);
+            before = QByteArray(reinterpret_cast<const char *>(&g_CurData.out[2]), kOutputRecordLength);
+        }
+        QVERIFY(waitForFrame("W4/2/7v0", from));
+        QVERIFY(waitForFrame("W9/0/0v0", from));
+        waitIdlePolls(3);
+        QMutexLocker lock(&g_ModelMutex);
+        // The echo of an item write must not land at the start of the record.
+        QCOMPARE(QByteArray(reinterpret_cast<const char *>(&g_CurData.out[2]), kOutputRecordLength), before);
+        QCOMPARE(run.closed->count(), 0);
+    }
+
+    // Faults: the link recovers within its budget, or ends with USB_Closed
+    // well before a hang, and never crashes.
+    void faults_data()
+    {
+        QTest::addColumn<int>("fault");
+        QTest::addColumn<int>("skip");       // matching frames before the fault
+        QTest::addColumn<bool>("recovers");
+        QTest::newRow("pending then answer") << int(SimFault::PendingFirst) << 3 << true;
+        QTest::newRow("split reply") << int(SimFault::SplitReply) << 0 << true;
+        QTest::newRow("bad checksum, then good") << int(SimFault::BadChecksumThenGood) << 2 << true;
+        QTest::newRow("bad checksum") << int(SimFault::BadChecksum) << 2 << false;
+        QTest::newRow("no reply") << int(SimFault::NoReply) << 5 << false;
+        QTest::newRow("pending for ever") << int(SimFault::PendingForever) << 5 << false;
+        QTest::newRow("vanishes mid-read") << int(SimFault::Vanish) << 6 << false;
+    }
+
+    void faults()
+    {
+        QFETCH(int, fault);
+        QFETCH(int, skip);
+        QFETCH(bool, recovers);
+        dev->setPendingCount(4);
+        dev->addFault(SimFaultRule(SimFault(fault)).onType(kFrameRead).after(skip).times(recovers ? -1 : 1));
+
+        LinkRun run;
+        QElapsedTimer t;
+        t.start();
+        QVERIFY(run.start());
+        if (recovers) {
+            QVERIFY(run.dataOver->wait(8000));
+            QCOMPARE(intArgs(*run.progress), range(1, 17));
+            QCOMPARE(run.closed->count(), 0);
+        } else {
+            QVERIFY(run.closed->wait(8000));
+            QVERIFY2(t.elapsed() < 7000, qPrintable(QString::number(t.elapsed())));
+            QCOMPARE(run.dataOver->count(), 0);
+            // The frame in flight stays queued for the next link.
+            QVERIFY(sendQueueSize() > 0);
+            QTest::qWait(100);
+            QCOMPARE(run.closed->count(), 1);
+        }
+    }
+
+    void stopWakesBlockedRead()
+    {
+        LinkRun run;
+        QVERIFY(run.startAndRead());
+        dev->addFault(SimFaultRule(SimFault::NoReply));
+        QTest::qWait(100);                   // a poll is now waiting for its reply
+        QElapsedTimer t;
+        t.start();
+        QVERIFY(run.link->stopLink(2000));
+        QVERIFY2(t.elapsed() < 1000, qPrintable(QString::number(t.elapsed())));
+        QVERIFY(run.link->isFinished());
+        QCOMPARE(sendQueueSize(), 0);
+
+        // A newer link's queue is not touched by the stopped one, and its
+        // late signals reach nobody.
+        {
+            QMutexLocker q(&g_SendQueueMutex);
+            g_SendQueue.append(QByteArray("marker"));
+            g_SendProgress.append(0);
+        }
+        run.link->SendSYSID(kSysLamp);
+        run.link->queueReadAll();
+        run.link->requestVersion();
+        QTest::qWait(100);
+        QCOMPARE(sendQueueSize(), 1);
+        QCOMPARE(run.closed->count(), 0);
+        clearSendQueue();
+    }
+
+    void deviceClosedUnderTheLink()
+    {
+        LinkRun run;
+        QVERIFY(run.startAndRead());
+        dev->addFault(SimFaultRule(SimFault::NoReply));
+        QTest::qWait(100);
+        // The main window's removal handling closes first: the read ends quietly.
+        run.tool.closeDevice();
+        QTest::qWait(200);
+        QVERIFY(run.link->isRunning());
+        QCOMPARE(run.closed->count(), 0);
+        QVERIFY(run.link->stopLink(2000));
+    }
+};
+
+LINK_TEST_MAIN(TestLink)
+#include "tst_link.moc"

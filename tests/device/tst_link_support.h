@@ -1,0 +1,161 @@
+#pragma once
+// Shared helpers of the link tests: a private settings folder, frame
+// decoding and a link started against the simulated processor.
+
+#include "DataCommunication.h"
+#include "DeviceData.h"
+#include "DeviceFrames.h"
+#include "HID_UsbTool.h"
+#include "RequestFlags.h"
+#include "Conversions.h"
+#include "hid/HidSimulator.h"
+
+#include <QByteArray>
+#include <QCoreApplication>
+#include <QMutexLocker>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <memory>
+
+// Runs a test object with the settings written into a temporary folder.
+#define LINK_TEST_MAIN(TestObject)                                              \
+    int main(int argc, char **argv)                                             \
+    {                                                                           \
+        QTemporaryDir config;                                                   \
+        qputenv("XDG_CONFIG_HOME", config.path().toLocal8Bit());                \
+        QCoreApplication app(argc, argv);                                       \
+        TestObject tc;                                                          \
+        return QTest::qExec(&tc, argc, argv);                                   \
+    }
+
+inline const FrameHeader &headerOf(const QByteArray &frame)
+{
+    return *reinterpret_cast<const FrameHeader *>(frame.constData());
+}
+
+inline QByteArray payloadOf(const QByteArray &frame)
+{
+    return frame.mid(kFrameHeaderSize, headerOf(frame).length());
+}
+
+// "W4/2/5v0" style key of a frame: direction, class, channel, data id, value.
+inline QString frameKey(const QByteArray &frame)
+{
+    const FrameHeader &h = headerOf(frame);
+    return QStringLiteral("%1%2/%3/%4v%5")
+        .arg(h.type == kFrameWrite ? QLatin1Char('W') : h.type == kFrameRead ? QLatin1Char('R') : QLatin1Char('?'))
+        .arg(h.devClass)
+        .arg(h.channel)
+        .arg(h.dataId)
+        .arg(h.value);
+}
+
+inline QStringList frameKeys(const QList<QByteArray> &frames)
+{
+    QStringList keys;
+    for (const QByteArray &f : frames)
+        keys << frameKey(f);
+    return keys;
+}
+
+inline void clearSendQueue()
+{
+    QMutexLocker q(&g_SendQueueMutex);
+    g_SendQueue.clear();
+    g_SendProgress.clear();
+    g_SendCommand.clear();
+}
+
+inline int sendQueueSize()
+{
+    QMutexLocker q(&g_SendQueueMutex);
+    return g_SendQueue.size();
+}
+
+inline QList<int> intArgs(const QSignalSpy &spy)
+{
+    QList<int> v;
+    for (const QList<QVariant> &args : spy)
+        v << args.at(0).toInt();
+    return v;
+}
+
+inline QList<int> range(int from, int to)
+{
+    QList<int> v;
+    for (int i = from; i <= to; ++i)
+        v << i;
+    return v;
+}
+
+inline QByteArray pattern(int size, int seed)
+{
+    QByteArray b(size, '\0');
+    for (int i = 0; i < size; ++i)
+        b[i] = char((i * 7 + seed * 13 + 1) & 0xFF);
+    return b;
+}
+
+// Fresh model, fresh simulated device, empty queue.
+inline SimDevice *resetWorld()
+{
+    HidSimulator *sim = HidSimulator::install();
+    initDeviceData();
+    {
+        QMutexLocker lock(&g_ModelMutex);
+        clearRequestFlags();
+    }
+    sim->resetAll();
+    clearSendQueue();
+    return sim->device(0);
+}
+
+// A link to the simulated processor, started the way the main window does.
+struct LinkRun {
+    HID_UsbTool tool;
+    std::unique_ptr<DataCommunication> link;
+    std::unique_ptr<QSignalSpy> closed, progress, dataOver, allData, lamp, bar, download, name;
+
+    bool start()
+    {
+        if (!tool.autoConnect())
+            return false;
+        g_Linked = true;
+        link.reset(new DataCommunication);
+        closed.reset(new QSignalSpy(link.get(), &DataCommunication::USB_Closed));
+        progress.reset(new QSignalSpy(link.get(), &DataCommunication::submitPersent));
+        dataOver.reset(new QSignalSpy(link.get(), &DataCommunication::reDataOver));
+        allData.reset(new QSignalSpy(link.get(), &DataCommunication::readOutAllData));
+        lamp.reset(new QSignalSpy(link.get(), &DataCommunication::reLampDataOver));
+        bar.reset(new QSignalSpy(link.get(), &DataCommunication::showProcessBar));
+        download.reset(new QSignalSpy(link.get(), &DataCommunication::sendDownPresetFile));
+        name.reset(new QSignalSpy(link.get(), &DataCommunication::updateEffName));
+        link->requestVersion();
+        link->start();
+        return true;
+    }
+
+    // The link is up and the full read is done.
+    bool startAndRead(int timeoutMs = 5000)
+    {
+        if (!start())
+            return false;
+        return dataOver->wait(timeoutMs) || dataOver->count() > 0;
+    }
+
+    void stop()
+    {
+        if (link) {
+            link->stopLink();
+            tool.closeDevice();
+            QVERIFY(link->wait(3000));
+            link.reset();
+        } else {
+            tool.closeDevice();
+        }
+        g_Linked = false;
+    }
+
+    ~LinkRun() { stop(); }
+};
