@@ -1,3 +1,0 @@
-#include "Families.h"
-void drawStyleImages(ImageSet&) {}
-void drawVnImages(ImageSet&) {}
