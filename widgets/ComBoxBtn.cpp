@@ -1,0 +1,87 @@
+#include "ComBoxBtn.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+
+PopupLineEdit::PopupLineEdit(QWidget *parent)
+    : QLineEdit(parent)
+{
+    setCursor(Qt::PointingHandCursor);
+}
+
+void PopupLineEdit::mouseReleaseEvent(QMouseEvent *)
+{
+    emit clicked();
+}
+
+void PopupLineEdit::mouseDoubleClickEvent(QMouseEvent *)
+{
+    // Neither selects a word nor opens the list a second time.
+}
+
+void ComboBoxDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option,
+                             const QModelIndex &index) const
+{
+    QStyleOptionViewItem centred(option);
+    centred.displayAlignment = Qt::AlignCenter;
+    QStyledItemDelegate::paint(painter, centred, index);
+}
+
+ComBoxBtn::ComBoxBtn(QWidget *parent)
+    : QComboBox(parent)
+{
+    setCursor(Qt::PointingHandCursor);
+    m_lineEdit = new PopupLineEdit(this);
+    m_lineEdit->setReadOnly(true);
+    m_lineEdit->setAlignment(Qt::AlignCenter);
+    // The face image lies under the line edit: let it show through.
+    QPalette pal = m_lineEdit->palette();
+    pal.setColor(QPalette::Base, Qt::transparent);
+    m_lineEdit->setPalette(pal);
+    setLineEdit(m_lineEdit);
+    connect(m_lineEdit, &PopupLineEdit::clicked, this, &ComBoxBtn::popupTop);
+    setItemDelegate(new ComboBoxDelegate(this));
+    setMaxVisibleItems(20);
+}
+
+void ComBoxBtn::setImages(const QString &normal, const QString &hover)
+{
+    m_normalImage = QPixmap(normal);
+    m_hoverImage = QPixmap(hover);
+    if (!m_normalImage.isNull())
+        setFixedSize(m_normalImage.size());
+    setStyleSheet(QStringLiteral("QComboBox{background:transparent;padding:0;text-align:center;}"));
+    update();
+}
+
+void ComBoxBtn::popupTop()
+{
+    if (count() >= 2)
+        showPopup();
+}
+
+void ComBoxBtn::enterEvent(QEvent *event)
+{
+    if (isEnabled()) {
+        m_hover = true;
+        update();
+    }
+    QComboBox::enterEvent(event);
+}
+
+void ComBoxBtn::leaveEvent(QEvent *event)
+{
+    m_hover = false;
+    update();
+    QComboBox::leaveEvent(event);
+}
+
+void ComBoxBtn::paintEvent(QPaintEvent *event)
+{
+    QComboBox::paintEvent(event);
+    if (m_normalImage.isNull())
+        return;
+    const bool hovered = m_hover && isEnabled() && !m_hoverImage.isNull();
+    QPainter painter(this);
+    painter.drawPixmap(0, 0, hovered ? m_hoverImage : m_normalImage);
+}

@@ -1,0 +1,59 @@
+#pragma once
+// ComBoxBtn: an image-drawn drop-down. Its face is an image (normal or
+// hover), the current text sits centred in a read-only line edit, and the
+// list opens when that line edit is clicked.
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPixmap>
+#include <QStyledItemDelegate>
+
+// A line edit that turns a click into a signal.
+class PopupLineEdit : public QLineEdit
+{
+    Q_OBJECT
+public:
+    explicit PopupLineEdit(QWidget *parent = nullptr);
+
+signals:
+    void clicked();
+
+protected:
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
+};
+
+// Paints every list item centred.
+class ComboBoxDelegate : public QStyledItemDelegate
+{
+    Q_OBJECT
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    void paint(QPainter *painter, const QStyleOptionViewItem &option,
+               const QModelIndex &index) const override;
+};
+
+class ComBoxBtn : public QComboBox
+{
+    Q_OBJECT
+public:
+    explicit ComBoxBtn(QWidget *parent = nullptr);
+
+    void setImages(const QString &normal, const QString &hover);
+    bool isHovered() const { return m_hover; }
+    PopupLineEdit *popupLineEdit() const { return m_lineEdit; }
+
+public slots:
+    void popupTop();
+
+protected:
+    void enterEvent(QEvent *event) override;
+    void leaveEvent(QEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    bool m_hover = false;
+    QPixmap m_normalImage;
+    QPixmap m_hoverImage;
+    PopupLineEdit *m_lineEdit = nullptr;
+};

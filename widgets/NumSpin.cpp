@@ -1,0 +1,241 @@
+// NumSpin: focus, commit, steps and the range warning.
+
+#include "NumSpin.h"
+
+#include "Conversions.h"
+#include "DeviceData.h"
+#include "NumLabel.h"
+
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QRegularExpression>
+#include <QRegularExpressionValidator>
+#include <QTimer>
+#include <QWheelEvent>
+#include <cmath>
+#include <limits>
+
+namespace {
+
+bool s_warningOpen = false;     // one range warning at a time, process-wide
+
+int truncToInt(double x)
+{
+    if (std::isnan(x))
+        return 0;
+    return int(std::trunc(qBound(double(std::numeric_limits<int>::min()), x,
+                                 double(std::numeric_limits<int>::max()))));
+}
+
+} // namespace
+
+NumSpin::NumSpin(QWidget *parent)
+    : QSpinBox(parent)
+{
+    setAlignment(Qt::AlignCenter);
+    setButtonSymbols(QAbstractSpinBox::NoButtons);
+    setFocusPolicy(Qt::ClickFocus);
+    // Typed text is taken only by a commit; the spin box must not read it
+    // on every key stroke.
+    setKeyboardTracking(false);
+    m_validator = new QRegularExpressionValidator(
+        QRegularExpression(QStringLiteral("-?[0-9]{0,9}.?[0-9]{0,9}")), this);
+    setRange(m_minimum, m_maximum);
+}
+
+NumSpin::~NumSpin() = default;
+
+void NumSpin::setKind(int kind, bool refresh)
+{
+    m_kind = kind;
+    if (refresh)
+        setValue(value());      // renders the text anew
+}
+
+void NumSpin::setValueRange(int min, int max)
+{
+    m_minimum = min;
+    m_maximum = qMax(min, max);
+    setRange(m_minimum, m_maximum);
+}
+
+void NumSpin::setStep(double step)
+{
+    m_step = step;
+    setSingleStep(truncToInt(step));
+}
+
+void NumSpin::setOffset(double offset)
+{
+    m_offset = truncToInt(offset);
+}
+
+void NumSpin::setTextColor(const QString &colour)
+{
+    setStyleSheet(QStringLiteral("color:") + colour);
+}
+
+void NumSpin::setLinkedLabel(NumLabel *label, bool enable)
+{
+    m_linkedLabel = label;
+    m_labelLinked = enable;
+}
+
+bool NumSpin::isWarningOpen()
+{
+    return s_warningOpen;
+}
+
+QString NumSpin::rangeWarningName() const
+{
+    switch (m_kind) {
+    case kSpinQ: return tr("Q值");
+    case kSpinEqFreq: return tr("EQ频率");
+    case kSpinEqGain: return tr("EQ增益");
+    case kSpinChannelVolume: return tr("通道音量");
+    case kSpinDelayMs:
+    case kSpinDelayCm:
+    case kSpinDelayInch: return tr("延时");
+    case kSpinCrossoverFreq: return tr("高低通频率");
+    case kSpinMasterVolume: return tr("主音量");
+    case kSpinMixLevel: return tr("混音");
+    case kSpinBassPhase: return tr("低音相位");
+    default: return QString();
+    }
+}
+
+void NumSpin::setCheckedValue(int raw)
+{
+    m_workValue = raw;
+    const bool outside = raw > m_maximum || raw < m_minimum;
+    // The value is in place before the warning's own event loop runs, so a
+    // refresh during the warning is not overwritten afterwards.
+    setValue(raw);
+    if (outside)
+        showRangeWarning(raw);
+}
+
+void NumSpin::showRangeWarning(int raw)
+{
+    if (s_warningOpen)          // never a second box, never one from inside the first
+        return;
+    s_warningOpen = true;
+    QMessageBox::warning(nullptr, tr("警告"),
+                         rangeWarningName() + tr("Pos数据错误：") + QString::number(raw),
+                         QMessageBox::Yes);
+    s_warningOpen = false;
+}
+
+void NumSpin::commitText(bool notify)
+{
+    const QString text = lineEdit()->text();
+    if (text == displayedText() || text == textFromValue(value())) {
+        // Nothing was edited: a unit that does not map back exactly (cm,
+        // inch) must not drift, and nobody is told. Drop any pending edit.
+        setValue(value());
+        return;
+    }
+    setValue(parseText(text));
+    if (notify)
+        emit spinValue_Changed(value());
+}
+
+int NumSpin::valueFromText(const QString &text) const
+{
+    // Used when the spin box itself takes typed text (a step with pending
+    // text): read it the way a commit does.
+    if (text == displayedText() || text == textFromValue(value()))
+        return value();
+    return parseText(text);
+}
+
+void NumSpin::stepUpValue()
+{
+    m_stepUpward = true;
+    m_workValue = value();
+    if (m_kind == kSpinCrossoverFreq && m_workValue > 50)
+        stepFrequency();
+    else if (m_kind == kSpinSourceAttenuation)
+        setValue(clampToRange(double(m_workValue) - 1));
+    else
+        setValue(clampToRange(double(m_workValue) + 1));
+    emit spinValue_Changed(value());
+}
+
+void NumSpin::stepDownValue()
+{
+    m_stepUpward = false;
+    m_workValue = value();
+    if (m_kind == kSpinCrossoverFreq && m_workValue > 50)
+        stepFrequency();
+    else if (m_kind == kSpinSourceAttenuation)
+        setValue(clampToRange(double(m_workValue) + 1));
+    else
+        setValue(clampToRange(double(m_workValue) - 1));
+    emit spinValue_Changed(value());
+}
+
+void NumSpin::stepFrequency()
+{
+    const int i = qBound(0, nearestGridIndex(m_workValue), kGridSize - 1);
+    int v;
+    if (m_stepUpward)
+        v = qMin(truncToInt(g_GridFreqs[size_t(qMin(i + 1, kGridSize - 1))]), m_maximum);
+    else
+        v = qMax(truncToInt(g_GridFreqs[size_t(qMax(i - 1, 0))]), m_minimum);
+    setValue(v);
+}
+
+QValidator::State NumSpin::validate(QString &input, int &pos) const
+{
+    return m_validator->validate(input, pos);
+}
+
+void NumSpin::wheelEvent(QWheelEvent *event)
+{
+    if (hasFocus())
+        QSpinBox::wheelEvent(event);
+    else
+        event->ignore();        // let the parent have it
+}
+
+void NumSpin::keyPressEvent(QKeyEvent *event)
+{
+    // Return that no key routing took: commit through the field's own rule
+    // (the spin box would otherwise take the text without telling anyone).
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
+        commitText(true);
+    QSpinBox::keyPressEvent(event);
+}
+
+void NumSpin::focusInEvent(QFocusEvent *event)
+{
+    if (hasFocus()) {
+        if (m_labelLinked && m_linkedLabel)
+            m_linkedLabel->highlight();
+        if (!m_KeepStyle)
+            setStyleSheet(g_TransparentStyle);
+        QTimer::singleShot(20, this, [this] {
+            if (hasFocus())
+                selectAll();
+        });
+        emit spinClicked();
+    }
+    QSpinBox::focusInEvent(event);
+}
+
+void NumSpin::focusOutEvent(QFocusEvent *event)
+{
+    if (!hasFocus()) {
+        commitText(true);
+        if (m_labelLinked && m_linkedLabel)
+            m_linkedLabel->unhighlight();
+        if (!m_KeepStyle)
+            setStyleSheet(g_SpinBlurStyle);
+        emit spinFocusOut();
+    }
+    clearFocus();
+    QSpinBox::focusOutEvent(event);
+}
