@@ -98,6 +98,7 @@ public:
     int pendingCount = 1;
     int pendingIntervalMs = 20;
     int restartMs = 300;
+    int vanishAfterReports = 0;
     QList<QByteArray> frames;
     int statusPolls = 0;
     int handshakes = 0;
@@ -164,6 +165,7 @@ public:
         pendingCount = 1;
         pendingIntervalMs = 20;
         restartMs = 300;
+        vanishAfterReports = 0;
         frames.clear();
         statusPolls = 0;
         handshakes = 0;
@@ -304,6 +306,9 @@ public:
                     m_core->rx.reset();
                 }
             }
+            if (result == HidIo::Ok && m_core->vanishAfterReports > 0
+                && --m_core->vanishAfterReports == 0 && m_core->present)
+                m_core->vanishLocked(&ev);
         }
         m_core->announce(ev);
         return result;
@@ -406,6 +411,7 @@ void SimDevice::setReplyDelayMs(int ms) { SIM_LOCK; m_core->replyDelayMs = qMax(
 void SimDevice::setPendingCount(int n) { SIM_LOCK; m_core->pendingCount = qMax(0, n); }
 void SimDevice::setPendingIntervalMs(int ms) { SIM_LOCK; m_core->pendingIntervalMs = qMax(0, ms); }
 void SimDevice::setRestartMs(int ms) { SIM_LOCK; m_core->restartMs = qMax(0, ms); }
+void SimDevice::setVanishAfterReports(int n) { SIM_LOCK; m_core->vanishAfterReports = qMax(0, n); }
 
 void SimDevice::vanish()
 {

@@ -70,6 +70,9 @@ public:
     void setPendingCount(int n);         // 'R' frames before the answer (PendingFirst)
     void setPendingIntervalMs(int ms);   // spacing of 'R' frames and split parts
     void setRestartMs(int ms);           // time off the bus after command 54
+    // The device leaves the bus once n more reports have been written to it
+    // (in the middle of a frame, if n says so); 0 or less: off.
+    void setVanishAfterReports(int n);
 
     // Presence: vanish() takes the device off the bus (every open handle
     // fails, enumeration no longer lists it); reattach() brings it back.

@@ -347,6 +347,20 @@ private slots:
         m_sim->removeListener(id);
     }
 
+    void vanishWithinAFrame()
+    {
+        // A whole record goes out in five reports; the device leaves after two.
+        m_dev->setVanishAfterReports(2);
+        const QList<QByteArray> reports = frameToReports(writeFrame(kClassOutput, 0, 0, 0, pattern(296, 6)));
+        QCOMPARE(reports.size(), 5);
+        QCOMPARE(m_h->write(reports[0], 20), HidIo::Ok);
+        QCOMPARE(m_h->write(reports[1], 20), HidIo::Ok);
+        QCOMPARE(m_h->write(reports[2], 20), HidIo::Failed);
+        QVERIFY(m_sim->enumerate().isEmpty());
+        QVERIFY(m_dev->hostFrames().isEmpty());         // the frame never arrived whole
+        QVERIFY(m_dev->output(0, 0) != pattern(296, 6));
+    }
+
     void echoWrites()
     {
         m_dev->setFault(SimFault::EchoWrites);
