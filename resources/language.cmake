@@ -1,0 +1,35 @@
+# The English translation: lrelease compiles Language/QT_English.ts into the
+# build tree, a small generated .qrc places the result at
+# ":/Language/QT_English.qm", and rcc turns that into a source of the
+# vx_resources object library. Editing the .ts reruns lrelease and rcc.
+set(VX_LANG_TS ${CMAKE_CURRENT_SOURCE_DIR}/Language/QT_English.ts)
+set(VX_LANG_DIR ${CMAKE_CURRENT_BINARY_DIR}/language)
+set(VX_LANG_QM ${VX_LANG_DIR}/QT_English.qm)
+set(VX_LANG_QRC ${VX_LANG_DIR}/language.qrc)
+set(VX_LANG_CPP ${VX_LANG_DIR}/qrc_language.cpp)
+
+file(MAKE_DIRECTORY ${VX_LANG_DIR})
+file(CONFIGURE OUTPUT ${VX_LANG_QRC} CONTENT [[<RCC>
+    <qresource prefix="/Language">
+        <file>QT_English.qm</file>
+    </qresource>
+</RCC>
+]])
+
+add_custom_command(
+  OUTPUT ${VX_LANG_QM}
+  COMMAND Qt5::lrelease -silent ${VX_LANG_TS} -qm ${VX_LANG_QM}
+  DEPENDS ${VX_LANG_TS}
+  COMMENT "Compiling the English translation"
+  VERBATIM)
+
+add_custom_command(
+  OUTPUT ${VX_LANG_CPP}
+  COMMAND Qt5::rcc -name language -o ${VX_LANG_CPP} ${VX_LANG_QRC}
+  DEPENDS ${VX_LANG_QRC} ${VX_LANG_QM}
+  COMMENT "Embedding the English translation"
+  VERBATIM)
+
+set_source_files_properties(${VX_LANG_CPP} PROPERTIES
+  GENERATED TRUE SKIP_AUTOMOC ON SKIP_AUTOUIC ON SKIP_AUTORCC ON)
+vx_add_resource_source(${VX_LANG_CPP})
