@@ -1,0 +1,80 @@
+#include "ThemeStyle.h"
+
+#include "DeviceData.h"
+#include "UiGlobals.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QRegularExpression>
+#include <QTextCodec>
+
+QList<QStringList> g_ThemeTable = {
+    {QStringLiteral("0"), QStringLiteral("Default"), QStringLiteral("默认皮肤"),
+     QStringLiteral(":/Theme/") + QStringLiteral("Default/ThumbPic")},
+    {QStringLiteral("1"), QStringLiteral("VN"), QStringLiteral("Varnel风格"),
+     QStringLiteral(":/Theme/") + QStringLiteral("Default/ThumbPic")},
+};
+
+int g_ThemeId = 0;
+
+QString scaleStyleSheetPixels(const QString &sheet, double factor)
+{
+    static const QRegularExpression number(QStringLiteral("\\d+(?:\\.\\d+)?(?=px)"));
+    QString text = sheet;
+    int pos = 0;
+    while (pos < text.size() - 1) {
+        const QRegularExpressionMatch m = number.match(text, pos);
+        if (!m.hasMatch())
+            break;
+        const double value = m.captured(0).toDouble();
+        // qRound64 rounds halves away from zero for the positive values here.
+        const QString scaled = QString::number(qRound64(value * factor));
+        text.replace(m.capturedStart(0), m.capturedLength(0), scaled);
+        pos = m.capturedStart(0) + scaled.size() + 1;
+    }
+    return text;
+}
+
+void setThemeStyle(const int &themeId)
+{
+    QString folder;
+    for (const QStringList &entry : qAsConst(g_ThemeTable)) {
+        if (entry.size() < 2)
+            continue;
+        bool ok = false;
+        const int id = entry.at(0).toInt(&ok, 10);
+        if (ok && id == themeId)
+            folder = entry.at(1);
+    }
+    if (folder.isEmpty())
+        return;
+
+    QFile file(QStringLiteral(":/Theme/%1/MainStyle.qss").arg(folder));
+    if (file.open(QIODevice::ReadOnly)) {
+        QByteArray bytes = file.readAll();
+        const int zero = bytes.indexOf('\0');
+        if (zero >= 0)
+            bytes.truncate(zero);
+        QString sheet = QString::fromLatin1(bytes);
+        if (g_UiScale > 1.0f)
+            sheet = scaleStyleSheetPixels(sheet, g_UiScale);
+        if (auto *app = qobject_cast<QApplication *>(QCoreApplication::instance()))
+            app->setStyleSheet(sheet);
+        file.close();
+    }
+
+    g_ThemeRoot = QStringLiteral(":/Theme/%1/").arg(folder);
+    g_ThemePublic = g_ThemeRoot + QStringLiteral("Public/");
+    g_ThemeOutput = g_ThemeRoot + QStringLiteral("Output/");
+    g_ThemeInputMusic = g_ThemeRoot + QStringLiteral("InputMusic/");
+    g_ThemeButton = g_ThemeRoot + QStringLiteral("Button/");
+}
+
+void initApplicationLook()
+{
+    QTextCodec::setCodecForLocale(QTextCodec::codecForName("UTF-8"));
+    QCoreApplication::setOrganizationName(g_MakerName);
+    QCoreApplication::setOrganizationDomain(g_MakerUrl);
+    QCoreApplication::setApplicationName(g_ProductName);
+    setThemeStyle(g_ThemeId);
+}

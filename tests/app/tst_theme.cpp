@@ -1,0 +1,358 @@
+// Skins and language: the style sheet and image prefixes that setThemeStyle
+// applies, the pixel scaling of a style sheet, the language read at start-up
+// and the switch that installs and removes the English translation.
+
+#include <QtTest>
+
+#include <QApplication>
+#include <QLibraryInfo>
+#include <QProcess>
+#include <QResource>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QTextCodec>
+
+#include "DeviceData.h"
+#include "SetLanguage.h"
+#include "ThemeStyle.h"
+#include "UiGlobals.h"
+
+namespace {
+
+const char *const kSkinSheet = ":/Theme/Default/MainStyle.qss";
+
+QString expectedSheet(const QString &path, double scale)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return QString();
+    QByteArray bytes = f.readAll();
+    const int zero = bytes.indexOf('\0');
+    if (zero >= 0)
+        bytes.truncate(zero);
+    const QString sheet = QString::fromLatin1(bytes);
+    return scale > 1.0 ? scaleStyleSheetPixels(sheet, scale) : sheet;
+}
+
+void resetPrefixes()
+{
+    g_ThemeRoot = QStringLiteral(":/Theme/");
+    g_ThemePublic.clear();
+    g_ThemeOutput.clear();
+    g_ThemeInputMusic.clear();
+    g_ThemeButton.clear();
+}
+
+QString english(const char *source)
+{
+    return QCoreApplication::translate("QMsgBox", source);
+}
+
+} // namespace
+
+class tst_Theme : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void defaultSkin();
+    void skinLookup_data();
+    void skinLookup();
+    void scalePixels_data();
+    void scalePixels();
+    void scaledSkinSheet();
+    void startupLook();
+
+    void startupLanguageKeepsSourceTexts_data();
+    void startupLanguageKeepsSourceTexts();
+    void missingTranslationChangesNothing();
+    void startupLanguageWithoutSetting();
+    void switchingLanguages();
+
+private:
+    bool ensureEnglishTranslation(QString *why);
+    void writeLang(const QVariant &value);
+
+    QTemporaryDir m_dir;
+    QList<QStringList> m_table;
+    bool m_generated = false;
+};
+
+void tst_Theme::initTestCase()
+{
+    QVERIFY(m_dir.isValid());
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, m_dir.filePath("config"));
+    m_table = g_ThemeTable;
+}
+
+void tst_Theme::init()
+{
+    g_UiScale = 1.0f;
+    g_ThemeTable = m_table;
+    resetPrefixes();
+    qApp->setStyleSheet(QString());
+}
+
+void tst_Theme::cleanup()
+{
+    g_UiScale = 1.0f;
+    g_ThemeTable = m_table;
+}
+
+void tst_Theme::defaultSkin()
+{
+    QCOMPARE(g_ThemeTable.size(), 2);
+    QCOMPARE(g_ThemeTable.at(0), (QStringList{"0", "Default", "默认皮肤", ":/Theme/Default/ThumbPic"}));
+    QCOMPARE(g_ThemeTable.at(1), (QStringList{"1", "VN", "Varnel风格", ":/Theme/Default/ThumbPic"}));
+    QCOMPARE(g_ThemeId, 0);
+
+    setThemeStyle(g_ThemeId);
+    QCOMPARE(g_ThemeRoot, QStringLiteral(":/Theme/Default/"));
+    QCOMPARE(g_ThemePublic, QStringLiteral(":/Theme/Default/Public/"));
+    QCOMPARE(g_ThemeOutput, QStringLiteral(":/Theme/Default/Output/"));
+    QCOMPARE(g_ThemeInputMusic, QStringLiteral(":/Theme/Default/InputMusic/"));
+    QCOMPARE(g_ThemeButton, QStringLiteral(":/Theme/Default/Button/"));
+
+    if (!QFile::exists(QLatin1String(kSkinSheet)))
+        QSKIP("the skin's style sheet is not among the resources of this build");
+    // Installed unchanged at scale 1.
+    QCOMPARE(qApp->styleSheet(), expectedSheet(QLatin1String(kSkinSheet), 1.0));
+    QVERIFY(!qApp->styleSheet().isEmpty());
+}
+
+void tst_Theme::skinLookup_data()
+{
+    QTest::addColumn<QList<QStringList>>("extra");
+    QTest::addColumn<int>("id");
+    QTest::addColumn<QString>("root"); // "" = nothing changes
+
+    QTest::newRow("unknown id") << QList<QStringList>{} << 7 << QString();
+    QTest::newRow("empty folder")
+            << QList<QStringList>{{"5", "", "x", "y"}} << 5 << QString();
+    QTest::newRow("no style sheet")
+            << QList<QStringList>{{"5", "Nowhere", "x", "y"}} << 5 << QString(":/Theme/Nowhere/");
+    QTest::newRow("last match wins")
+            << QList<QStringList>{{"1", "Other", "x", "y"}} << 1 << QString(":/Theme/Other/");
+    QTest::newRow("id text read as a decimal")
+            << QList<QStringList>{{"012", "Twelve", "x", "y"}} << 12 << QString(":/Theme/Twelve/");
+}
+
+void tst_Theme::skinLookup()
+{
+    QFETCH(QList<QStringList>, extra);
+    QFETCH(int, id);
+    QFETCH(QString, root);
+
+    g_ThemeTable += extra;
+    const QString before = QStringLiteral("QWidget{color:#123456;}");
+    qApp->setStyleSheet(before);
+    setThemeStyle(id);
+
+    // A skin without a style sheet leaves the application's style sheet alone.
+    QCOMPARE(qApp->styleSheet(), before);
+    if (root.isEmpty()) {
+        QCOMPARE(g_ThemeRoot, QStringLiteral(":/Theme/"));
+        QVERIFY(g_ThemeButton.isEmpty());
+        QVERIFY(g_ThemePublic.isEmpty());
+    } else {
+        QCOMPARE(g_ThemeRoot, root);
+        QCOMPARE(g_ThemeButton, root + "Button/");
+        QCOMPARE(g_ThemeOutput, root + "Output/");
+    }
+}
+
+void tst_Theme::scalePixels_data()
+{
+    QTest::addColumn<QString>("sheet");
+    QTest::addColumn<double>("factor");
+    QTest::addColumn<QString>("scaled");
+
+    QTest::newRow("one value") << "QLabel{font:12px;}" << 2.0 << "QLabel{font:24px;}";
+    QTest::newRow("several") << "margin:1px 2px 3px 4px;" << 2.0 << "margin:2px 4px 6px 8px;";
+    QTest::newRow("sign kept") << "padding-top:-2px;" << 1.5 << "padding-top:-3px;";
+    QTest::newRow("halves away from zero") << "width:5px" << 1.5 << "width:8px";
+    QTest::newRow("rounded down") << "width:7px" << 1.2 << "width:8px";
+    QTest::newRow("decimal number") << "border:1.5px solid" << 2.0 << "border:3px solid";
+    QTest::newRow("other units untouched") << "font:9pt; width:50%; x:10em" << 2.0
+                                           << "font:9pt; width:50%; x:10em";
+    QTest::newRow("numbers without px untouched") << "color:#123456; x:7px" << 2.0
+                                                  << "color:#123456; x:14px";
+    QTest::newRow("value at the very end") << "a:9px" << 3.0 << "a:27px";
+    QTest::newRow("growing numbers") << "a:99px;b:99px" << 11.0 << "a:1089px;b:1089px";
+    QTest::newRow("empty") << "" << 2.0 << "";
+}
+
+void tst_Theme::scalePixels()
+{
+    QFETCH(QString, sheet);
+    QFETCH(double, factor);
+    QFETCH(QString, scaled);
+    QCOMPARE(scaleStyleSheetPixels(sheet, factor), scaled);
+}
+
+void tst_Theme::scaledSkinSheet()
+{
+    if (!QFile::exists(QLatin1String(kSkinSheet)))
+        QSKIP("the skin's style sheet is not among the resources of this build");
+    g_UiScale = 2.0f;
+    setThemeStyle(0);
+    const QString sheet = qApp->styleSheet();
+    QCOMPARE(sheet, expectedSheet(QLatin1String(kSkinSheet), 2.0));
+    if (expectedSheet(QLatin1String(kSkinSheet), 1.0).contains(QLatin1String("px")))
+        QVERIFY(sheet != expectedSheet(QLatin1String(kSkinSheet), 1.0));
+}
+
+void tst_Theme::startupLook()
+{
+    initApplicationLook();
+    QCOMPARE(QTextCodec::codecForLocale()->name(), QByteArray("UTF-8"));
+    QCOMPARE(QCoreApplication::organizationName(), g_MakerName);
+    QCOMPARE(QCoreApplication::organizationDomain(), g_MakerUrl);
+    QCOMPARE(QCoreApplication::applicationName(), g_ProductName);
+    QCOMPARE(g_ThemeRoot, QStringLiteral(":/Theme/Default/"));
+}
+
+void tst_Theme::writeLang(const QVariant &value)
+{
+    QSettings settings(g_OrgName, g_LangSettingsApp);
+    if (value.isValid())
+        settings.setValue(g_KeyLang, value);
+    else
+        settings.remove(g_KeyLang);
+    settings.sync();
+}
+
+void tst_Theme::startupLanguageKeepsSourceTexts_data()
+{
+    QTest::addColumn<QVariant>("stored");
+    QTest::addColumn<int>("languageId");
+
+    QTest::newRow("Chinese") << QVariant(2) << 2;
+    QTest::newRow("unknown id stays as read") << QVariant(7) << 7;
+}
+
+// Runs before any switch: the singleton still has id 0.
+void tst_Theme::startupLanguageKeepsSourceTexts()
+{
+    QFETCH(QVariant, stored);
+    QFETCH(int, languageId);
+
+    writeLang(stored);
+    SetLanguage *language = SetLanguage::getInstance();
+    QSignalSpy switched(language, &SetLanguage::LanguageChaned);
+    QCOMPARE(applyStartupLanguage(), languageId);
+    QCOMPARE(g_LanguageId, languageId);
+    QCOMPARE(language->currentId(), 0); // setLanguage was never called
+    QVERIFY(!language->isTranslatorInstalled());
+    QCOMPARE(switched.count(), 0);
+    QCOMPARE(english("警告"), QStringLiteral("警告"));
+    QCOMPARE(isChineseUi(), languageId == kLanguageChinese);
+}
+
+void tst_Theme::missingTranslationChangesNothing()
+{
+    if (QFile::exists(QLatin1String(SetLanguage::kEnglishFile)))
+        QSKIP("the English translation is among the resources of this build");
+    SetLanguage *language = SetLanguage::getInstance();
+    QSignalSpy switched(language, &SetLanguage::LanguageChaned);
+    language->setLanguage(kLanguageEnglish);
+    QCOMPARE(language->currentId(), 0);
+    QVERIFY(!language->isTranslatorInstalled());
+    QCOMPARE(switched.count(), 0);
+}
+
+// Builds a small English translation with the Qt tools when the build carries
+// none yet, and registers it under the path the program loads.
+bool tst_Theme::ensureEnglishTranslation(QString *why)
+{
+    if (QFile::exists(QLatin1String(SetLanguage::kEnglishFile)))
+        return true;
+    const QString bin = QLibraryInfo::location(QLibraryInfo::BinariesPath);
+    const QString lrelease = bin + "/lrelease", rcc = bin + "/rcc";
+    if (!QFile::exists(lrelease) || !QFile::exists(rcc)) {
+        *why = "no lrelease/rcc to build a stand-in translation";
+        return false;
+    }
+    QFile ts(m_dir.filePath("en.ts"));
+    if (!ts.open(QIODevice::WriteOnly))
+        return false;
+    ts.write("<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<!DOCTYPE TS>\n"
+             "<TS version=\"2.1\" language=\"en_US\">\n<context><name>QMsgBox</name>\n"
+             "<message><source>警告</source><translation>Warning</translation></message>\n"
+             "<message><source>USB连接已断开</source><translation>USB disconnected! </translation></message>\n"
+             "</context>\n</TS>\n");
+    ts.close();
+    QFile qrc(m_dir.filePath("lang.qrc"));
+    if (!qrc.open(QIODevice::WriteOnly))
+        return false;
+    qrc.write("<RCC><qresource prefix=\"/Language\"><file alias=\"QT_English.qm\">en.qm</file>"
+              "</qresource></RCC>\n");
+    qrc.close();
+    if (QProcess::execute(lrelease, {"-silent", m_dir.filePath("en.ts"), "-qm", m_dir.filePath("en.qm")}) != 0
+        || QProcess::execute(rcc, {"-binary", m_dir.filePath("lang.qrc"), "-o", m_dir.filePath("lang.rcc")}) != 0
+        || !QResource::registerResource(m_dir.filePath("lang.rcc"))) {
+        *why = "the stand-in translation could not be built";
+        return false;
+    }
+    m_generated = true;
+    return QFile::exists(QLatin1String(SetLanguage::kEnglishFile));
+}
+
+void tst_Theme::startupLanguageWithoutSetting()
+{
+    QString why;
+    if (!ensureEnglishTranslation(&why))
+        QSKIP(qPrintable(why));
+    writeLang(QVariant());
+    SetLanguage *language = SetLanguage::getInstance();
+    QSignalSpy switched(language, &SetLanguage::LanguageChaned);
+    QCOMPARE(applyStartupLanguage(), int(kLanguageEnglish));
+    QCOMPARE(g_LanguageId, int(kLanguageEnglish));
+    QCOMPARE(language->currentId(), int(kLanguageEnglish));
+    QVERIFY(language->isTranslatorInstalled());
+    QCOMPARE(switched.count(), 1);
+    QCOMPARE(english("警告"), QStringLiteral("Warning"));
+    QCOMPARE(english("USB连接已断开"), QStringLiteral("USB disconnected! "));
+    // The default is not written back.
+    QVERIFY(!QSettings(g_OrgName, g_LangSettingsApp).contains(g_KeyLang));
+}
+
+void tst_Theme::switchingLanguages()
+{
+    QString why;
+    if (!ensureEnglishTranslation(&why))
+        QSKIP(qPrintable(why));
+    SetLanguage *language = SetLanguage::getInstance();
+    QCOMPARE(SetLanguage::getInstance(), language);
+    language->setLanguage(kLanguageEnglish);
+    QSignalSpy switched(language, &SetLanguage::LanguageChaned);
+
+    language->setLanguage(kLanguageEnglish); // already current
+    QCOMPARE(switched.count(), 0);
+    QCOMPARE(english("警告"), QStringLiteral("Warning"));
+
+    language->setLanguage(kLanguageChinese);
+    QCOMPARE(switched.count(), 1);
+    QCOMPARE(language->currentId(), int(kLanguageChinese));
+    QVERIFY(!language->isTranslatorInstalled());
+    QCOMPARE(english("警告"), QStringLiteral("警告"));
+
+    language->setLanguage(kLanguageChinese);
+    QCOMPARE(switched.count(), 1);
+
+    language->setLanguage(kLanguageEnglish);
+    QCOMPARE(switched.count(), 2);
+    QCOMPARE(english("警告"), QStringLiteral("Warning"));
+
+    language->setLanguage(9); // any other id shows the source texts
+    QCOMPARE(switched.count(), 3);
+    QCOMPARE(language->currentId(), 9);
+    QCOMPARE(english("警告"), QStringLiteral("警告"));
+}
+
+QTEST_MAIN(tst_Theme)
+#include "tst_theme.moc"
