@@ -9,6 +9,7 @@
 #include <QMetaObject>
 #include <QMutexLocker>
 #include <cstring>
+#include <memory>
 
 QList<QByteArray> g_SendQueue;
 QList<int> g_SendProgress;
@@ -108,6 +109,34 @@ void DataCommunication::announce(std::function<void(DataCommunication *)> emitte
                 emitter(this);
         },
         Qt::QueuedConnection);
+}
+
+bool DataCommunication::announceAndWait(std::function<void(DataCommunication *)> emitter)
+{
+    if (QThread::currentThread() == thread()) {
+        if (m_stop.load())
+            return false;
+        emitter(this);
+        return true;
+    }
+    auto ran = std::make_shared<std::atomic<bool>>(false);
+    auto done = std::make_shared<std::atomic<bool>>(false);
+    QMetaObject::invokeMethod(
+        this,
+        [this, emitter, ran, done]() {
+            if (!m_stop.load()) {
+                emitter(this);
+                ran->store(true);
+            }
+            done->store(true);
+            QMutexLocker w(&m_wakeMutex);
+            m_wake.wakeAll();
+        },
+        Qt::QueuedConnection);
+    QMutexLocker w(&m_wakeMutex);
+    while (!done->load() && !stopping())
+        m_wake.wait(&m_wakeMutex, 50);
+    return ran->load();
 }
 
 // ---- queue -------------------------------------------------------------------

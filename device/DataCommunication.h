@@ -123,6 +123,13 @@ public slots:
 protected:
     void run() override;
 
+    // Link thread: runs emitter in the GUI thread and waits until it has
+    // returned (a blocking signal such as ReOpenUSB, whose receiver is then
+    // connected directly). A stop ends the wait at once, so a GUI thread
+    // that waits for this thread in stopLink is never dead-locked with it;
+    // the signal is then not emitted. True when the emitter ran.
+    bool announceAndWait(std::function<void(DataCommunication *)> emitter);
+
 private:
     enum class ReadResult { Report, TimedOut, Failed, Closed, Stopped };
 

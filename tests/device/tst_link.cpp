@@ -5,6 +5,19 @@
 #include <QElapsedTimer>
 #include <cstring>
 
+// A link whose thread only hands one blocking signal to the GUI thread.
+class BlockingEmitter : public DataCommunication
+{
+public:
+    std::atomic<int> result{-1};
+
+protected:
+    void run() override
+    {
+        result = announceAndWait([](DataCommunication *d) { emit d->ReOpenUSB(); }) ? 1 : 0;
+    }
+};
+
 class TestLink : public QObject
 {
     Q_OBJECT
@@ -395,6 +408,36 @@ private slots:
         QCOMPARE(sendQueueSize(), 1);
         QCOMPARE(run.closed->count(), 0);
         clearSendQueue();
+    }
+
+    void blockingSignal_data()
+    {
+        QTest::addColumn<bool>("stopFirst");
+        QTest::newRow("delivered") << false;
+        QTest::newRow("stopped while waiting") << true;
+    }
+
+    void blockingSignal()
+    {
+        QFETCH(bool, stopFirst);
+        BlockingEmitter link;
+        bool reopened = false;
+        connect(&link, &DataCommunication::ReOpenUSB, this, [&reopened] { reopened = true; });
+        link.start();
+        if (stopFirst) {
+            // The GUI thread waits for the link without running its events:
+            // the link must not wait for the GUI thread in turn.
+            QElapsedTimer t;
+            t.start();
+            QVERIFY(link.stopLink(3000));
+            QVERIFY2(t.elapsed() < 1000, qPrintable(QString::number(t.elapsed())));
+            QCOMPARE(link.result.load(), 0);
+            QTest::qWait(50);
+            QVERIFY(!reopened);
+        } else {
+            QTRY_COMPARE_WITH_TIMEOUT(link.result.load(), 1, 3000);
+            QVERIFY(reopened);
+        }
     }
 
     void deviceClosedUnderTheLink()
