@@ -146,16 +146,12 @@ QImage mainBackground(bool chinese)
     caption(p, QRectF(10, 240, 96, 22), c.listening, 12, pal::white, Qt::AlignLeft | Qt::AlignVCenter, true);
     carPlan(p);
 
-    // EQ bands: a panel, the row captions left of the first column, one
-    // frame per shown column.
+    // EQ bands: one panel under all columns (how many show depends on the
+    // output), the row captions left of the first column, and the panel of
+    // the EQ page buttons.
     drawPanel(p, QRectF(278, 321, 907, 212), 5, pal::panel);
     drawPanel(p, QRectF(1189, 321, 88, 212), 5, pal::panel);
-    for (int i = 0; i < 10; ++i) {
-        const qreal x = 310 + 91 * i;
-        p.setPen(QPen(QColor("#2f3d48"), 1.0));
-        p.setBrush(QColor("#222d35"));
-        p.drawRoundedRect(QRectF(x - 3.5, 323.5, 45, 206), 4, 4);
-    }
+    p.fillRect(QRectF(308, 342, 872, 1), QColor("#2f3d48"));
     caption(p, QRectF(280, 345, 27, 17), "dB", 10, pal::dim);
     caption(p, QRectF(280, 363, 27, 17), "Q", 10, pal::dim);
     caption(p, QRectF(280, 382, 27, 17), "Hz", 10, pal::dim);

@@ -36,7 +36,7 @@ static QImage logo()
     QFont f = uiFont("VORNEXA", 64, true);
     f.setLetterSpacing(QFont::AbsoluteSpacing, 10);
     p.setFont(f);
-    p.setPen(QColor(205, 214, 225, 22));
+    p.setPen(QColor(205, 214, 225, 18));
     p.drawText(QRectF(0, 0, 451, 141), Qt::AlignCenter, QStringLiteral("VORNEXA"));
     return img;
 }
