@@ -20,7 +20,15 @@
 //     connect(link, &DataCommunication::USB_Closed, ...);   // and the others
 //     link->requestVersion();
 //     link->start();
-// Ending it: link->stopLink(), then HID_UsbTool::closeDevice().
+// Ending it: link->stopLink() (the thread leaves its I/O and is waited for,
+// bounded), then HID_UsbTool::closeDevice(); the finished thread deletes
+// itself. A link that lost its device (USB_Closed) stops cycling and waits
+// for stopLink.
+//
+// Connections may be automatic or queued as the main window likes. A
+// blocking signal (ReOpenUSB of the firmware upgrade) is emitted in the GUI
+// thread while the link thread waits for it (announceAndWait), so its
+// receiver must be connected directly (automatic), not blocking-queued.
 
 #include <QThread>
 #include <QByteArray>
