@@ -73,6 +73,7 @@ private slots:
     void selectedRepaintsOnlyOnChange();
     void mouseSignals();
     void pixmapCacheLimit();
+    void skinImagesLoadByBaseName();
 
 private:
     QString path(const char *name) const { return m_dir.path() + QLatin1Char('/') + QLatin1String(name); }
@@ -403,6 +404,17 @@ void tst_PushButton::pixmapCacheLimit()
     QCOMPARE(b.cursor().shape(), Qt::PointingHandCursor);
     QVERIFY(b.isFlat());
     QCOMPARE(b.styleSheet(), QStringLiteral("QPushButton{background:transparent;}"));
+}
+
+void tst_PushButton::skinImagesLoadByBaseName()
+{
+    const QString base = QStringLiteral(":/Theme/Default/Button/LinkUSB_");
+    if (!QFile::exists(base + QStringLiteral("Normal.png")))
+        QSKIP("the skin's button images are not among the resources of this build");
+    myPushButton b;
+    b.setImages(base + "Normal", base + "Focus", base + "Sel", base + "SelFocus", QString(), QString());
+    QVERIFY(!b.size().isEmpty());
+    QCOMPARE(b.size(), QPixmap(base + "Normal").size());
 }
 
 QTEST_MAIN(tst_PushButton)
