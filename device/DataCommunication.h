@@ -80,6 +80,7 @@ public:
     // acts on the frame they accepted. Each returns true when a reply was
     // accepted (it answered the frame in flight).
     bool feedReport(uint8_t *report);
+    bool feedReport();                  // on g_ReadReport
     bool assembleBytes(int count);
     bool handleFrame();
 

@@ -10,6 +10,7 @@
 #include "BufDataProce.h"
 #include "DeviceData.h"
 #include "DeviceFrames.h"
+#include "HID_UsbTool.h"
 
 #include <QMutexLocker>
 #include <cstring>
@@ -57,6 +58,11 @@ bool DataCommunication::feedReport(uint8_t *report)
     std::memcpy(m_scan, report + 1, kReportDataSize);
     std::memset(report, 0, kReportSize);
     return assembleBytes(kReportDataSize);
+}
+
+bool DataCommunication::feedReport()
+{
+    return feedReport(g_ReadReport);
 }
 
 bool DataCommunication::assembleBytes(int count)
