@@ -51,7 +51,8 @@ private:
         states(d + "Public/InputSource", {"_Normal", "_Focus"}, 76, 22);
 
         // Button/
-        states(d + "Button/LinkUSB", {"_Normal", "_Focus", "_Sel", "_SelFocus"}, 32, 23);
+        // Wider than its 32 pixel form slot so that its texts fit.
+        states(d + "Button/LinkUSB", {"_Normal", "_Focus", "_Sel", "_SelFocus"}, 76, 23);
         states(d + "Button/Btn", three, 61, 23);
         // The EQ page buttons: normal, hover, selected.
         sets.push_back({"EQ page face", {d + "Button/GEQ_Normal", d + "Button/PEQ_Focus",

@@ -127,7 +127,7 @@ QImage mainBackground(bool chinese)
     caption(p, QRectF(178, 42, 50, 23), c.preset, 12, pal::text);
     drawPanel(p, QRectF(456, 38, 134, 31), 4, pal::panel);
     caption(p, QRectF(458, 42, 48, 22), c.input, 12, pal::text);
-    drawPanel(p, QRectF(1120, 36, 88, 31), 4, pal::panel);
+    drawPanel(p, QRectF(1120, 36, 132, 31), 4, pal::panel);
     caption(p, QRectF(1124, 40, 44, 23), c.usb, 12, pal::text);
 
     // EQ graph backdrop and the curve toggles.

@@ -53,8 +53,10 @@ void drawButtonImages(ImageSet& set)
 {
     const QVector<NamedState> three = {{State::Normal, "_Normal"}, {State::Focus, "_Focus"},
                                        {State::Sel, "_Sel"}};
-    // USB link button: normal = not linked, selected = linked.
-    addFaces(set, "LinkUSB", 32, 23, {{State::Normal, "_Normal"}, {State::Focus, "_Focus"},
+    // USB link button: normal = not linked, selected = linked. The button
+    // writes "Not connect" / "Connected" (or the Chinese) over its face, which
+    // needs 76 pixels; its place on the main window has room to the right.
+    addFaces(set, "LinkUSB", 76, 23, {{State::Normal, "_Normal"}, {State::Focus, "_Focus"},
                                       {State::Sel, "_Sel"}, {State::SelFocus, "_SelFocus"}});
     // Generic text face (mixer, lock, centre seat). The mixer and lock
     // buttons sit beside 23 pixel high buttons, so the face is 61 x 23.
