@@ -24,7 +24,7 @@ constexpr int kDataBytes = kHidReportLength - 1;
 constexpr int kSplitLead = kDataBytes - 4;   // sync bytes and 0xEE end the first report
 constexpr uint8_t kHandshakeByte0 = 0x43;
 constexpr uint8_t kHandshakeByte1 = 0x11;
-constexpr int kMaxLoggedFrames = 100000;     // a long simulated session stays small
+constexpr int kMaxLoggedFrames = 20000;      // a long simulated session stays small
 
 // Presence listeners, shared by the simulator and its devices.
 class Notifier
