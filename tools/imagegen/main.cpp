@@ -2,6 +2,12 @@
 // Usage: vx_imagegen <output folder> <skin source folder>
 // Every file found under the skin source folder (the style sheets) is listed
 // in the .qrc as well, under "Theme/<path inside the folder>".
+//
+// To add an image: draw it in the family file of its folder (or a new
+// family declared in Families.h and called below) with
+// set.add(dflt("Folder/Name"), image); it is embedded as
+// ":/Theme/Default/Folder/Name.png" on the next build. Add its path and size
+// to the table of tests/widgets/tst_images.cpp.
 
 #include "Families.h"
 
