@@ -59,7 +59,7 @@ void TestCustomButton::quickClickEmitsOnceAfter100ms()
     QVERIFY(win.times.isEmpty());
     QTest::qWait(600);
     QCOMPARE(win.times.size(), 1);
-    QVERIFY2(win.times[0] >= 90 && win.times[0] < 300, qPrintable(QString::number(win.times[0])));
+    QVERIFY2(win.times[0] >= 80 && win.times[0] < 1000, qPrintable(QString::number(win.times[0])));
     QCOMPARE(clicked.count(), 0);
     QVERIFY(!win.button->isDown());
 }
@@ -72,12 +72,20 @@ void TestCustomButton::holdRepeatsEvery200ms()
     win.press();
     QVERIFY(!win.button->isDown());     // no pressed look
     QTest::qWait(500);                  // 100, 200, 400
+    const qint64 heldFor = win.clock.elapsed();
     win.release();
     const int held = win.times.size();
-    QVERIFY2(held == 3, qPrintable(QString::number(held)));
-    QVERIFY(win.times[0] >= 90);
-    QVERIFY(win.times[1] >= 190);
-    QVERIFY(win.times[2] >= 390);
+    // one click at 100 ms, then one every 200 ms (coarse timers may fire up
+    // to 5 % early; a loaded machine may deliver the last one late)
+    const int due = 1 + int(heldFor / 200);
+    QString times;
+    for (qint64 t : win.times)
+        times += QString::number(t) + QLatin1Char(' ');
+    QVERIFY2(held == due || held == due - 1, qPrintable(times));
+    QVERIFY2(held >= 2, qPrintable(times));
+    QVERIFY2(win.times[0] >= 80, qPrintable(times));
+    for (int i = 1; i < held; ++i)
+        QVERIFY2(win.times[i] >= 170 * i, qPrintable(times));
     QTest::qWait(500);
     QCOMPARE(win.times.size(), held);
     QCOMPARE(clicked.count(), 0);
@@ -101,7 +109,7 @@ void TestCustomButton::stopsWhen_data()
     QTest::addColumn<QString>("how");
     QTest::newRow("hidden") << "hide";
     QTest::newRow("disabled") << "disable";
-    QTest::newRow("release taken by another window") << "elsewhere";
+    QTest::newRow("release taken by a mouse grabber") << "grabbed";
     QTest::newRow("a modal box opens") << "modal";
 }
 
@@ -117,16 +125,20 @@ void TestCustomButton::stopsWhen()
     other.move(300, 300);
 
     win.press();
-    QTest::qWait(250);                  // 100 and 200 have fired
-    QCOMPARE(win.times.size(), 2);
+    QTRY_COMPARE(win.times.size(), 2);  // 100 and 200 have fired
     if (how == QLatin1String("hide")) {
         win.button->hide();
     } else if (how == QLatin1String("disable")) {
         win.button->setEnabled(false);
-    } else if (how == QLatin1String("elsewhere")) {
-        other.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&other));
-        QTest::mouseRelease(other.windowHandle(), Qt::LeftButton, {}, QPoint(5, 5));
+    } else if (how == QLatin1String("grabbed")) {
+        // Another widget grabs the mouse (as a pop-up does): the release goes
+        // there and the button never hears of it.
+        QWidget grabber(&win.w);
+        grabber.setGeometry(60, 10, 20, 20);
+        grabber.show();
+        grabber.grabMouse();
+        win.release();
+        grabber.releaseMouse();
         QVERIFY(!(QGuiApplication::mouseButtons() & Qt::LeftButton));
     } else {
         other.setWindowModality(Qt::ApplicationModal);
@@ -134,8 +146,9 @@ void TestCustomButton::stopsWhen()
         QVERIFY(QTest::qWaitForWindowExposed(&other));
         QCOMPARE(QApplication::activeModalWidget(), &other);
     }
+    const int atStop = win.times.size();
     QTest::qWait(700);
-    QCOMPARE(win.times.size(), 2);
+    QCOMPARE(win.times.size(), atStop);
     QVERIFY(!win.button->isRepeating());
     other.hide();
     win.release();

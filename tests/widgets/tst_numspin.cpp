@@ -59,18 +59,22 @@ private:
         maxOpenAtOnce = qMax(maxOpenAtOnce, boxes.size());
         if (boxes.isEmpty())
             return;
-        QMessageBox *box = boxes.first();
-        texts << box->text();
-        titles << box->windowTitle();
         if (m_whileOpen) {
+            // Runs inside the box's own event loop, from a timer of its own,
+            // so that this poll still closes any box the call might open.
             auto f = std::move(m_whileOpen);
             m_whileOpen = {};
-            f();                // runs inside the box's own event loop
+            QTimer::singleShot(0, this, f);
+            return;
         }
-        if (QAbstractButton *yes = box->button(QMessageBox::Yes))
-            yes->click();
-        else
-            box->reject();
+        for (QMessageBox *box : boxes) {
+            texts << box->text();
+            titles << box->windowTitle();
+            if (QAbstractButton *yes = box->button(QMessageBox::Yes))
+                yes->click();
+            else
+                box->reject();
+        }
     }
     QTimer m_timer;
     std::function<void()> m_whileOpen;
