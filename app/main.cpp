@@ -1,7 +1,6 @@
-#include <QCoreApplication>
+#include "TARNEX_Startup.h"
 
 int main(int argc, char *argv[])
 {
-    QCoreApplication app(argc, argv);
-    return 0;
+    return runVornexa(argc, argv);
 }

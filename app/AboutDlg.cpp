@@ -1,0 +1,98 @@
+#include "AboutDlg.h"
+#include "ui_AboutDlg.h"
+
+#include "DeviceData.h"
+#include "UiGlobals.h"
+
+#include <QMouseEvent>
+#include <QMutexLocker>
+
+QString serialLineFromInfo(const uint8_t *bytes, int length)
+{
+    int n = 0;
+    while (n < length && bytes[n] != 0)
+        ++n;
+    const QString text = QString::fromUtf8(reinterpret_cast<const char *>(bytes), n).trimmed();
+    if (!text.contains(g_ProductName, Qt::CaseSensitive))
+        return QString();
+    return QStringLiteral("S/N: ") + text;
+}
+
+AboutDlg::AboutDlg(QWidget *parent) : QDialog(parent), ui(new Ui::AboutDlg)
+{
+    ui->setupUi(this);
+    setWindowFlags(Qt::FramelessWindowHint | Qt::WindowSystemMenuHint
+                   | Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint);
+    // Texts from the device are shown as they are, never as markup.
+    ui->QLabel_About_DrivceVersion->setTextFormat(Qt::PlainText);
+    ui->QLabel_About_softwareVersion->setTextFormat(Qt::PlainText);
+    ui->label_SN->setTextFormat(Qt::PlainText);
+    ui->QLabel_About_copyright->setText(
+        tr("版权所有 © %1，保留所有权利。").arg(g_MakerName));
+    fillAboutTexts();
+    applyUiScale(this);
+}
+
+AboutDlg::~AboutDlg()
+{
+    delete ui;
+}
+
+void AboutDlg::fillAboutTexts()
+{
+    if (g_LanguageId == kLanguageChinese)
+        ui->gridLayout->setContentsMargins(20, 0, 0, 0);
+    ui->QLabel_About_softwareVersion->setText(g_PcVersion);
+
+    uint8_t info[40];
+    QString deviceVersion;
+    {
+        QMutexLocker lock(&g_ModelMutex);
+        deviceVersion = g_DeviceVersion;
+        std::memcpy(info, g_CurSys.b + kSysSerial, sizeof info);
+    }
+    ui->QLabel_About_DrivceVersion->setText(deviceVersion);
+    ui->label_SN->setText(serialLineFromInfo(info, int(sizeof info)));
+}
+
+QString AboutDlg::softwareVersionText() const
+{
+    return ui->QLabel_About_softwareVersion->text();
+}
+
+QString AboutDlg::deviceVersionText() const
+{
+    return ui->QLabel_About_DrivceVersion->text();
+}
+
+QString AboutDlg::serialText() const
+{
+    return ui->label_SN->text();
+}
+
+void AboutDlg::on_QB_CloseDlg_clicked()
+{
+    close();
+}
+
+void AboutDlg::mousePressEvent(QMouseEvent *event)
+{
+    if (event->button() == Qt::LeftButton && event->pos().y() <= 24) {
+        m_DragOffset = event->globalPos() - pos();
+        m_Dragging = true;
+    }
+    event->accept();
+}
+
+void AboutDlg::mouseMoveEvent(QMouseEvent *event)
+{
+    if (m_Dragging && event->buttons() != Qt::NoButton)
+        move(event->globalPos() - m_DragOffset);
+    event->accept();
+}
+
+void AboutDlg::mouseReleaseEvent(QMouseEvent *event)
+{
+    m_Dragging = false;
+    event->accept();
+}

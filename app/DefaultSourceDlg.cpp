@@ -1,0 +1,89 @@
+#include "DefaultSourceDlg.h"
+#include "ui_DefaultSourceDlg.h"
+
+#include "ComBoxBtn.h"
+#include "DeviceData.h"
+#include "UiGlobals.h"
+
+#include <QMouseEvent>
+#include <QMutexLocker>
+
+DefaultSourceDlg::DefaultSourceDlg(QWidget *parent) : QDialog(parent), ui(new Ui::DefaultSourceDlg)
+{
+    ui->setupUi(this);
+    ui->QCombo_DefSource->setImages(g_ThemePublic + QStringLiteral("InputSource_Normal"),
+                                    g_ThemePublic + QStringLiteral("InputSource_Focus"));
+    setWindowFlags(Qt::FramelessWindowHint | Qt::WindowSystemMenuHint
+                   | Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint);
+    int source;
+    {
+        QMutexLocker lock(&g_ModelMutex);
+        source = g_CurSys.b[kSysDefaultSource];
+    }
+    // The values match, so setting the index writes nothing.
+    ui->QCombo_DefSource->setCurrentIndex(indexForSource(source));
+    applyUiScale(this);
+}
+
+DefaultSourceDlg::~DefaultSourceDlg()
+{
+    delete ui;
+}
+
+ComBoxBtn *DefaultSourceDlg::sourceBox() const
+{
+    return ui->QCombo_DefSource;
+}
+
+int DefaultSourceDlg::indexForSource(int source)
+{
+    if (source == kSourcePlayer)
+        return 1;
+    if (source == kSourceOptical)
+        return 2;           // no such entry: the box shows none
+    return 0;
+}
+
+int DefaultSourceDlg::sourceForIndex(int index)
+{
+    if (index == 0)
+        return kSourceHighLevel;
+    if (index == 1)
+        return kSourcePlayer;
+    return kSourceOptical;
+}
+
+void DefaultSourceDlg::on_QCombo_DefSource_currentIndexChanged(int index)
+{
+    const int value = sourceForIndex(index);
+    QMutexLocker lock(&g_ModelMutex);
+    if (g_CurSys.b[kSysDefaultSource] != value)
+        g_CurSys.b[kSysDefaultSource] = uint8_t(value);
+}
+
+void DefaultSourceDlg::on_QB_CloseDlg_clicked()
+{
+    close();
+}
+
+void DefaultSourceDlg::mousePressEvent(QMouseEvent *event)
+{
+    if (event->button() == Qt::LeftButton && event->pos().y() <= 24) {
+        m_DragOffset = event->globalPos() - pos();
+        m_Dragging = true;
+    }
+    event->accept();
+}
+
+void DefaultSourceDlg::mouseMoveEvent(QMouseEvent *event)
+{
+    if (m_Dragging && event->buttons() != Qt::NoButton)
+        move(event->globalPos() - m_DragOffset);
+    event->accept();
+}
+
+void DefaultSourceDlg::mouseReleaseEvent(QMouseEvent *event)
+{
+    m_Dragging = false;
+    event->accept();
+}

@@ -1,0 +1,314 @@
+// TARNEX: construction, pane places, scaling, painting and texts.
+#include "TARNEX.h"
+#include "ui_TARNEX.h"
+
+#include "ChannelTables.h"
+#include "DataCommunication.h"
+#include "DeviceData.h"
+#include "LoadDisplayDlg.h"
+#include "NoPowerFrom.h"
+#include "QMsgBox.h"
+#include "SetLanguage.h"
+#include "UiGlobals.h"
+#include "hid/UdevMonitor.h"
+
+#include <QDir>
+#include <QGuiApplication>
+#include <QMutexLocker>
+#include <QPainter>
+#include <QScreen>
+#include <QSettings>
+#include <QShowEvent>
+#include <QTimer>
+
+TARNEX *g_MainWindow = nullptr;
+
+namespace {
+// The output-type names in code order, translated in the context TARNEX.
+const char *const kChTypeNames[kChannelTypeCount] = {
+    QT_TRANSLATE_NOOP("TARNEX", "空"),
+    QT_TRANSLATE_NOOP("TARNEX", "前左高频"),
+    QT_TRANSLATE_NOOP("TARNEX", "前左中频"),
+    QT_TRANSLATE_NOOP("TARNEX", "前左低频"),
+    QT_TRANSLATE_NOOP("TARNEX", "前左中高"),
+    QT_TRANSLATE_NOOP("TARNEX", "前左中低"),
+    QT_TRANSLATE_NOOP("TARNEX", "前左全频"),
+    QT_TRANSLATE_NOOP("TARNEX", "前右高频"),
+    QT_TRANSLATE_NOOP("TARNEX", "前右中频"),
+    QT_TRANSLATE_NOOP("TARNEX", "前右低频"),
+    QT_TRANSLATE_NOOP("TARNEX", "前右中高"),
+    QT_TRANSLATE_NOOP("TARNEX", "前右中低"),
+    QT_TRANSLATE_NOOP("TARNEX", "前右全频"),
+    QT_TRANSLATE_NOOP("TARNEX", "后左高频"),
+    QT_TRANSLATE_NOOP("TARNEX", "后左低频"),
+    QT_TRANSLATE_NOOP("TARNEX", "后左全频"),
+    QT_TRANSLATE_NOOP("TARNEX", "后右高频"),
+    QT_TRANSLATE_NOOP("TARNEX", "后右低频"),
+    QT_TRANSLATE_NOOP("TARNEX", "后右全频"),
+    QT_TRANSLATE_NOOP("TARNEX", "中置高频"),
+    QT_TRANSLATE_NOOP("TARNEX", "中置低频"),
+    QT_TRANSLATE_NOOP("TARNEX", "中置全频"),
+    QT_TRANSLATE_NOOP("TARNEX", "左超低"),
+    QT_TRANSLATE_NOOP("TARNEX", "右超低"),
+    QT_TRANSLATE_NOOP("TARNEX", "超低"),
+};
+
+int scaled(int v)
+{
+    return int(v * g_UiScale);
+}
+} // namespace
+
+TARNEX::TARNEX(QWidget *parent) : QDialog(parent), ui(new Ui::TARNEX)
+{
+    ui->setupUi(this);
+    createChildWidgets();
+    // The EQ graph's first drawing (50 ms later) comes with the graph.
+    refreshChannelData(false);
+}
+
+TARNEX::~TARNEX()
+{
+    // A window destroyed with a link still running (a test, an aborted
+    // start) must not leave the thread working on the device.
+    shutdownLink();
+    delete m_LoadDlg;
+    m_LoadDlg = nullptr;
+    delete ui;
+    ui = nullptr;
+    if (g_MainWindow == this)
+        g_MainWindow = nullptr;
+    if (g_NotifyWindow == this)
+        g_NotifyWindow = nullptr;
+}
+
+void TARNEX::createChildWidgets()
+{
+    // A device-in-use entry left by an earlier run is dropped.
+    m_UsbTool.removeDevicePathSetting();
+    loadFileSettings();
+    initCHTypeNames();
+    connect(SetLanguage::getInstance(), &SetLanguage::LanguageChaned, this,
+            &TARNEX::retranslateMainWindow);
+
+    setWindowFlags(Qt::FramelessWindowHint | Qt::WindowSystemMenuHint
+                   | Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint);
+    setWindowTitle(g_ProductName);
+
+    m_NormalGeometry = geometry();
+    m_Dragging = false;
+    m_Maximized = false;
+    m_EqBypassUsable = false;
+    m_GeqMode = false;
+    m_PhaseUnlocked = false;
+
+    g_NotifyWindow = this;
+    g_MainWindow = this;
+    m_UsbTool.registerDeviceNotification();
+    if (UdevMonitor *monitor = HID_UsbTool::deviceMonitor()) {
+        connect(monitor, &UdevMonitor::deviceArrived, this, &TARNEX::handleDeviceArrival);
+        connect(monitor, &UdevMonitor::deviceRemoved, this, &TARNEX::handleDeviceRemoval);
+    }
+    m_ArrivalTimer = new QTimer(this);
+    m_ArrivalTimer->setSingleShot(true);
+    connect(m_ArrivalTimer, &QTimer::timeout, this, &TARNEX::arrivalRetryStep);
+
+    // Widgets of the form that nothing shows.
+    ui->QLOGO->hide();
+    ui->btnMenu_Max->hide();
+    ui->QBtn_CHGain->hide();
+    ui->QBtn_Reset->hide();
+    ui->QBtn_PEQ_GEQ->hide();
+    ui->label_Led->hide();
+    // The effect name comes from the device: shown as text, never as markup.
+    ui->QLabel_CurEffName->setTextFormat(Qt::PlainText);
+
+    setupImageButtons();
+
+    // The panes of the page (master volume at 57,540; input source and
+    // device presets in their hosts; listening position at 0,230; the EQ
+    // graph; six output strips at y 543; 31 EQ columns at y 317; crossover
+    // editor at 30,100; curve visibility in widget_ChannelLine) are placed
+    // here by the code that builds each of them.
+
+    // Lock overlay: above the page, hidden until the data are locked.
+    m_NoPowerFrom = new NoPowerFrom(this);
+    m_NoPowerFrom->raise();
+    m_NoPowerFrom->hide();
+
+    m_LoadDlg = new LoadDisplayDlg(nullptr);
+    m_LoadDlg->hide();
+
+    // The status-report hold: a window restarted by every call, ended by
+    // its timeout.
+    m_LampTimer = new QTimer(this);
+    connect(m_LampTimer, &QTimer::timeout, m_LampTimer, &QTimer::stop);
+
+    scaleAndCenter();
+}
+
+void TARNEX::loadFileSettings()
+{
+    QSettings settings(g_OrgName, g_FileSettingsApp);
+    g_HexFilePath = settings.value(g_KeyHexName).toString();
+    g_HexFolder = settings.value(g_KeyHexPath).toString();
+    if (g_HexFolder.isEmpty())
+        g_HexFolder = QDir::currentPath();
+}
+
+void TARNEX::setupImageButtons()
+{
+    const QColor white(QStringLiteral("#fff"));
+
+    ui->btnMenu_Max->setImages(g_ThemePublic + QStringLiteral("Main_max_Normal"),
+                               g_ThemePublic + QStringLiteral("Main_max_Focus"),
+                               g_ThemePublic + QStringLiteral("Main_max_Sel_Normal"),
+                               g_ThemePublic + QStringLiteral("Main_max_Sel_Focus"), QString(),
+                               QString());
+
+    ui->QBtn_LinkUSB->setImages(g_ThemeButton + QStringLiteral("LinkUSB_Normal"),
+                                g_ThemeButton + QStringLiteral("LinkUSB_Focus"),
+                                g_ThemeButton + QStringLiteral("LinkUSB_Sel"),
+                                g_ThemeButton + QStringLiteral("LinkUSB_SelFocus"), QString(),
+                                QString());
+    ui->QBtn_LinkUSB->setTextColors(white, white, white, white);
+    ui->QBtn_LinkUSB->setTextOffsetY(-1);
+
+    ui->QBtn_Mixer->setImages(g_ThemeButton + QStringLiteral("Btn_Normal"),
+                              g_ThemeButton + QStringLiteral("Btn_Focus"),
+                              g_ThemeButton + QStringLiteral("Btn_Sel"), QString(), QString(),
+                              QString());
+    ui->QBtn_Mixer->setTextColors(white, white, white, white);
+    ui->QBtn_Mixer->setTextOffsetY(-1);
+
+    // The four EQ-page buttons share one face.
+    const QString eqNormal = g_ThemeButton + QStringLiteral("GEQ_Normal");
+    const QString eqHover = g_ThemeButton + QStringLiteral("PEQ_Focus");
+    const QString eqSelected = g_ThemeButton + QStringLiteral("PEQ_Normal");
+    for (myPushButton *b : {ui->QBtn_EQ_Bypass, ui->QBtn_PEQ_GEQ, ui->QBtn_RL_Link,
+                            ui->QBtn_EQ_Reset}) {
+        b->setImages(eqNormal, eqHover, eqSelected, QString(), QString(), QString());
+    }
+    ui->QBtn_EQ_Bypass->setTextColors(white, white, white, white);
+    ui->QBtn_EQ_Bypass->setTextOffsetY(-1);
+    ui->QBtn_PEQ_GEQ->setTextColors(white, white, white, white);
+    ui->QBtn_RL_Link->setTextColors(white, white, white, white);
+    ui->QBtn_RL_Link->setTextOffsetY(-2);
+    const QColor black(QStringLiteral("#000"));
+    ui->QBtn_EQ_Reset->setTextColors(white, white, black, black);
+    ui->QBtn_EQ_Reset->setTextOffsetY(-1);
+
+    ui->QBtn_Encry->setImages(g_ThemeButton + QStringLiteral("Btn_Normal"),
+                              g_ThemeButton + QStringLiteral("Btn_Focus"),
+                              g_ThemeButton + QStringLiteral("Btn_Sel"),
+                              g_ThemeButton + QStringLiteral("Btn_Sel"), QString(), QString());
+    ui->QBtn_Encry->setTextColors(white, white, white, white);
+    ui->QBtn_Encry->setTextOffsetY(-2);
+
+    // Texts in the current language (also the bypass button's text size).
+    ui->QBtn_LinkUSB->setTexts(tr("未连接"), tr("已连接"));
+    ui->QBtn_Mixer->setTexts(tr("混音"), tr("EQ"));
+    ui->QBtn_EQ_Bypass->setTexts(tr("恢复EQ"), tr("直通EQ"));
+    ui->QBtn_EQ_Bypass->setTextPixelSize(g_LanguageId == kLanguageChinese ? 12 : 11);
+    ui->QBtn_PEQ_GEQ->setTexts(tr("参量均衡"), tr("图示均衡"));
+    ui->QBtn_RL_Link->setTexts(tr("不联调"), tr("联调"));
+    ui->QBtn_EQ_Reset->setTexts(tr("重置EQ"), QString());
+    ui->QBtn_Encry->setTexts(tr("加密"), tr("解密"));
+}
+
+void TARNEX::scaleAndCenter()
+{
+    const QList<QWidget *> children = findChildren<QWidget *>();
+    for (QWidget *w : children) {
+        w->resize(scaled(w->width()), scaled(w->height()));
+        w->move(scaled(w->x()), scaled(w->y()));
+    }
+    resize(scaled(width()), scaled(height()));
+
+    QRect available(0, 0, width(), height());
+    if (QScreen *screen = QGuiApplication::primaryScreen())
+        available = screen->availableGeometry();
+    // As the work area's size says; its origin is not added.
+    move(available.width() / 2 - width() / 2, available.height() / 2 - height() / 2);
+}
+
+void TARNEX::initCHTypeNames()
+{
+    QStringList names;
+    names.reserve(kChannelTypeCount);
+    for (const char *source : kChTypeNames)
+        names << tr(source);
+    QMutexLocker lock(&g_ModelMutex);
+    g_ChTypeNames = names;
+}
+
+void TARNEX::retranslateMainWindow()
+{
+    initCHTypeNames();
+    ui->QBtn_LinkUSB->setTexts(tr("未连接"), tr("已连接"));
+    // The preset-file and options menus re-translate themselves here once
+    // they are on the page.
+    ui->QBtn_RL_Link->setTexts(tr("不联调"), tr("联调"));
+    ui->QBtn_Encry->setTexts(tr("加密"), tr("解密"));
+    ui->QBtn_EQ_Bypass->setTexts(tr("恢复EQ"), tr("直通EQ"));
+    ui->QBtn_EQ_Bypass->setTextPixelSize(g_LanguageId == kLanguageChinese ? 12 : 11);
+    ui->QBtn_EQ_Reset->setTexts(tr("重置EQ"), QString());
+    ui->QBtn_PEQ_GEQ->setTexts(tr("参量均衡"), tr("图示均衡"));
+    ui->QBtn_Mixer->setTexts(tr("混音"), tr("EQ"));
+    // The panes (strips, master volume, crossover, curve visibility, device
+    // presets, input source, listening position) re-translate here too.
+    m_NoPowerFrom->retranslate();
+    ui->retranslateUi(this);
+    if (g_Linked)
+        SLOT_Show_CurEffName();
+    update();
+}
+
+void TARNEX::loadBackground()
+{
+    if (m_BackgroundLanguage == g_LanguageId && !m_Background.isNull())
+        return;
+    const QString path = g_ThemeRoot
+        + (g_LanguageId == kLanguageChinese ? QStringLiteral("Face/CH_Main")
+                                            : QStringLiteral("Face/EN_Main"));
+    QPixmap image(path);
+    if (!image.isNull() && g_UiScale != 1.0f)
+        image = image.scaled(int(image.width() * g_UiScale), int(image.height() * g_UiScale),
+                             Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    m_Background = image;
+    m_BackgroundLanguage = g_LanguageId;
+}
+
+void TARNEX::paintEvent(QPaintEvent *event)
+{
+    loadBackground();
+    if (!m_Background.isNull()) {
+        QPainter painter(this);
+        painter.drawPixmap(rect(), m_Background);
+    }
+    QDialog::paintEvent(event);
+}
+
+void TARNEX::showEvent(QShowEvent *event)
+{
+    setAttribute(Qt::WA_Mapped);
+    QDialog::showEvent(event);
+}
+
+void TARNEX::on_QBtn_Mixer_clicked()
+{
+    if (g_Locked) {
+        showMessage(tr("数据已加密!"), kMsgWarning, kButtonsOk, 2200);
+        return;
+    }
+    // The mixer dialog opens here once it is built.
+}
+
+void TARNEX::on_QBtn_Delay_clicked()
+{
+    if (g_Locked) {
+        showMessage(tr("数据已加密!"), kMsgWarning, kButtonsOk, 2200);
+        return;
+    }
+    // The delay dialog opens here once it is built.
+}

@@ -1,0 +1,45 @@
+#include "TARNEX_Startup.h"
+
+#include "DeviceData.h"
+#include "SetLanguage.h"
+#include "TARNEX.h"
+#include "ThemeStyle.h"
+
+#include <QApplication>
+#include <QTimer>
+
+namespace {
+constexpr int kAutoConnectDelayMs = 1000;
+}
+
+TARNEX *startMainWindow(QApplication &app)
+{
+    initApplicationLook();      // locale codec, names, skin
+    applyStartupLanguage();     // "Setting"/"Lang", English when missing
+
+    auto *window = new TARNEX(nullptr);
+    app.installEventFilter(window);
+    window->show();
+    QTimer::singleShot(kAutoConnectDelayMs, window, &TARNEX::SLOT_AutoConnectUSB);
+    // The window is the program: when it ends by any path, so does the loop.
+    QObject::connect(window, &QDialog::finished, &app, [] { QCoreApplication::exit(0); });
+    return window;
+}
+
+void endMainWindow(TARNEX *window)
+{
+    if (!window)
+        return;
+    window->shutdownLink();
+    delete window;
+}
+
+int runVornexa(int argc, char **argv)
+{
+    initDeviceData();
+    QApplication app(argc, argv);
+    TARNEX *window = startMainWindow(app);
+    const int code = app.exec();
+    endMainWindow(window);
+    return code;
+}

@@ -1,0 +1,110 @@
+// TARNEX: refresh entry points, the lock view, the about box and the
+// default-source dialog, and the window's end.
+#include "TARNEX.h"
+#include "ui_TARNEX.h"
+
+#include "AboutDlg.h"
+#include "DefaultSourceDlg.h"
+#include "DeviceData.h"
+#include "NoPowerFrom.h"
+#include "UiGlobals.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QMutexLocker>
+#include <QPropertyAnimation>
+
+namespace {
+constexpr int kCloseFadeMs = 1000;
+}
+
+void TARNEX::refreshChannelData(bool channelOnly)
+{
+    {
+        QMutexLocker lock(&g_ModelMutex);
+        const int output = qBound(0, g_CurOutput, kOutputCount - 1);
+        m_GeqMode = g_CurData.out[output].main.eqMode != 0;
+        if (!channelOnly) {
+            g_Locked = isDataLocked();
+            std::memcpy(g_PasswordCopy, g_CurData.out[0].lock.password, sizeof g_PasswordCopy);
+        }
+    }
+    ui->QBtn_PEQ_GEQ->setSelected(m_GeqMode, false);
+    if (!channelOnly) {
+        updateLockView();
+        ui->QBtn_Encry->setSelected(g_Locked, false);
+    }
+    // Each pane of the page refreshes itself from the model here.
+}
+
+void TARNEX::updateLockView()
+{
+    if (g_Locked) {
+        ui->QBtn_Encry->setText(tr("解密"));
+        m_NoPowerFrom->setGeometry(3, int(76 * g_UiScale), width() - 6,
+                                   int(height() - 79 * g_UiScale));
+        m_NoPowerFrom->show();
+        m_NoPowerFrom->raise();
+    } else {
+        ui->QBtn_Encry->setText(tr("加密"));
+        m_NoPowerFrom->hide();
+    }
+}
+
+void TARNEX::SLOT_ReDataOver()
+{
+    refreshChannelData(false);
+    SLOT_Show_CurEffName();
+}
+
+void TARNEX::SLOT_ReLampDataOver()
+{
+    // The status report reaches the input-source and master-volume panes,
+    // which apply it, once they are on the page.
+}
+
+void TARNEX::showAboutBox()
+{
+    AboutDlg dlg(nullptr);
+    dlg.exec();
+}
+
+void TARNEX::showDefaultSourceDialog()
+{
+    DefaultSourceDlg dlg(nullptr);
+    dlg.exec();
+}
+
+// ---- the window's end ------------------------------------------------------------
+
+void TARNEX::on_btnMenu_Min_clicked()
+{
+    showMinimized();
+}
+
+void TARNEX::on_btnMenu_Close_clicked()
+{
+    if (m_Closing)
+        return;
+    m_Closing = true;
+    auto *fade = new QPropertyAnimation(this, "windowOpacity", this);
+    fade->setDuration(kCloseFadeMs);
+    fade->setStartValue(1.0);
+    fade->setEndValue(0.0);
+    connect(fade, &QPropertyAnimation::finished, this, &TARNEX::SLOT_CloseWindows);
+    fade->start(QAbstractAnimation::DeleteWhenStopped);
+}
+
+void TARNEX::SLOT_CloseWindows()
+{
+    shutdownLink();
+    m_UsbTool.removeDevicePathSetting();
+    QCoreApplication::exit(0);
+}
+
+void TARNEX::closeEvent(QCloseEvent *event)
+{
+    // However the window closes, the link ends with it.
+    shutdownLink();
+    QDialog::closeEvent(event);
+}

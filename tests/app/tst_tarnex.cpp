@@ -1,0 +1,305 @@
+// The main window as built: form, pane places, hidden widgets, image-button
+// texts, the type names, the language handler, the background and the lock
+// view.
+
+#include "tst_tarnexsupport.h"
+
+#include "ChannelTables.h"
+#include "LoadDisplayDlg.h"
+#include "NoPowerFrom.h"
+#include "SetLanguage.h"
+#include "TARNEX.h"
+#include "myPushButton.h"
+
+#include <QLabel>
+#include <QGridLayout>
+#include <QScreen>
+#include <QTranslator>
+
+namespace {
+
+// Marks every TARNEX text, so a re-translation shows.
+class MarkingTranslator : public QTranslator
+{
+public:
+    QString translate(const char *context, const char *sourceText, const char *disambiguation,
+                      int n) const override
+    {
+        Q_UNUSED(disambiguation);
+        Q_UNUSED(n);
+        if (qstrcmp(context, "TARNEX") != 0)
+            return QString();
+        return QStringLiteral("T:") + QString::fromUtf8(sourceText);
+    }
+    bool isEmpty() const override { return false; }
+};
+
+} // namespace
+
+class TestTarnex : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init()
+    {
+        g_LanguageId = kLanguageEnglish;
+        setLockMarker(false);
+        g_Locked = false;
+        m_catcher.clear();
+    }
+
+    void formGeometry_data();
+    void formGeometry();
+    void hiddenWidgets();
+    void constructionState();
+    void imageButtonTexts();
+    void typeNamesAndRetranslation();
+    void backgroundFollowsLanguage_data();
+    void backgroundFollowsLanguage();
+    void lockView();
+
+private:
+    MessageCatcher m_catcher;
+};
+
+void TestTarnex::formGeometry_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("className");
+    QTest::addColumn<QRect>("geometry");
+    QTest::addColumn<bool>("checkSize");     // image buttons take their image's size
+
+    QTest::newRow("graph") << "QOutputEQ_Map" << "QWidget" << QRect(280, 78, 951, 241) << true;
+    QTest::newRow("curve host") << "widget_ChannelLine" << "QWidget" << QRect(1232, 80, 40, 231) << true;
+    QTest::newRow("EQ buttons") << "widget_ResetButton" << "QWidget" << QRect(1191, 333, 93, 201) << true;
+    QTest::newRow("crossover host") << "widget_HLP" << "QWidget" << QRect(30, 90, 231, 141) << true;
+    QTest::newRow("delay") << "QBtn_Delay" << "QPushButton" << QRect(20, 42, 52, 23) << true;
+    QTest::newRow("gain") << "QBtn_CHGain" << "QPushButton" << QRect(1000, 0, 62, 25) << true;
+    QTest::newRow("mixer") << "QBtn_Mixer" << "myPushButton" << QRect(80, 42, 62, 25) << false;
+    QTest::newRow("presets host") << "widget_MCUPreset" << "QWidget" << QRect(180, 42, 260, 35) << true;
+    QTest::newRow("source host") << "widget_InputSource" << "QWidget" << QRect(460, 42, 361, 35) << true;
+    QTest::newRow("link") << "QBtn_LinkUSB" << "myPushButton" << QRect(1170, 40, 32, 23) << false;
+    QTest::newRow("logo") << "QLOGO" << "QLabel" << QRect(12, 5, 111, 26) << true;
+    QTest::newRow("file menu") << "QB_File_Menu" << "QPushButton" << QRect(130, 7, 52, 23) << true;
+    QTest::newRow("options menu") << "QB_Option_Menu" << "QPushButton" << QRect(193, 7, 52, 23) << true;
+    QTest::newRow("effect name") << "QLabel_CurEffName" << "QLabel" << QRect(345, 0, 200, 33) << true;
+    QTest::newRow("minimise") << "btnMenu_Min" << "QPushButton" << QRect(1210, 0, 32, 24) << true;
+    QTest::newRow("maximise") << "btnMenu_Max" << "myPushButton" << QRect(1150, 5, 20, 20) << true;
+    QTest::newRow("close") << "btnMenu_Close" << "QPushButton" << QRect(1241, 0, 32, 24) << true;
+    QTest::newRow("reset") << "QBtn_Reset" << "QPushButton" << QRect(930, 0, 62, 25) << true;
+    QTest::newRow("led") << "label_Led" << "QLabel" << QRect(340, 51, 20, 20) << true;
+    QTest::newRow("lock") << "QBtn_Encry" << "myPushButton" << QRect(257, 7, 61, 23) << true;
+}
+
+void TestTarnex::formGeometry()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, className);
+    QFETCH(QRect, geometry);
+    QFETCH(bool, checkSize);
+
+    TARNEX w;
+    QWidget *child = w.findChild<QWidget *>(name);
+    QVERIFY2(child, qPrintable(name));
+    QCOMPARE(QString::fromLatin1(child->metaObject()->className()), className);
+    QCOMPARE(child->parentWidget(), &w);
+    QCOMPARE(child->pos(), geometry.topLeft());
+    if (checkSize)
+        QCOMPARE(child->size(), geometry.size());
+}
+
+void TestTarnex::hiddenWidgets()
+{
+    TARNEX w;
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    const QStringList hidden = {"QLOGO", "btnMenu_Max", "QBtn_CHGain", "QBtn_Reset",
+                                "QBtn_PEQ_GEQ", "label_Led"};
+    const QStringList shown = {"QBtn_LinkUSB", "QBtn_Delay", "QBtn_Mixer", "QBtn_Encry",
+                               "QB_File_Menu", "QB_Option_Menu", "QLabel_CurEffName",
+                               "btnMenu_Min", "btnMenu_Close", "QBtn_EQ_Reset",
+                               "QBtn_EQ_Bypass", "QBtn_RL_Link"};
+    for (const QString &n : hidden)
+        QVERIFY2(w.findChild<QWidget *>(n)->isHidden(), qPrintable(n));
+    for (const QString &n : shown)
+        QVERIFY2(w.findChild<QWidget *>(n)->isVisible(), qPrintable(n));
+    QVERIFY(!w.findChild<QWidget *>("label_Led")->isEnabled());
+
+    // The four EQ-page buttons sit in the grid in their rows.
+    auto *grid = w.findChild<QGridLayout *>("gridLayout_2");
+    QVERIFY(grid);
+    const QStringList rows = {"QBtn_EQ_Reset", "QBtn_EQ_Bypass", "QBtn_PEQ_GEQ", "QBtn_RL_Link"};
+    for (int r = 0; r < rows.size(); ++r) {
+        QLayoutItem *item = grid->itemAtPosition(r, 0);
+        QVERIFY(item && item->widget());
+        QCOMPARE(item->widget()->objectName(), rows.at(r));
+    }
+}
+
+void TestTarnex::constructionState()
+{
+    TARNEX w;
+    QCOMPARE(w.objectName(), QStringLiteral("TARNEX"));
+    QCOMPARE(w.size(), QSize(1280, 730));
+    QVERIFY(w.windowFlags() & Qt::FramelessWindowHint);
+    QCOMPARE(w.windowTitle(), g_ProductName);
+    QCOMPARE(g_MainWindow, &w);
+    QCOMPARE(g_NotifyWindow, static_cast<QObject *>(&w));
+    QVERIFY(!g_Linked);
+    QVERIFY(!w.dataThread());
+
+    // The menu buttons stay plain buttons that take the keyboard focus.
+    for (const char *n : {"QB_File_Menu", "QB_Option_Menu"}) {
+        auto *b = w.findChild<QPushButton *>(n);
+        QCOMPARE(QString::fromLatin1(b->metaObject()->className()), QStringLiteral("QPushButton"));
+        QCOMPARE(b->focusPolicy(), Qt::StrongFocus);
+    }
+    // The lock overlay is a hidden child; the loading dialog has no parent.
+    QVERIFY(w.lockOverlay());
+    QCOMPARE(w.lockOverlay()->parentWidget(), &w);
+    QVERIFY(w.lockOverlay()->isHidden());
+    QVERIFY(w.loadDialog());
+    QVERIFY(!w.loadDialog()->parentWidget());
+    QVERIFY(w.loadDialog()->isHidden());
+
+    // Centred in the screen's work area.
+    const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
+    QCOMPARE(w.x(), available.width() / 2 - w.width() / 2);
+    QCOMPARE(w.y(), available.height() / 2 - w.height() / 2);
+
+    // A device path left by an earlier run is dropped.
+    setInUseMarker(QStringLiteral("/dev/hidraw7"));
+    {
+        TARNEX again;
+        QSettings s(g_OrgName, g_UsbSettingsApp);
+        QVERIFY(!s.contains(g_KeyPath));
+    }
+    QVERIFY(!g_MainWindow);
+}
+
+void TestTarnex::imageButtonTexts()
+{
+    TARNEX w;
+    struct Expect {
+        const char *name;
+        const char *normal;
+        const char *selected;
+    };
+    const Expect expect[] = {
+        {"QBtn_LinkUSB", "未连接", "已连接"}, {"QBtn_Mixer", "混音", "EQ"},
+        {"QBtn_EQ_Bypass", "恢复EQ", "直通EQ"}, {"QBtn_PEQ_GEQ", "参量均衡", "图示均衡"},
+        {"QBtn_RL_Link", "不联调", "联调"}, {"QBtn_EQ_Reset", "重置EQ", "重置EQ"},
+        {"QBtn_Encry", "加密", "解密"},
+    };
+    for (const Expect &e : expect) {
+        auto *b = w.findChild<myPushButton *>(e.name);
+        QVERIFY2(b, e.name);
+        QCOMPARE(b->normalText(), QString::fromUtf8(e.normal));
+        QCOMPARE(b->selectedText(), QString::fromUtf8(e.selected));
+    }
+    auto *link = w.findChild<myPushButton *>("QBtn_LinkUSB");
+    QVERIFY(!link->isSelected());
+    // The image fixes the button's size: the image was found.
+    QCOMPARE(link->minimumSize(), link->maximumSize());
+}
+
+void TestTarnex::typeNamesAndRetranslation()
+{
+    TARNEX w;
+    QCOMPARE(g_ChTypeNames.size(), kChannelTypeCount);
+    QCOMPARE(g_ChTypeNames.at(0), QStringLiteral("空"));
+    QCOMPARE(g_ChTypeNames.at(4), QStringLiteral("前左中高"));
+    QCOMPARE(g_ChTypeNames.at(24), QStringLiteral("超低"));
+
+    MarkingTranslator translator;
+    QCoreApplication::installTranslator(&translator);
+    emit SetLanguage::getInstance()->LanguageChaned();
+    QCOMPARE(g_ChTypeNames.at(24), QStringLiteral("T:超低"));
+    auto *link = w.findChild<myPushButton *>("QBtn_LinkUSB");
+    QCOMPARE(link->normalText(), QStringLiteral("T:未连接"));
+    QCOMPARE(link->selectedText(), QStringLiteral("T:已连接"));
+    QCOMPARE(w.findChild<QPushButton *>("QB_File_Menu")->text(), QStringLiteral("T:文件"));
+    QCOMPARE(w.findChild<myPushButton *>("QBtn_Encry")->selectedText(), QStringLiteral("T:解密"));
+
+    QCoreApplication::removeTranslator(&translator);
+    emit SetLanguage::getInstance()->LanguageChaned();
+    QCOMPARE(g_ChTypeNames.at(24), QStringLiteral("超低"));
+    QCOMPARE(w.findChild<QPushButton *>("QB_File_Menu")->text(), QStringLiteral("文件"));
+}
+
+void TestTarnex::backgroundFollowsLanguage_data()
+{
+    QTest::addColumn<int>("language");
+    QTest::addColumn<QString>("image");
+    QTest::newRow("English") << int(kLanguageEnglish) << "Face/EN_Main";
+    QTest::newRow("Chinese") << int(kLanguageChinese) << "Face/CH_Main";
+    QTest::newRow("unknown id") << 7 << "Face/EN_Main";
+}
+
+void TestTarnex::backgroundFollowsLanguage()
+{
+    QFETCH(int, language);
+    QFETCH(QString, image);
+    const QImage expected = QImage(g_ThemeRoot + image).convertToFormat(QImage::Format_RGB32);
+    QVERIFY(!expected.isNull());
+    const QImage other = QImage(g_ThemeRoot + (image.contains("EN_") ? "Face/CH_Main" : "Face/EN_Main"))
+                             .convertToFormat(QImage::Format_RGB32);
+
+    TARNEX w;
+    g_LanguageId = language == kLanguageChinese ? kLanguageEnglish : kLanguageChinese;
+    w.grab();       // painted once in the other language
+    g_LanguageId = language;
+    const QImage shot = w.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    // Points of the background that no child covers and where the two
+    // language variants differ.
+    int compared = 0;
+    for (int y = 0; y < 730 && compared < 20; y += 7) {
+        for (int x = 0; x < 1280 && compared < 20; x += 13) {
+            if (w.childAt(x, y) || expected.pixel(x, y) == other.pixel(x, y))
+                continue;
+            QCOMPARE(shot.pixel(x, y), expected.pixel(x, y));
+            ++compared;
+        }
+    }
+    QVERIFY(compared > 0);
+}
+
+void TestTarnex::lockView()
+{
+    TARNEX w;
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    auto *lock = w.findChild<myPushButton *>("QBtn_Encry");
+
+    setLockMarker(true);
+    w.refreshChannelData(false);
+    QVERIFY(g_Locked);
+    QVERIFY(w.lockOverlay()->isVisible());
+    QCOMPARE(w.lockOverlay()->geometry(), QRect(3, 76, 1274, 651));
+    QVERIFY(lock->isSelected());
+    QCOMPARE(lock->text(), QStringLiteral("解密"));
+
+    // The mixer and the delay dialog refuse to open.
+    for (const char *button : {"QBtn_Mixer", "QBtn_Delay"}) {
+        m_catcher.clear();
+        QTest::mouseClick(w.findChild<QPushButton *>(button), Qt::LeftButton);
+        QVERIFY(m_catcher.waitFor(1));
+        QCOMPARE(m_catcher.messages.first().text, QStringLiteral("数据已加密!"));
+        QCOMPARE(m_catcher.messages.first().kind, int(kMsgWarning));
+        QCOMPARE(m_catcher.messages.first().autoCloseMs, 2200);
+    }
+
+    // The output-only refresh leaves the lock view alone.
+    setLockMarker(false);
+    w.refreshChannelData(true);
+    QVERIFY(w.lockOverlay()->isVisible());
+    w.refreshChannelData(false);
+    QVERIFY(!g_Locked);
+    QVERIFY(w.lockOverlay()->isHidden());
+    QVERIFY(!lock->isSelected());
+    QCOMPARE(lock->text(), QStringLiteral("加密"));
+}
+
+TARNEX_TEST_MAIN(TestTarnex)
+#include "tst_tarnex.moc"

@@ -1,0 +1,433 @@
+// The main window's connection life cycle against the simulated processor:
+// silent and loud connects, the full read, disconnects and removals with
+// their messages, the device held by another copy, arrivals, the upgrade
+// state's removal rules, late signals of an old link, and the exit.
+
+#include "tst_tarnexsupport.h"
+
+#include "DataCommunication.h"
+#include "DeviceFrames.h"
+#include "TARNEX.h"
+#include "myPushButton.h"
+
+#include <QLabel>
+
+class TestTarnexLife : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void connectWithoutDevice_data();
+    void connectWithoutDevice();
+    void fullRead();
+    void linkButtonDisconnects();
+    void removalShowsOneMessage_data();
+    void removalShowsOneMessage();
+    void removalOfAnotherDevice();
+    void deviceHeldElsewhere_data();
+    void deviceHeldElsewhere();
+    void arrivalRetriesTheOpen();
+    void arrivalGivesUpAfterOneSecond();
+    void upgradeRemovalRules_data();
+    void upgradeRemovalRules();
+    void upgradeEnds();
+    void oldLinkIsNotHeard();
+    void exitStopsLinkAndClosesDevice();
+
+private:
+    SimDevice *device() { return HidSimulator::install()->device(0); }
+    myPushButton *linkButton() { return m_w->findChild<myPushButton *>("QBtn_LinkUSB"); }
+    QString effectName() { return m_w->findChild<QLabel *>("QLabel_CurEffName")->text(); }
+    // Connects and waits for the full read to end.
+    bool connectAndRead();
+
+    TARNEX *m_w = nullptr;
+    MessageCatcher m_catcher;
+};
+
+void TestTarnexLife::init()
+{
+    HidSimulator *sim = HidSimulator::install();
+    sim->resetAll();
+    if (!device()->isPresent())
+        device()->reattach();
+    device()->clearLog();
+    setInUseMarker(QString());
+    g_DevicePath.clear();
+    // Arrivals queued by the reset reach no window.
+    QTest::qWait(20);
+    m_w = new TARNEX;
+    m_catcher.clear();
+}
+
+void TestTarnexLife::cleanup()
+{
+    delete m_w;
+    m_w = nullptr;
+    QVERIFY(!g_Linked);
+    QVERIFY(!g_UsbOpen);
+    g_UpgradeRunning = false;
+    g_UpgradeMode = false;
+    g_InFlightCommand = 0;
+    initDeviceData();
+}
+
+bool TestTarnexLife::connectAndRead()
+{
+    device()->setName(0, QByteArray("Rock"));
+    if (!m_w->connectDevice(true))
+        return false;
+    return waitUntil([this] { return effectName() == QStringLiteral("当前音效：Rock"); });
+}
+
+void TestTarnexLife::connectWithoutDevice_data()
+{
+    QTest::addColumn<bool>("silent");
+    QTest::newRow("silent, at start") << true;
+    QTest::newRow("link button") << false;
+}
+
+void TestTarnexLife::connectWithoutDevice()
+{
+    QFETCH(bool, silent);
+    device()->vanish();
+    QTest::qWait(20);
+    m_catcher.clear();
+
+    if (silent) {
+        m_w->SLOT_AutoConnectUSB();
+    } else {
+        QTest::mouseClick(linkButton(), Qt::LeftButton);
+        QVERIFY(m_catcher.waitFor(1));
+    }
+    QTest::qWait(50);
+    QVERIFY(!g_Linked);
+    QVERIFY(!m_w->dataThread());
+    QVERIFY(!linkButton()->isSelected());
+    if (silent) {
+        QVERIFY(m_catcher.messages.isEmpty());
+    } else {
+        QCOMPARE(m_catcher.messages.size(), 1);
+        QCOMPARE(m_catcher.messages.first().text, QStringLiteral("未找到设备！"));
+        QCOMPARE(m_catcher.messages.first().kind, int(kMsgWarning));
+        QCOMPARE(m_catcher.messages.first().autoCloseMs, 2000);
+    }
+}
+
+void TestTarnexLife::fullRead()
+{
+    device()->setName(0, QByteArray("Rock"));
+    m_w->SLOT_AutoConnectUSB();
+    QVERIFY(g_Linked);
+    QVERIFY(linkButton()->isSelected());
+    QVERIFY(m_w->dataThread());
+    QVERIFY(waitUntil([this] { return effectName() == QStringLiteral("当前音效：Rock"); }));
+    QVERIFY(m_catcher.messages.isEmpty());
+
+    // The version read was the link's first frame.
+    const QList<QByteArray> frames = device()->hostFrames();
+    QVERIFY(!frames.isEmpty());
+    const auto *h = reinterpret_cast<const FrameHeader *>(frames.first().constData());
+    QCOMPARE(int(h->type), int(kFrameRead));
+    QCOMPARE(int(h->devClass), int(kClassSys));
+    QCOMPARE(int(h->channel), int(kSysVersion));
+
+    // An unnamed or "Custom" effect shows as "自定义".
+    for (const QByteArray &name : {QByteArray(), QByteArray("Custom")}) {
+        {
+            QMutexLocker lock(&g_ModelMutex);
+            std::memset(g_CurData.name, 0, sizeof g_CurData.name);
+            std::memcpy(g_CurData.name, name.constData(), size_t(name.size()));
+        }
+        m_w->SLOT_Show_CurEffName();
+        QCOMPARE(effectName(), QStringLiteral("当前音效：自定义"));
+    }
+    // The device text is shown as text, never as markup.
+    QCOMPARE(m_w->findChild<QLabel *>("QLabel_CurEffName")->textFormat(), Qt::PlainText);
+}
+
+void TestTarnexLife::linkButtonDisconnects()
+{
+    QVERIFY(connectAndRead());
+    QPointer<DataCommunication> link = m_w->dataThread();
+    QTest::mouseClick(linkButton(), Qt::LeftButton);
+    QVERIFY(m_catcher.waitFor(1));
+    QCOMPARE(m_catcher.messages.first().text, QStringLiteral("USB连接已断开！"));
+    QCOMPARE(m_catcher.messages.first().kind, int(kMsgUsbDisconnected));
+    QCOMPARE(m_catcher.messages.first().autoCloseMs, 2200);
+    QVERIFY(!g_Linked);
+    QVERIFY(!g_UsbOpen);
+    QVERIFY(!linkButton()->isSelected());
+    QVERIFY(effectName().isEmpty());
+    QVERIFY(!device()->isOpen());
+    // The stopped link ends and deletes itself.
+    QVERIFY(waitUntil([&] { return link.isNull(); }));
+    // Pressing again connects again.
+    QTest::mouseClick(linkButton(), Qt::LeftButton);
+    QVERIFY(g_Linked);
+    QVERIFY(linkButton()->isSelected());
+}
+
+void TestTarnexLife::removalShowsOneMessage_data()
+{
+    QTest::addColumn<bool>("unplug");
+    QTest::newRow("device unplugged") << true;
+    QTest::newRow("removal event only") << false;
+}
+
+void TestTarnexLife::removalShowsOneMessage()
+{
+    QFETCH(bool, unplug);
+    QVERIFY(connectAndRead());
+    const QString path = g_DevicePath;
+    QVERIFY(!path.isEmpty());
+    if (unplug)
+        device()->vanish();         // the link's I/O fails and the node goes
+    else
+        m_w->handleDeviceRemoval(path);
+    QVERIFY(m_catcher.waitFor(1));
+    QTest::qWait(300);              // a second report would come by now
+    QCOMPARE(m_catcher.texts(), QStringList{QStringLiteral("USB连接已断开！")});
+    QVERIFY(!g_Linked);
+    QVERIFY(!g_UsbOpen);
+    QVERIFY(!linkButton()->isSelected());
+    if (!unplug)
+        QVERIFY(g_DevicePath.isEmpty());
+}
+
+void TestTarnexLife::removalOfAnotherDevice()
+{
+    QVERIFY(connectAndRead());
+    m_w->handleDeviceRemoval(QStringLiteral("/dev/hidraw99"));
+    QTest::qWait(50);
+    QVERIFY(g_Linked);
+    QVERIFY(m_catcher.messages.isEmpty());
+    // Path comparison is exact.
+    m_w->handleDeviceRemoval(g_DevicePath.toUpper());
+    QVERIFY(g_Linked);
+}
+
+void TestTarnexLife::deviceHeldElsewhere_data()
+{
+    QTest::addColumn<bool>("byMarker");
+    QTest::newRow("in-use marker of another copy") << true;
+    QTest::newRow("device opened by another copy") << false;
+}
+
+void TestTarnexLife::deviceHeldElsewhere()
+{
+    QFETCH(bool, byMarker);
+    HidHandlePtr other;
+    if (byMarker) {
+        setInUseMarker(device()->path());
+    } else {
+        other = HidBackend::instance()->open(device()->path(), g_VendorId, g_ProductId,
+                                             g_VersionNumber);
+        QVERIFY(other);
+    }
+    QTest::mouseClick(linkButton(), Qt::LeftButton);
+    QVERIFY(m_catcher.waitFor(1));
+    QCOMPARE(m_catcher.messages.first().text, QStringLiteral("未找到设备！"));
+    QVERIFY(!g_Linked);
+    QVERIFY(!g_UsbOpen);
+    if (other) {
+        QVERIFY(other->isOpen());      // the other copy keeps its device
+        other->close();
+    }
+}
+
+void TestTarnexLife::arrivalRetriesTheOpen()
+{
+    device()->vanish();
+    QTest::qWait(20);
+    // Plugged in, but the node refuses the open for a moment.
+    HidHandlePtr blocker = HidBackend::instance()->open(device()->path(), g_VendorId,
+                                                        g_ProductId, g_VersionNumber);
+    QVERIFY(!blocker);               // absent: nothing opens
+    device()->reattach();            // the monitor reports the arrival
+    blocker = HidBackend::instance()->open(device()->path(), g_VendorId, g_ProductId,
+                                           g_VersionNumber);
+    QVERIFY(blocker);
+    QVERIFY(waitUntil([this] { return m_w->isArrivalRetryRunning(); }, 1000));
+    QTest::qWait(300);
+    QVERIFY(!g_Linked);
+    blocker->close();
+    QVERIFY(waitUntil([] { return g_Linked.load(); }, 1500));
+    QVERIFY(m_catcher.messages.isEmpty());
+    QVERIFY(!m_w->isArrivalRetryRunning());
+}
+
+void TestTarnexLife::arrivalGivesUpAfterOneSecond()
+{
+    device()->vanish();
+    QTest::qWait(20);
+    QElapsedTimer t;
+    t.start();
+    m_w->handleDeviceArrival(QStringLiteral("/dev/hidraw5"));   // an unrelated device
+    QVERIFY(m_w->isArrivalRetryRunning());
+    QVERIFY(m_catcher.waitFor(1, 3000));
+    QVERIFY(t.elapsed() >= 1000);
+    QCOMPARE(m_catcher.messages.first().text, QStringLiteral("未找到设备！"));
+    QCOMPARE(m_catcher.messages.first().autoCloseMs, 2000);
+    QVERIFY(!g_Linked);
+
+    // Linked or in upgrade mode, arrivals are ignored.
+    g_UpgradeMode = true;
+    m_w->handleDeviceArrival(QStringLiteral("/dev/hidraw5"));
+    QVERIFY(!m_w->isArrivalRetryRunning());
+    g_UpgradeMode = false;
+}
+
+void TestTarnexLife::upgradeRemovalRules_data()
+{
+    QTest::addColumn<bool>("upgrading");
+    QTest::addColumn<int>("command");
+    QTest::addColumn<bool>("linkedAfter");
+    QTest::addColumn<bool>("openAfter");
+    QTest::addColumn<QString>("message");
+
+    QTest::newRow("restart in flight") << true << 54 << true << false << "";
+    QTest::newRow("handshake in flight") << true << 255 << true << true << "";
+    QTest::newRow("other command") << true << 51 << false << false << "固件更新失败";
+    QTest::newRow("54 outside an upgrade") << false << 54 << false << false << "USB连接已断开！";
+    QTest::newRow("255 outside an upgrade") << false << 255 << false << false << "USB连接已断开！";
+}
+
+void TestTarnexLife::upgradeRemovalRules()
+{
+    QFETCH(bool, upgrading);
+    QFETCH(int, command);
+    QFETCH(bool, linkedAfter);
+    QFETCH(bool, openAfter);
+    QFETCH(QString, message);
+
+    QVERIFY(connectAndRead());
+    g_UpgradeRunning = upgrading;
+    g_UpgradeMode = upgrading;
+    g_InFlightCommand = command;
+    m_w->handleDeviceRemoval(g_DevicePath);
+    if (!message.isEmpty())
+        QVERIFY(m_catcher.waitFor(1));
+    QTest::qWait(50);
+    QCOMPARE(bool(g_Linked), linkedAfter);
+    QCOMPARE(bool(g_UsbOpen), openAfter);
+    QCOMPARE(m_catcher.texts(), message.isEmpty() ? QStringList() : QStringList{message});
+    if (message == QStringLiteral("固件更新失败")) {
+        QCOMPARE(m_catcher.messages.first().kind, int(kMsgUpgradeFailed));
+        QCOMPARE(m_catcher.messages.first().autoCloseMs, 0);
+    }
+    if (!linkedAfter) {
+        // The upgrade state, and its in-flight command, end with the link.
+        QVERIFY(!g_UpgradeRunning);
+        QVERIFY(!g_UpgradeMode);
+        if (upgrading)
+            QCOMPARE(g_InFlightCommand.load(), 0);
+        QVERIFY(g_DevicePath.isEmpty());
+    }
+}
+
+void TestTarnexLife::upgradeEnds()
+{
+    // Completion outside an upgrade is not reported.
+    QVERIFY(connectAndRead());
+    m_w->SLOT_Close_UpdateHex_Func();
+    QTest::qWait(50);
+    QVERIFY(g_Linked);
+    QVERIFY(m_catcher.messages.isEmpty());
+    // Nor does a reopen happen outside an upgrade.
+    const HidHandlePtr before = HID_UsbTool::currentHandle();
+    m_w->SLOT_UpData_ReOpenUSB();
+    QCOMPARE(HID_UsbTool::currentHandle(), before);
+
+    // The upgrade's last command acknowledged: unlinked, without the
+    // disconnect message.
+    g_UpgradeRunning = true;
+    g_UpgradeMode = true;
+    g_InFlightCommand = 59;
+    m_w->SLOT_Close_UpdateHex_Func();
+    QVERIFY(m_catcher.waitFor(1));
+    QTest::qWait(50);
+    QCOMPARE(m_catcher.texts(), QStringList{QStringLiteral("固件更新完成！")});
+    QCOMPARE(m_catcher.messages.first().kind, int(kMsgUpgradeSucceeded));
+    QCOMPARE(m_catcher.messages.first().autoCloseMs, 0);
+    QVERIFY(!g_Linked);
+    QVERIFY(!g_UpgradeRunning);
+    QVERIFY(!g_UpgradeMode);
+    QCOMPARE(g_InFlightCommand.load(), 0);
+    QVERIFY(!linkButton()->isSelected());
+
+    // A reopen after the bootloader restart that fails ends the upgrade.
+    QVERIFY(m_w->connectDevice(true));
+    g_UpgradeRunning = true;
+    g_UpgradeMode = true;
+    g_UpgradeDevicePaths.clear();       // the chosen device is gone
+    g_UpgradeDeviceIndex = 0;
+    m_catcher.clear();
+    m_w->SLOT_UpData_ReOpenUSB();
+    QVERIFY(m_catcher.waitFor(1));
+    QCOMPARE(m_catcher.texts(), QStringList{QStringLiteral("固件更新失败")});
+    QVERIFY(!g_Linked);
+    QVERIFY(!g_UpgradeRunning);
+}
+
+void TestTarnexLife::oldLinkIsNotHeard()
+{
+    QVERIFY(connectAndRead());
+    QPointer<DataCommunication> old = m_w->dataThread();
+    m_w->SLOT_USB_UnLink(false);            // no message, no event loop
+    QVERIFY(m_catcher.messages.isEmpty());
+    QVERIFY(effectName().isEmpty());
+    QVERIFY(m_w->connectDevice(true));
+    DataCommunication *current = m_w->dataThread();
+    QVERIFY(current && current != old.data());
+    QVERIFY(old);                           // its deletion is still pending
+
+    emit old->USB_Closed();
+    emit old->updateEffName();
+    emit old->reDataOver();
+    QVERIFY(g_Linked);
+    QCOMPARE(m_w->dataThread(), current);
+    QVERIFY(effectName().isEmpty());
+    QTest::qWait(50);
+    QVERIFY(m_catcher.messages.isEmpty());
+
+    // The current link is heard: its full read ends with the name.
+    QVERIFY(waitUntil([this] { return effectName() == QStringLiteral("当前音效：Rock"); }));
+    {
+        QMutexLocker lock(&g_ModelMutex);
+        std::memcpy(g_CurData.name, "Jazz", 5);
+    }
+    emit current->updateEffName();
+    QCOMPARE(effectName(), QStringLiteral("当前音效：Jazz"));
+    emit current->USB_Closed();
+    QVERIFY(m_catcher.waitFor(1));
+    QCOMPARE(m_catcher.texts(), QStringList{QStringLiteral("USB连接已断开！")});
+    QVERIFY(!g_Linked);
+    // A late USB_Closed of the same link, once it is down, shows nothing.
+    if (m_w->dataThread())
+        emit m_w->dataThread()->USB_Closed();
+    QTest::qWait(50);
+    QCOMPARE(m_catcher.messages.size(), 1);
+}
+
+void TestTarnexLife::exitStopsLinkAndClosesDevice()
+{
+    QVERIFY(connectAndRead());
+    QPointer<DataCommunication> link = m_w->dataThread();
+    QVERIFY(link->isRunning());
+    m_w->shutdownLink();
+    QVERIFY(link.isNull());                 // finished and deleted
+    QVERIFY(!g_Linked);
+    QVERIFY(!g_UsbOpen);
+    QVERIFY(!device()->isOpen());
+    QSettings s(g_OrgName, g_UsbSettingsApp);
+    QVERIFY(!s.contains(g_KeyPath));
+    QVERIFY(m_catcher.messages.isEmpty());
+    m_w->shutdownLink();                    // twice is harmless
+}
+
+TARNEX_TEST_MAIN(TestTarnexLife)
+#include "tst_tarnexlife.moc"
