@@ -6,12 +6,14 @@
 #include "DeviceData.h"
 #include "NumLabel.h"
 
+#include <QAbstractButton>
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QRegularExpression>
 #include <QRegularExpressionValidator>
+#include <QShortcut>
 #include <QTimer>
 #include <QWheelEvent>
 #include <cmath>
@@ -122,9 +124,16 @@ void NumSpin::showRangeWarning(int raw)
     if (s_warningOpen)          // never a second box, never one from inside the first
         return;
     s_warningOpen = true;
-    QMessageBox::warning(nullptr, tr("警告"),
-                         rangeWarningName() + tr("Pos数据错误：") + QString::number(raw),
-                         QMessageBox::Yes);
+    QMessageBox box(QMessageBox::Warning, tr("警告"),
+                    rangeWarningName() + tr("Pos数据错误：") + QString::number(raw),
+                    QMessageBox::Yes);
+    // The application's key filter swallows Return, Enter and Escape key
+    // presses; shortcuts still reach the box.
+    QAbstractButton *yes = box.button(QMessageBox::Yes);
+    for (int key : {int(Qt::Key_Return), int(Qt::Key_Enter), int(Qt::Key_Escape)})
+        QObject::connect(new QShortcut(QKeySequence(key), &box), &QShortcut::activated, yes,
+                         &QAbstractButton::click);
+    box.exec();
     s_warningOpen = false;
 }
 

@@ -112,6 +112,8 @@ private slots:
     void focusLooksAndLinkedLabel();
     void rangeWarning();
     void rangeWarningOneBoxAtATime();
+    void rangeWarningClosesWithReturnUnderKeyFilter_data();
+    void rangeWarningClosesWithReturnUnderKeyFilter();
     void defaultRange();
 
 private:
@@ -613,6 +615,54 @@ void TestNumSpin::rangeWarningOneBoxAtATime()
     QCOMPARE(second.value(), 200);
     QCOMPARE(first.value(), 0);             // the later refresh is kept
     QVERIFY(!NumSpin::isWarningOpen());
+}
+
+void TestNumSpin::rangeWarningClosesWithReturnUnderKeyFilter_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::newRow("Return") << int(Qt::Key_Return);
+    QTest::newRow("keypad Enter") << int(Qt::Key_Enter);
+    QTest::newRow("Escape") << int(Qt::Key_Escape);
+}
+
+// The main window filters every key press of the application and swallows
+// Return, Enter and Escape; the warning box must still close by keyboard.
+void TestNumSpin::rangeWarningClosesWithReturnUnderKeyFilter()
+{
+    QFETCH(int, key);
+    struct Swallow : QObject {
+        bool eventFilter(QObject *, QEvent *e) override
+        {
+            if (e->type() != QEvent::KeyPress)
+                return false;
+            const int k = static_cast<QKeyEvent *>(e)->key();
+            return k == Qt::Key_Return || k == Qt::Key_Enter || k == Qt::Key_Escape;
+        }
+    } swallow;
+    qApp->installEventFilter(&swallow);
+
+    NumSpin spin;
+    configure(spin, {kSpinMixLevel, 0, 100, 1.0, 0.0});
+    bool seen = false, closedByKey = false;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        for (QWidget *w : QApplication::topLevelWidgets()) {
+            auto *box = qobject_cast<QMessageBox *>(w);
+            if (!box || !box->isVisible())
+                continue;
+            seen = true;
+            QTest::keyClick(box, Qt::Key(key));
+            closedByKey = !box->isVisible();
+            if (!closedByKey)
+                box->reject();      // do not block the test
+        }
+    });
+    poll.start(20);
+    spin.setCheckedValue(150);
+    qApp->removeEventFilter(&swallow);
+    QVERIFY(seen);
+    QVERIFY(closedByKey);
+    QCOMPARE(spin.value(), 100);
 }
 
 void TestNumSpin::defaultRange()
