@@ -7,6 +7,7 @@
 
 #include "DataCommunication.h"
 #include "DeviceFrames.h"
+#include "LoadDisplayDlg.h"
 #include "TARNEX.h"
 #include "myPushButton.h"
 
@@ -35,6 +36,8 @@ private slots:
     void upgradeRemovalRules();
     void upgradeEnds();
     void oldLinkIsNotHeard();
+    void bulkTransferShowsLoading();
+    void exitStopsLinkAndClosesDevice_data();
     void exitStopsLinkAndClosesDevice();
 
 private:
@@ -413,12 +416,59 @@ void TestTarnexLife::oldLinkIsNotHeard()
     QCOMPARE(m_catcher.messages.size(), 1);
 }
 
-void TestTarnexLife::exitStopsLinkAndClosesDevice()
+void TestTarnexLife::bulkTransferShowsLoading()
 {
     QVERIFY(connectAndRead());
+    m_w->show();
+    DataCommunication *link = m_w->dataThread();
+    LoadDisplayDlg *load = m_w->loadDialog();
+    bool sawModal = false;
+    QTimer probe;
+    QObject::connect(&probe, &QTimer::timeout, [&] {
+        if (load->isVisible() && load->isModal())
+            sawModal = true;
+    });
+    probe.start(5);
+
+    // A channel-type change: a batch of frames, each reporting its progress.
+    link->SetCHType_Config(1);
+    const int total = link->progressTotal();
+    QVERIFY(total > 1);
+    QVERIFY(waitUntil([&] { return sawModal; }, 2000));
+    QCOMPARE(load->maxRange(), total);
+    QCOMPARE(load->displayRect(), m_w->geometry());
+    QVERIFY(waitUntil([&] { return load->isHidden(); }, 2500));
+
+    // A shade that no progress ever reaches closes by itself.
+    sawModal = false;
+    QElapsedTimer t;
+    t.start();
+    emit link->showProcessBar();
+    QVERIFY(waitUntil([&] { return sawModal; }, 1000));
+    QVERIFY(waitUntil([&] { return load->isHidden(); }, 4000));
+    QVERIFY(t.elapsed() >= 2500);
+    QVERIFY(g_Linked);
+    QVERIFY(m_catcher.messages.isEmpty());
+}
+
+void TestTarnexLife::exitStopsLinkAndClosesDevice_data()
+{
+    QTest::addColumn<bool>("closeWindow");
+    QTest::newRow("program end") << false;
+    QTest::newRow("window closed") << true;
+}
+
+void TestTarnexLife::exitStopsLinkAndClosesDevice()
+{
+    QFETCH(bool, closeWindow);
+    QVERIFY(connectAndRead());
+    m_w->show();
     QPointer<DataCommunication> link = m_w->dataThread();
     QVERIFY(link->isRunning());
-    m_w->shutdownLink();
+    if (closeWindow)
+        m_w->close();
+    else
+        m_w->shutdownLink();
     QVERIFY(link.isNull());                 // finished and deleted
     QVERIFY(!g_Linked);
     QVERIFY(!g_UsbOpen);
