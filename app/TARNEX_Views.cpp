@@ -11,6 +11,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QKeyEvent>
 #include <QMutexLocker>
 #include <QPropertyAnimation>
 
@@ -107,4 +108,15 @@ void TARNEX::closeEvent(QCloseEvent *event)
     // However the window closes, the link ends with it.
     shutdownLink();
     QDialog::closeEvent(event);
+}
+
+void TARNEX::keyPressEvent(QKeyEvent *event)
+{
+    // Escape would reject the dialog, and with it end the program: the
+    // window ends only through its close button or a close request.
+    if (event->key() == Qt::Key_Escape) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
 }

@@ -176,6 +176,12 @@ void TestTarnex::constructionState()
         QVERIFY(!s.contains(g_KeyPath));
     }
     QVERIFY(!g_MainWindow);
+
+    // Escape does not end the window (and with it the program).
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QTest::keyClick(&w, Qt::Key_Escape);
+    QVERIFY(w.isVisible());
 }
 
 void TestTarnex::imageButtonTexts()
