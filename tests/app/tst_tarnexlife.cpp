@@ -9,6 +9,8 @@
 #include "DeviceFrames.h"
 #include "LoadDisplayDlg.h"
 #include "TARNEX.h"
+#include "TARNEX_Startup.h"
+#include "SetLanguage.h"
 #include "myPushButton.h"
 
 #include <QLabel>
@@ -21,6 +23,7 @@ private slots:
     void init();
     void cleanup();
 
+    void startUpConnectsByItself();
     void connectWithoutDevice_data();
     void connectWithoutDevice();
     void fullRead();
@@ -84,6 +87,33 @@ bool TestTarnexLife::connectAndRead()
     if (!m_w->connectDevice(true))
         return false;
     return waitUntil([this] { return effectName() == QStringLiteral("当前音效：Rock"); });
+}
+
+void TestTarnexLife::startUpConnectsByItself()
+{
+    delete m_w;                 // the start-up builds its own window
+    m_w = nullptr;
+    device()->setName(0, QByteArray("Rock"));
+    QElapsedTimer t;
+    t.start();
+    TARNEX *w = startMainWindow(*qobject_cast<QApplication *>(QCoreApplication::instance()));
+    QCOMPARE(g_MainWindow, w);
+    QVERIFY(w->isVisible());
+    QCOMPARE(g_LanguageId, int(kLanguageEnglish));     // no "Lang" setting
+    QVERIFY(!g_Linked);
+    QVERIFY(waitUntil([] { return g_Linked.load(); }, 3000));
+    QVERIFY(t.elapsed() >= 900);
+    QVERIFY(waitUntil([w] {
+        return w->findChild<QLabel *>("QLabel_CurEffName")->text().endsWith(QStringLiteral("Rock"));
+    }));
+    QVERIFY(m_catcher.messages.isEmpty());
+    endMainWindow(w);
+    QVERIFY(!g_MainWindow);
+    QVERIFY(!device()->isOpen());
+    // The other tests read the source texts.
+    SetLanguage::getInstance()->setLanguage(kLanguageChinese);
+    g_LanguageId = kLanguageEnglish;
+    m_w = new TARNEX;           // for cleanup
 }
 
 void TestTarnexLife::connectWithoutDevice_data()
