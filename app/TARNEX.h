@@ -35,12 +35,6 @@ namespace Ui {
 class TARNEX;
 }
 
-// ---- firmware-upgrade state ---------------------------------------------------
-// Written by the GUI thread; the upgrade cycle of the link reads them.
-extern std::atomic<bool> g_UpgradeRunning;  // the link runs the upgrade cycle
-extern bool g_UpgradeMode;                  // the window is in upgrade mode: arrivals are ignored
-extern std::atomic<int> g_InFlightCommand;  // bootloader command being written (54 restart, 255 handshake)
-
 class TARNEX;
 // The main window, from its construction on (after its form is built).
 extern TARNEX *g_MainWindow;

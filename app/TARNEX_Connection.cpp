@@ -13,10 +13,6 @@
 #include <QPropertyAnimation>
 #include <QTimer>
 
-std::atomic<bool> g_UpgradeRunning{false};
-bool g_UpgradeMode = false;
-std::atomic<int> g_InFlightCommand{0};
-
 namespace {
 constexpr int kArrivalRetryMs = 1000;   // a new node's access rights can lag its add event
 constexpr int kArrivalRetryStepMs = 100;
@@ -156,10 +152,6 @@ void TARNEX::SLOT_USB_UnLink(bool mShowDlg)
         // its own event loop, and a removal or a click arriving meanwhile
         // must find the link already down.
         const bool wasOpen = m_UsbTool.closeDevice();
-        // The link is down even when no device was open any more (a failed
-        // reopen after the bootloader restart already dropped it).
-        g_Linked = false;
-        g_UsbOpen = false;
         if (wasOpen) {
             ui->QLabel_CurEffName->clear();
             m_LoadDlg->hide();

@@ -16,6 +16,10 @@ QList<int> g_SendProgress;
 QList<int> g_SendCommand;
 QMutex g_SendQueueMutex;
 
+std::atomic<bool> g_UpgradeRunning{false};
+bool g_UpgradeMode = false;
+std::atomic<int> g_InFlightCommand{0};
+
 namespace {
 // Changes (under g_SendQueueMutex) whenever the head leaves the queue or the
 // queue is emptied, so that a cycle never removes a head it did not send.

@@ -54,6 +54,12 @@ extern QList<int> g_SendProgress;       // progress number reported on acceptanc
 extern QList<int> g_SendCommand;        // upgrade mode: bootloader command of the frame
 extern QMutex g_SendQueueMutex;
 
+// ---- firmware-upgrade state ---------------------------------------------------
+// Written by the GUI thread; the link's upgrade cycle reads them.
+extern std::atomic<bool> g_UpgradeRunning;  // the link runs the upgrade cycle
+extern bool g_UpgradeMode;                  // the window is in upgrade mode: arrivals are ignored
+extern std::atomic<int> g_InFlightCommand;  // bootloader command being written (54 restart, 255 handshake)
+
 class DataCommunication : public QThread
 {
     Q_OBJECT
