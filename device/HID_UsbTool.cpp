@@ -163,8 +163,12 @@ bool HID_UsbTool::closeDevice()
         QMutexLocker lock(&s_handleMutex);
         h = std::move(s_handle);
     }
-    if (!h && !g_UsbOpen)
+    if (!h && !g_UsbOpen) {
+        // Nothing open (a failed reopen after the bootloader restart already
+        // dropped the handle): the link is down all the same.
+        g_Linked = false;
         return false;
+    }
     qDebug("CloseUSB");
     if (h)
         h->close();

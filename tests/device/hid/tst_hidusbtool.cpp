@@ -149,8 +149,11 @@ private slots:
         QVERIFY(allZero(g_ReadReport, g_ReportLength));
         QVERIFY(!m_sim->device()->isOpen());
         QVERIFY(!HID_UsbTool::currentHandle());
-        // Nothing open: false, and no message.
+        // Nothing open: false, and no message; a link flag left standing
+        // (the reopen after a bootloader restart failed) still falls.
+        g_Linked = true;
         QVERIFY(!m_tool.closeDevice());
+        QVERIFY(!g_Linked);
     }
 
     void secondCopy_data()
