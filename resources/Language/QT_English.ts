@@ -399,6 +399,10 @@ Do you want to continue?</translation>
         <source>设备版本：</source>
         <translation>Device version:</translation>
     </message>
+    <message>
+        <source>版权所有 © %1，保留所有权利。</source>
+        <translation>Copyright © %1. All rights reserved.</translation>
+    </message>
 </context>
 <context>
     <name>DefaultSourceDlg</name>
