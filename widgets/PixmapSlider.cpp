@@ -155,7 +155,9 @@ int PixmapSlider::valueToPos(int v) const
     const double span = double(m_maximum) - m_minimum;
     if (span <= 0.0)                // an empty range sits at the start
         return t.start + t.handle / 2;
-    return t.start + truncToInt(t.length * ((double(v) - m_minimum) / span)) + t.handle / 2;
+    // travel x (v - min) first, then / span: a centre that falls on a whole
+    // pixel must not come out one short through the rounding of the quotient.
+    return t.start + truncToInt(double(t.length) * (double(v) - m_minimum) / span) + t.handle / 2;
 }
 
 int PixmapSlider::posToValue(int p) const

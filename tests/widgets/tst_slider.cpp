@@ -99,6 +99,8 @@ void TestSlider::mapping_data()
     QTest::newRow("minimum") << 0 << 10;
     QTest::newRow("maximum") << 600 << 110;
     QTest::newRow("truncated") << 7 << 11;
+    // 100 x 174 / 600 is exactly 29; 100 x (174 / 600) is just below it
+    QTest::newRow("whole pixel") << 174 << 39;
 }
 
 void TestSlider::mapping()
