@@ -197,7 +197,40 @@ bool HID_UsbTool::reopenAfterUpgrade()
         return false;
     }
     g_DevicePath = path;
-    return openDevice();
+    if (openDevice())
+        return true;
+    // The restarted device may come back under another node: while it was
+    // away its old node was still held open here, so it got a new number.
+    // It is found again by its ids, but only when exactly one matching,
+    // free device is new since the upgrade list was made, so that no other
+    // processor is ever taken for it. A chosen node that is still there but
+    // does not open is not replaced.
+    QString moved;
+    int candidates = 0;
+    bool chosenPresent = false;
+    const QList<HidDeviceInfo> all = HidBackend::instance()->enumerate();
+    for (const HidDeviceInfo &info : all) {
+        if (info.vendorId != g_VendorId || info.productId != g_ProductId
+            || info.release != g_VersionNumber)
+            continue;
+        if (info.path == path)
+            chosenPresent = true;
+        else if (!g_UpgradeDevicePaths.contains(info.path) && info.path != moved
+                 && isDeviceFree(info.path)) {
+            moved = info.path;
+            ++candidates;
+        }
+    }
+    if (chosenPresent || candidates != 1)
+        return false;
+    g_DevicePath = moved;
+    if (!openDevice()) {
+        g_DevicePath = path;
+        return false;
+    }
+    // The list names the device in use, for the next restart.
+    g_UpgradeDevicePaths[g_UpgradeDeviceIndex] = moved;
+    return true;
 }
 
 void HID_UsbTool::storeDevicePath()

@@ -61,7 +61,9 @@ public:
     // and g_UsbOpen, removes the in-use entry. True when a device was open.
     bool closeDevice();
     // After the bootloader restart: opens g_UpgradeDevicePaths at
-    // g_UpgradeDeviceIndex (false when the index is out of range).
+    // g_UpgradeDeviceIndex (false when the index is out of range). A device
+    // that came back under a new node is taken by its ids when it is the
+    // only new matching one; the list entry then names the new node.
     bool reopenAfterUpgrade();
     void storeDevicePath();
     void removeDevicePathSetting();

@@ -284,6 +284,58 @@ private slots:
                      .replies.size(), 1);
     }
 
+    void reopenFindsTheRestartedDevice_data()
+    {
+        // simulator:0 is upgraded, simulator:1 is another processor in the
+        // upgrade list; after the restart simulator:0 stays away and new
+        // nodes appear.
+        QTest::addColumn<int>("newNodes");
+        QTest::addColumn<bool>("chosenStays");     // still there, held elsewhere
+        QTest::addColumn<QString>("expected");     // empty: the reopen fails
+        QTest::newRow("one new node") << 1 << false << QString("simulator:2");
+        QTest::newRow("two new nodes: which one is unknown") << 2 << false << QString();
+        QTest::newRow("no new node") << 0 << false << QString();
+        QTest::newRow("chosen node still there") << 1 << true << QString();
+    }
+
+    void reopenFindsTheRestartedDevice()
+    {
+        QFETCH(int, newNodes);
+        QFETCH(bool, chosenStays);
+        QFETCH(QString, expected);
+        m_sim->addDevice();                                 // simulator:1
+        QVERIFY(m_tool.autoConnect());
+        QCOMPARE(g_DevicePath, QString("simulator:0"));
+        g_UpgradeDevicePaths = QStringList{"simulator:0", "simulator:1"};
+        g_UpgradeDeviceIndex = 0;
+        HidHandlePtr held;
+        if (chosenStays) {
+            closeQuietly();
+            held = m_sim->open("simulator:0", g_VendorId, g_ProductId, g_VersionNumber);
+            QVERIFY(held);
+        } else {
+            m_sim->device(0)->vanish();
+        }
+        for (int i = 0; i < newNodes; ++i)
+            m_sim->addDevice();                             // simulator:2, :3
+
+        QCOMPARE(m_tool.reopenAfterUpgrade(), !expected.isEmpty());
+        QVERIFY(!m_sim->device(1)->isOpen());               // never the other processor
+        if (expected.isEmpty()) {
+            QVERIFY(!HID_UsbTool::currentHandle());
+            for (int i = 2; i < m_sim->deviceCount(); ++i)
+                QVERIFY(!m_sim->device(i)->isOpen());
+        } else {
+            QCOMPARE(g_DevicePath, expected);
+            QCOMPARE(g_UpgradeDevicePaths, QStringList({expected, "simulator:1"}));
+            QCOMPARE(setting(g_KeyPath), expected);
+            QCOMPARE(simExchange(HID_UsbTool::currentHandle(), readFrame(kClassSys, kSysVersion))
+                         .replies.size(), 1);
+        }
+        if (held)
+            held->close();
+    }
+
     void reportIo()
     {
         QVERIFY(m_tool.autoConnect());
