@@ -197,6 +197,14 @@ void NumSpin::stepFrequency()
     setValue(v);
 }
 
+void NumSpin::stepBy(int steps)
+{
+    const int before = value();
+    QSpinBox::stepBy(steps);
+    if (value() != before)
+        emit spinValue_Changed(value());
+}
+
 QValidator::State NumSpin::validate(QString &input, int &pos) const
 {
     return m_validator->validate(input, pos);

@@ -81,6 +81,10 @@ protected:
     void focusInEvent(QFocusEvent *event) override;
     void focusOutEvent(QFocusEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
+    // The spin box's own steps (the wheel on a focused field, Up, Down and
+    // the page keys that no key routing took) are edits of the user: they
+    // are reported at once, since the commit that follows sees unchanged text.
+    void stepBy(int steps) override;
     QValidator::State validate(QString &input, int &pos) const override;
     QString textFromValue(int value) const override;
     int valueFromText(const QString &text) const override;

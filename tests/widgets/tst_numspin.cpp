@@ -497,6 +497,8 @@ void TestNumSpin::wheelWithoutFocusGoesToParent()
     QCOMPARE(spin->value(), 10);
     QCOMPARE(parent.wheels, 1);
 
+    QSignalSpy changed(spin, &NumSpin::spinValue_Changed);
+    QCOMPARE(changed.count(), 0);
     spin->setFocus();
     QTRY_VERIFY(spin->hasFocus());
     QWheelEvent up2(at, spin->mapToGlobal(at), QPoint(), QPoint(0, 120), Qt::NoButton, Qt::NoModifier,
@@ -505,6 +507,17 @@ void TestNumSpin::wheelWithoutFocusGoesToParent()
     qApp->notify(spin, &up2);
     QCOMPARE(spin->value(), 11);
     QCOMPARE(parent.wheels, 1);
+    // The step is the user's edit and reaches the owner once: the focus-out
+    // commit that follows finds the text unchanged.
+    QCOMPARE(changed.count(), 1);
+    QCOMPARE(changed.at(0).at(0).toInt(), 11);
+    QTest::keyClick(spin, Qt::Key_Up);
+    QCOMPARE(spin->value(), 12);
+    QCOMPARE(changed.count(), 2);
+    other->setFocus();
+    QTRY_VERIFY(!spin->hasFocus());
+    QCOMPARE(changed.count(), 2);
+    QCOMPARE(spin->value(), 12);
 }
 
 void TestNumSpin::focusSelectsAllAfter20ms()
