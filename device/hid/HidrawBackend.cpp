@@ -138,7 +138,11 @@ public:
                 break;
             char buf[kDataBytes];
             const ssize_t n = ::read(m_fd, buf, sizeof buf);
-            if (n >= 0) {
+            if (n == 0) {                       // no report is empty: the node has gone
+                result = HidIo::Failed;
+                break;
+            }
+            if (n > 0) {
                 report = QByteArray(kHidReportLength, '\0');
                 std::memcpy(report.data() + 1, buf, size_t(n));
                 result = HidIo::Ok;
@@ -233,11 +237,13 @@ private:
     // the time is up.
     HidIo waitFor(short events, int timeoutMs)
     {
+        QElapsedTimer t;
+        t.start();
         for (;;) {
             pollfd fds[2] = {{m_fd, events, 0}, {m_wakeFd, POLLIN, 0}};
-            const int r = ::poll(fds, 2, timeoutMs);
+            const int r = ::poll(fds, 2, remainingMs(t, timeoutMs));
             if (r < 0) {
-                if (errno == EINTR)
+                if (errno == EINTR)             // a signal does not extend the wait
                     continue;
                 return HidIo::Failed;
             }
@@ -303,6 +309,13 @@ HidHandlePtr HidrawBackend::open(const QString &path, uint16_t vendorId, uint16_
         ::close(fd);
         return nullptr;
     }
+    return adoptDescriptor(fd, path);
+}
+
+HidHandlePtr HidrawBackend::adoptDescriptor(int fd, const QString &path)
+{
+    if (fd < 0)
+        return nullptr;
     const int wakeFd = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
     if (wakeFd < 0) {
         flock(fd, LOCK_UN);

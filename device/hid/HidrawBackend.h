@@ -16,6 +16,10 @@ public:
     HidHandlePtr open(const QString &path, uint16_t vendorId, uint16_t productId,
                       uint16_t release) override;
 
+    // Makes a handle of an open, non-blocking node descriptor (already
+    // locked); the handle owns fd from now on, also when this fails.
+    static HidHandlePtr adoptDescriptor(int fd, const QString &path);
+
     // Parses a sysfs id attribute ("0483", "0483\n"); false when it is not
     // a 16-bit hex number.
     static bool parseHexId(const char *text, uint16_t *out);

@@ -9,6 +9,7 @@
 //   versionRead     processor.umockdev + version.script
 //   splitReply      processor.umockdev + split.script
 //   silentDevice    processor.umockdev + silent.script
+// nodeGoesAway needs no umockdev: it runs the handle on a socket pair.
 
 #include "DeviceData.h"
 #include "DeviceFrames.h"
@@ -28,6 +29,10 @@
 #include <atomic>
 #include <cstring>
 #include <thread>
+
+#include <fcntl.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 namespace {
 
@@ -96,7 +101,7 @@ private slots:
 
     void init()
     {
-        if (!underUmockdev())
+        if (!underUmockdev() && qstrcmp(QTest::currentTestFunction(), "nodeGoesAway") != 0)
             QSKIP("runs under umockdev-run (see tests/hid.cmake)");
         QSettings(g_OrgName, g_UsbSettingsApp).clear();
         g_DevicePath.clear();
@@ -239,6 +244,66 @@ private slots:
         QCOMPARE(result.load(), int(HidIo::Closed));
         QVERIFY(!h->isOpen());
         QCOMPARE(h->write(req, 20), HidIo::Closed);
+    }
+
+    // A node that goes away ends the read at once, whether poll reports the
+    // hang-up or the read gives nothing; it never turns into a stream of
+    // empty reports. A short report is zero filled.
+    void nodeGoesAway_data()
+    {
+        QTest::addColumn<int>("how");       // 0 peer closed, 1 peer stops sending, 2 short report
+        QTest::addColumn<bool>("whileBlocked");
+        QTest::newRow("gone before the read") << 0 << false;
+        QTest::newRow("gone during the read") << 0 << true;
+        QTest::newRow("read gives nothing") << 1 << false;
+        QTest::newRow("read gives nothing, blocked") << 1 << true;
+        QTest::newRow("short report") << 2 << false;
+    }
+
+    void nodeGoesAway()
+    {
+        QFETCH(int, how);
+        QFETCH(bool, whileBlocked);
+        int sv[2];
+        QCOMPARE(socketpair(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0, sv), 0);
+        QCOMPARE(fcntl(sv[0], F_SETFL, O_NONBLOCK), 0);
+        HidHandlePtr h = HidrawBackend::adoptDescriptor(sv[0], "/dev/hidraw0");
+        QVERIFY(h);
+        const int peer = sv[1];
+        auto act = [&] {
+            if (how == 0)
+                ::close(peer);
+            else if (how == 1)
+                ::shutdown(peer, SHUT_WR);
+            else
+                QCOMPARE(::write(peer, "\x6b\x6b\x6b", 3), ssize_t(3));
+        };
+        QByteArray report;
+        std::atomic<int> result{-1};
+        QElapsedTimer t;
+        t.start();
+        if (whileBlocked) {
+            std::thread reader([&] { result = int(h->read(report, 5000)); });
+            QTest::qWait(100);
+            act();
+            reader.join();
+        } else {
+            act();
+            result = int(h->read(report, 5000));
+        }
+        QVERIFY2(t.elapsed() < 2000, "the read waited for its time-out");
+        if (how == 2) {
+            QCOMPARE(result.load(), int(HidIo::Ok));
+            QByteArray expected(kHidReportLength, '\0');
+            expected[1] = expected[2] = expected[3] = char(0x6b);
+            QCOMPARE(report, expected);
+        } else {
+            QCOMPARE(result.load(), int(HidIo::Failed));
+        }
+        h->close();
+        QCOMPARE(h->read(report, 10), HidIo::Closed);
+        if (how != 0)
+            ::close(peer);
     }
 };
 
