@@ -1,5 +1,6 @@
 #include "PresetFile.h"
 
+#include "Conversions.h"
 #include "DeviceData.h"
 
 #include <QDateTime>
@@ -171,6 +172,11 @@ struct PresetFile::ParsedDocument {
 
 PresetFile::PresetFile()
 {
+    // Preset names and the password are GBK text from now on (the firmware
+    // dialog may have chosen GB2312 before). Only the name codec changes: the
+    // locale codec stays UTF-8, so file names keep working.
+    setNameCodec("GBK");
+
     company.brand = QStringLiteral("YUX");
     company.briefingEn = QStringLiteral("Digital sound processors for car audio");
     company.briefingZh = QStringLiteral("车载音频数字处理器");
