@@ -5,6 +5,13 @@
 #include <QElapsedTimer>
 #include <cstring>
 
+namespace {
+QByteArray bytes(const void *p, int n)
+{
+    return QByteArray(static_cast<const char *>(p), n);
+}
+} // namespace
+
 // A link whose thread only hands one blocking signal to the GUI thread.
 class BlockingEmitter : public DataCommunication
 {
@@ -168,19 +175,59 @@ private slots:
         QVERIFY(!g_DataEdited);
     }
 
-    void muteEditKeepsName()
+    // Which sent items rename the data "Custom": EQ bands, crossovers and
+    // mix levels do; the main item, the lock item, music items 10 and 13 and
+    // system items do not.
+    void sentItemRename_data()
     {
+        QTest::addColumn<QString>("where");     // 'o' output item, 'm' music item, 's' system byte
+        QTest::addColumn<int>("output");
+        QTest::addColumn<int>("item");
+        QTest::addColumn<int>("byte");
+        QTest::addColumn<QString>("frame");
+        QTest::addColumn<bool>("renamed");
+        QTest::newRow("output band") << "o" << 3 << 17 << 0 << "W4/3/17v0" << true;
+        QTest::newRow("mute item 31") << "o" << 1 << 31 << 0 << "W4/1/31v0" << false;
+        QTest::newRow("crossover 32") << "o" << 4 << 32 << 1 << "W4/4/32v0" << true;
+        QTest::newRow("mix level 33") << "o" << 0 << 33 << 2 << "W4/0/33v0" << true;
+        QTest::newRow("mix level 34") << "o" << 5 << 34 << 7 << "W4/5/34v0" << true;
+        QTest::newRow("item 35") << "o" << 2 << 35 << 0 << "W4/2/35v0" << true;
+        QTest::newRow("lock item 36") << "o" << 2 << 36 << 3 << "W4/2/36v0" << false;
+        QTest::newRow("music band") << "m" << 0 << 4 << 2 << "W3/0/4v0" << true;
+        QTest::newRow("music item 10") << "m" << 0 << 10 << 0 << "W3/0/10v0" << false;
+        QTest::newRow("music item 11") << "m" << 0 << 11 << 0 << "W3/0/11v0" << true;
+        QTest::newRow("music item 12") << "m" << 0 << 12 << 5 << "W3/0/12v0" << true;
+        QTest::newRow("music item 13") << "m" << 0 << 13 << 1 << "W3/0/13v0" << false;
+        QTest::newRow("master volume") << "s" << 0 << 0 << int(kSysMasterVolume) << "W9/2/0v0" << false;
+        QTest::newRow("mixer item") << "s" << 0 << 0 << int(kSysDefaultSource) << "W9/8/0v0" << false;
+    }
+
+    void sentItemRename()
+    {
+        QFETCH(QString, where);
+        QFETCH(int, output);
+        QFETCH(int, item);
+        QFETCH(int, byte);
+        QFETCH(QString, frame);
+        QFETCH(bool, renamed);
+        dev->setSysByte(kSysPresetNo, 0);   // the rename then changes no preset number
         LinkRun run;
         QVERIFY(run.startAndRead());
         const int from = dev->hostFrames().size();
         {
             QMutexLocker lock(&g_ModelMutex);
-            g_CurData.out[1].main.soundOn ^= 1;
+            uint8_t *p = where == "o" ? g_CurData.out[output].item(item) + byte
+                       : where == "m" ? g_CurData.music.item(item) + byte : g_CurSys.b + byte;
+            *p ^= 1;
         }
-        QVERIFY(waitForFrame("W4/1/31v0", from));
+        QVERIFY(waitForFrame(frame, from));
+        if (renamed)
+            QVERIFY(waitForFrame("W9/0/0v0", from));
         waitIdlePolls(5);
-        QCOMPARE(frameKeys(framesSince(from)), QStringList({"W4/1/31v0"}));
-        QCOMPARE(run.name->count(), 0);
+        QCOMPARE(frameKeys(framesSince(from)), renamed ? QStringList({frame, "W9/0/0v0"}) : QStringList({frame}));
+        QCOMPARE(run.name->count(), renamed ? 1 : 0);
+        if (renamed)
+            QCOMPARE(dev->name(0).left(7), QByteArray("Custom\0", 7));
     }
 
     void editDuringFullRead()
@@ -214,26 +261,46 @@ private slots:
     void bulkTransfer_data()
     {
         QTest::addColumn<QString>("kind");
-        QTest::addColumn<int>("frames");
-        QTest::addColumn<QString>("first");
-        QTest::addColumn<QString>("last");
-        QTest::newRow("scene file") << "current" << 8 << "W9/5/0v0" << "W9/5/0v0";
-        QTest::newRow("whole machine") << "all" << 54 << "W9/5/0v0" << "W9/5/0v0";
-        QTest::newRow("both requests") << "both" << 60 << "W9/5/0v0" << "W9/5/0v0";
-        QTest::newRow("store preset 3") << "store" << 8 << "W9/0/0v3" << "W4/5/0v3";
-        QTest::newRow("recall preset 2") << "recall2" << 9 << "W9/5/0v0" << "W9/5/0v0";
-        QTest::newRow("recall current") << "recall0" << 6 << "R4/0/0v0" << "R4/5/0v0";
-        QTest::newRow("read all presets") << "readall" << 36 << "R4/0/119v1" << "R4/5/119v6";
-        QTest::newRow("channel types, outputs") << "types4" << 10 << "W9/5/0v0" << "W9/5/0v0";
-        QTest::newRow("channel types, mix") << "types3" << 23 << "W9/5/0v0" << "W9/5/0v0";
+        QTest::addColumn<QStringList>("keys");   // every frame of the transfer, in order
+
+        const QString mute = QStringLiteral("W9/5/0v0");
+        auto outputs = [](const char *dir, int dataId, int value) {
+            QStringList k;
+            for (int o = 0; o < kOutputCount; ++o)
+                k << QStringLiteral("%1%2/%3/%4v%5").arg(QLatin1String(dir)).arg(4).arg(o).arg(dataId).arg(value);
+            return k;
+        };
+        QStringList allPresets = QStringList{"W9/2/0v0", "W9/5/0v0", "W9/52/0v0", "W9/8/0v0"} + outputs("W", 0, 0);
+        for (int v = 1; v <= kStoredPresetCount; ++v)
+            allPresets += QStringList{QStringLiteral("W9/0/0v%1").arg(v)} + outputs("W", 0, v);
+        QStringList readAll;
+        for (int v = 1; v <= kStoredPresetCount; ++v)
+            readAll += outputs("R", kWholeChannel, v);
+        QStringList mixItems;
+        for (int o = 0; o < kOutputCount; ++o)
+            for (int item : {33, 34, 35})
+                mixItems << QStringLiteral("W4/%1/%2v0").arg(o).arg(item);
+
+        QTest::newRow("scene file") << "current" << (QStringList{mute} + outputs("W", 0, 0) + QStringList{mute});
+        QTest::newRow("whole machine") << "all" << (QStringList{mute} + allPresets + QStringList{mute});
+        QTest::newRow("both requests")
+            << "both" << (QStringList{mute} + outputs("W", 0, 0) + allPresets + QStringList{mute});
+        QTest::newRow("store preset 3") << "store" << (QStringList{"W9/0/0v3", "W9/0/0v0"} + outputs("W", 0, 3));
+        QTest::newRow("recall preset 2")
+            << "recall2" << (QStringList{mute} + outputs("R", 0, 2) + QStringList{"W9/0/0v0", mute});
+        QTest::newRow("recall current") << "recall0" << outputs("R", 0, 0);
+        QTest::newRow("read all presets") << "readall" << readAll;
+        QTest::newRow("channel types, outputs")
+            << "types4" << (QStringList{mute, "W9/2/0v0", "W9/6/0v0"} + outputs("W", 0, 0) + QStringList{mute});
+        QTest::newRow("channel types, mix")
+            << "types3" << (QStringList{mute, "W9/2/0v0", "W9/6/0v0", "W3/0/0v0"} + mixItems + QStringList{mute});
     }
 
     void bulkTransfer()
     {
         QFETCH(QString, kind);
-        QFETCH(int, frames);
-        QFETCH(QString, first);
-        QFETCH(QString, last);
+        QFETCH(QStringList, keys);
+        const int frames = keys.size();
 
         for (int v = 1; v <= kStoredPresetCount; ++v)
             for (int o = 0; o < kOutputCount; ++o)
@@ -242,6 +309,7 @@ private slots:
         QVERIFY(run.startAndRead());
         run.progress->clear();
         const int from = dev->hostFrames().size();
+        QByteArray sentSys;
         {
             QMutexLocker lock(&g_ModelMutex);
             for (int v = 0; v < kStoredPresetCount; ++v) {
@@ -251,6 +319,7 @@ private slots:
             }
             g_CurData.out[4].band[0].setFrequency(777);
             std::memcpy(&g_SentData.out, &g_CurData.out, sizeof g_CurData.out);
+            sentSys = bytes(g_SentSys.b, sizeof g_SentSys.b);
             if (kind == "current" || kind == "both")
                 g_SendCurrentRequest = true;
             if (kind == "all" || kind == "both")
@@ -276,10 +345,37 @@ private slots:
         waitIdlePolls(3);
         QCOMPARE(intArgs(*run.progress), range(1, frames));
         QCOMPARE(run.link->progressTotal(), frames);
-        const QStringList keys = frameKeys(framesSince(from)).mid(0, frames);
-        QCOMPARE(keys.size(), frames);
-        QCOMPARE(keys.first(), first);
-        QCOMPARE(keys.last(), last);
+        const QList<QByteArray> sent = framesSince(from).mid(0, frames);
+        QCOMPARE(frameKeys(sent), keys);
+        // Payloads: items from the last-sent copies as they stood (master
+        // sound forced by the mute frames, off for everything in between),
+        // whole records and names of the stored presets, the current name.
+        for (int i = 0; i < frames; ++i) {
+            QMutexLocker model(&g_ModelMutex);
+            const FrameHeader &h = headerOf(sent.at(i));
+            const int v = h.value;
+            QByteArray want;
+            if (h.type == kFrameRead) {
+                want = QByteArray(kReadPayloadLength, '\0');
+            } else if (h.devClass == kClassSys && h.channel == kSysName) {
+                want = bytes(v ? g_StoredPresets[v - 1].name : g_CurData.name, 15) + '\0';
+            } else if (h.devClass == kClassSys) {
+                QByteArray sys = sentSys;
+                sys[kSysSoundOn] = char(i == frames - 1 ? 1 : 0);
+                const int first = h.channel == kSysMain ? 0 : h.channel == kSysMisc ? 8
+                                : h.channel == kSysChTypes ? 16 : h.channel == kSysPreset ? 24 : 32;
+                want = sys.mid(first, kItemSize);
+            } else if (h.devClass == kClassMusic) {
+                want = bytes(&g_SentData.music, kMusicRecordLength);
+            } else if (v != 0) {
+                want = bytes(&g_StoredPresets[v - 1].out[h.channel], kOutputRecordLength);
+            } else if (h.length() == kOutputRecordLength) {
+                want = bytes(&g_SentData.out[h.channel], kOutputRecordLength);
+            } else {
+                want = bytes(g_SentData.out[h.channel].item(h.dataId), kItemSize);
+            }
+            QVERIFY2(payloadOf(sent.at(i)) == want, qPrintable(QStringLiteral("frame %1 %2").arg(i + 1).arg(keys.at(i))));
+        }
 
         if (kind == "all" || kind == "both") {
             QCOMPARE(run.download->count(), 1);
