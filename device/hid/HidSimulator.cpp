@@ -41,16 +41,14 @@ public:
         std::lock_guard<std::mutex> lock(m_mutex);
         m_listeners.erase(id);
     }
+    // Listeners run under the lock, so that once remove() has returned the
+    // removed one is never called again (its owner may be gone). They must
+    // not add or remove listeners.
     void notify(const QString &path, bool arrived)
     {
-        std::vector<HidSimulator::Listener> copy;
-        {
-            std::lock_guard<std::mutex> lock(m_mutex);
-            for (auto &kv : m_listeners)
-                copy.push_back(kv.second);
-        }
-        for (auto &l : copy)
-            l(path, arrived);
+        std::lock_guard<std::mutex> lock(m_mutex);
+        for (auto &kv : m_listeners)
+            kv.second(path, arrived);
     }
 
 private:

@@ -135,7 +135,9 @@ public:
     void resetAll();
 
     // Presence changes (vanish, reattach, restart), called from the thread
-    // that caused them. Returns an id for removeListener.
+    // that caused them; a listener must not add or remove listeners. After
+    // removeListener has returned, that listener is not called any more.
+    // Returns an id for removeListener.
     using Listener = std::function<void(const QString &path, bool arrived)>;
     int addListener(Listener listener);
     void removeListener(int id);

@@ -25,6 +25,7 @@ bool UdevMonitor::start()
         return true;
     if (HidSimulator *sim = dynamic_cast<HidSimulator *>(HidBackend::instance())) {
         QPointer<UdevMonitor> self(this);
+        m_sim = sim;
         m_simListener = sim->addListener([self](const QString &path, bool arrived) {
             if (!self)
                 return;
@@ -60,11 +61,10 @@ bool UdevMonitor::start()
 
 void UdevMonitor::stop()
 {
-    if (m_simListener) {
-        if (HidSimulator *sim = HidSimulator::active())
-            sim->removeListener(m_simListener);
-        m_simListener = 0;
-    }
+    if (m_simListener && m_sim)
+        m_sim->removeListener(m_simListener);   // backends live until exit
+    m_sim = nullptr;
+    m_simListener = 0;
     delete m_notifier;
     m_notifier = nullptr;
     if (m_monitor) {

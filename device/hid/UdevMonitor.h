@@ -9,6 +9,7 @@
 #include <QObject>
 #include <QString>
 
+class HidSimulator;
 class QSocketNotifier;
 struct udev;
 struct udev_monitor;
@@ -38,6 +39,7 @@ private:
     udev *m_udev = nullptr;
     udev_monitor *m_monitor = nullptr;
     QSocketNotifier *m_notifier = nullptr;
+    HidSimulator *m_sim = nullptr;    // the simulator listened to
     int m_simListener = 0;
     bool m_active = false;
 };

@@ -488,6 +488,33 @@ private slots:
         QVERIFY(arrived.wait(1000));
         QCOMPARE(arrived.first().first().toString(), m_dev->path());
     }
+
+    void monitorGoneWhileDeviceChanges()
+    {
+        // Monitors come and go (main windows) while another thread keeps
+        // changing the device's presence: no call reaches a deleted monitor.
+        std::atomic<bool> done{false};
+        std::thread toggler([&] {
+            while (!done) {
+                m_dev->vanish();
+                m_dev->reattach();
+            }
+        });
+        QElapsedTimer t;
+        t.start();
+        int seen = 0;
+        while (t.elapsed() < 300) {
+            auto *monitor = new UdevMonitor;
+            QVERIFY(monitor->start());
+            connect(monitor, &UdevMonitor::deviceRemoved, this, [&seen] { ++seen; });
+            QCoreApplication::processEvents();
+            delete monitor;
+        }
+        done = true;
+        toggler.join();
+        QCoreApplication::processEvents();
+        QVERIFY(seen > 0);
+    }
 };
 
 QTEST_GUILESS_MAIN(TestHidSim)
