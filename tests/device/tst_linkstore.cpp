@@ -73,6 +73,12 @@ private slots:
         QTest::newRow("short output payload")
             << makeFrame(R, 4, 2, w, 0, QByteArray(8, 0)) << makeFrame(S, 4, 2, w, 0, pattern(100, 1))
             << true << true << "short";
+        QTest::newRow("output of a stored preset")
+            << makeFrame(R, 4, 2, w, 3, QByteArray(8, 0)) << makeFrame(S, 4, 2, w, 3, pattern(296, 2))
+            << true << true << "preset";
+        QTest::newRow("recalled output")
+            << makeFrame(R, 4, 2, 0, 3, QByteArray(8, 0)) << makeFrame(S, 4, 2, 0, 3, pattern(296, 3))
+            << true << true << "recalled";
         QTest::newRow("output outside 0..5")
             << makeFrame(R, 4, 7, w, 0, QByteArray(8, 0)) << makeFrame(S, 4, 7, w, 0, pattern(296, 1))
             << false << false << "unchanged";
@@ -160,6 +166,16 @@ private slots:
             QCOMPARE(sent.left(100), p);
             // The edit at byte 160 was not brought by the reply: still unsent.
             QVERIFY(sent.mid(160, 2) != cur.mid(160, 2));
+        } else if (check == "preset") {
+            // Into stored preset 3 only; nothing of the current data is
+            // marked as sent.
+            QCOMPARE(bytes(&g_StoredPresets[2].out[2], kOutputRecordLength), p);
+            QCOMPARE(bytes(&g_CurData, sizeof g_CurData), curBefore);
+            QCOMPARE(bytes(&g_SentData, sizeof g_SentData), sentBefore);
+        } else if (check == "recalled") {
+            QCOMPARE(bytes(&g_CurData.out[2], kOutputRecordLength), p);
+            QCOMPARE(bytes(&g_SentData.out[2], kOutputRecordLength), p);
+            QCOMPARE(bytes(&g_StoredPresets, sizeof g_StoredPresets), presetsBefore);
         } else if (check == "shortName") {
             const QByteArray name = bytes(g_StoredPresets[2].name, 16);
             QCOMPARE(name.left(5), p);
@@ -182,6 +198,41 @@ private slots:
             QCOMPARE(g_SentSys.b[kSysMasterVolume], uint8_t(sentSysBefore.at(kSysMasterVolume)));
             QVERIFY(g_SentSys.b[kSysMasterVolume] != g_CurSys.b[kSysMasterVolume]);
         }
+    }
+
+    // The reply for the last output announces the end of a read: of the
+    // current data (full read, recall) or of the six stored presets.
+    void lastOutputAnnounces_data()
+    {
+        QTest::addColumn<int>("channel");
+        QTest::addColumn<int>("dataId");
+        QTest::addColumn<int>("value");
+        QTest::addColumn<int>("dataOver");
+        QTest::addColumn<int>("allData");
+        const int w = kWholeChannel;
+        QTest::newRow("full read, output 6") << 5 << w << 0 << 1 << 0;
+        QTest::newRow("full read, output 5") << 4 << w << 0 << 0 << 0;
+        QTest::newRow("recall, output 6") << 5 << 0 << 4 << 1 << 0;
+        QTest::newRow("preset 5, output 6") << 5 << w << 5 << 0 << 0;
+        QTest::newRow("preset 6, output 6") << 5 << w << 6 << 0 << 1;
+        QTest::newRow("preset 6, output 5") << 4 << w << 6 << 0 << 0;
+    }
+
+    void lastOutputAnnounces()
+    {
+        QFETCH(int, channel);
+        QFETCH(int, dataId);
+        QFETCH(int, value);
+        QFETCH(int, dataOver);
+        QFETCH(int, allData);
+        DataCommunication link;
+        QSignalSpy over(&link, &DataCommunication::reDataOver);
+        QSignalSpy all(&link, &DataCommunication::readOutAllData);
+        putHead(makeFrame(kFrameRead, 4, channel, dataId, value, QByteArray(8, 0)), 0);
+        QVERIFY(feed(link, makeFrame(kReplyData, 4, channel, dataId, value, pattern(296, 7))));
+        QTest::qWait(10);
+        QCOMPARE(over.count(), dataOver);
+        QCOMPARE(all.count(), allData);
     }
 
     void versionReplyQueuesFullReadFirst_data()
