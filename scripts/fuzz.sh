@@ -2,11 +2,11 @@
 # Builds the libFuzzer targets (clang, -fsanitize=fuzzer,address) in their own
 # build folder and runs each for a short bounded time on a generated seed
 # corpus. Exits non-zero when a target crashes or fails its checks.
-#   VORNEXA_FUZZ_DIR   build folder (default build/fuzz)
+#   VORNEXA_FUZZ_DIR   build folder (default fuzz/ in $VORNEXA_BUILD_DIR or build/)
 #   VORNEXA_FUZZ_TIME  seconds per target (default 20)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-build="${VORNEXA_FUZZ_DIR:-$root/build/fuzz}"
+build="${VORNEXA_FUZZ_DIR:-${VORNEXA_BUILD_DIR:-$root/build}/fuzz}"
 seconds="${VORNEXA_FUZZ_TIME:-20}"
 
 if ! command -v clang++ >/dev/null; then
