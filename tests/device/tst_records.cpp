@@ -38,6 +38,8 @@ private slots:
     void outputItems();
     void outputBands_data();
     void outputBands();
+    void defaultTables_data();
+    void defaultTables();
     void selectionAndLinkState();
     void eqModified_data();
     void eqModified();
@@ -237,6 +239,30 @@ void TestRecords::outputBands()
     const uint8_t *raw = g_CurData.out[output].item(0);
     QCOMPARE(int(raw[0] | raw[1] << 8), freqs[0]);
     QCOMPARE(bytesOf(raw + 2, 2), (std::vector<int>{0x58, 0x02}));
+}
+
+void TestRecords::defaultTables_data()
+{
+    // The tables as written, before the mixes by type replace items 33 and 34.
+    QTest::addColumn<int>("table");     // 0 front, 1 rear
+    QTest::addColumn<int>("item");
+    QTest::addColumn<std::vector<int>>("expected");
+    QTest::newRow("front mix A") << 0 << int(kOutMixA) << std::vector<int>{100, 0, 0, 0, 0, 0, 100, 0};
+    QTest::newRow("front mix B") << 0 << int(kOutMixB) << std::vector<int>{0, 0, 0, 0, 100, 0, 100, 0};
+    QTest::newRow("rear mix A") << 1 << int(kOutMixA) << std::vector<int>{0, 0, 0, 0, 100, 0, 0, 0};
+    QTest::newRow("rear mix B") << 1 << int(kOutMixB) << std::vector<int>{0, 0, 0, 0, 100, 0, 100, 0};
+    QTest::newRow("front crossover") << 0 << int(kOutCrossover) << std::vector<int>{70, 0, 1, 1, 0x20, 0x4E, 1, 1};
+    QTest::newRow("rear crossover") << 1 << int(kOutCrossover) << std::vector<int>{27, 0, 1, 1, 55, 0, 1, 1};
+}
+
+void TestRecords::defaultTables()
+{
+    QFETCH(int, table);
+    QFETCH(int, item);
+    QFETCH(std::vector<int>, expected);
+    const OutputRecord &r = table == 0 ? g_OutputDefaultsFront : g_OutputDefaultsRear;
+    QCOMPARE(bytesOf(r.item(item), kItemSize), expected);
+    QVERIFY(std::memcmp(&g_CurData.music, &g_MusicDefaults, sizeof(MusicRecord)) == 0);
 }
 
 void TestRecords::selectionAndLinkState()
