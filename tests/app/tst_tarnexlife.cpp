@@ -8,6 +8,7 @@
 #include "DataCommunication.h"
 #include "DeviceFrames.h"
 #include "LoadDisplayDlg.h"
+#include "NoPowerFrom.h"
 #include "TARNEX.h"
 #include "TARNEX_Startup.h"
 #include "SetLanguage.h"
@@ -27,6 +28,7 @@ private slots:
     void connectWithoutDevice_data();
     void connectWithoutDevice();
     void fullRead();
+    void languageSwitchWhileLinked();
     void linkButtonDisconnects();
     void removalShowsOneMessage_data();
     void removalShowsOneMessage();
@@ -180,6 +182,38 @@ void TestTarnexLife::fullRead()
     }
     // The device text is shown as text, never as markup.
     QCOMPARE(m_w->findChild<QLabel *>("QLabel_CurEffName")->textFormat(), Qt::PlainText);
+}
+
+void TestTarnexLife::languageSwitchWhileLinked()
+{
+    QVERIFY(connectAndRead());
+    auto *overlayText = m_w->lockOverlay()->findChild<QLabel *>("labelPwtext");
+    QVERIFY(overlayText);
+
+    // The options menu's switch: the effect name of the link follows, with
+    // the link button and the lock overlay.
+    g_LanguageId = kLanguageEnglish;
+    SetLanguage::getInstance()->setLanguage(kLanguageEnglish);
+    QCOMPARE(effectName(), QStringLiteral("Current Preset: Rock"));
+    QCOMPARE(linkButton()->normalText(), QStringLiteral("Not connect"));
+    QCOMPARE(linkButton()->selectedText(), QStringLiteral("Connected"));
+    QVERIFY(linkButton()->isSelected());
+    QCOMPARE(overlayText->text(), QStringLiteral("The data is locked"));
+
+    g_LanguageId = kLanguageChinese;
+    SetLanguage::getInstance()->setLanguage(kLanguageChinese);
+    QCOMPARE(effectName(), QStringLiteral("当前音效：Rock"));
+    QCOMPARE(linkButton()->normalText(), QStringLiteral("未连接"));
+    QCOMPARE(overlayText->text(), QStringLiteral("数据已加密"));
+
+    // Unlinked, the emptied label stays empty.
+    m_w->SLOT_USB_UnLink(false);
+    QVERIFY(effectName().isEmpty());
+    g_LanguageId = kLanguageEnglish;
+    SetLanguage::getInstance()->setLanguage(kLanguageEnglish);
+    QVERIFY(effectName().isEmpty());
+    SetLanguage::getInstance()->setLanguage(kLanguageChinese);
+    QVERIFY(m_catcher.messages.isEmpty());
 }
 
 void TestTarnexLife::linkButtonDisconnects()
