@@ -294,7 +294,9 @@ public:
                 return HidIo::Closed;
             if (!m_core->presentLocked(&ev) || m_core->openId != m_id) {
                 result = HidIo::Failed;
-            } else if (uint8_t(r[1]) == kHandshakeByte0 && uint8_t(r[2]) == kHandshakeByte1) {
+            } else if (!m_core->rx.inFrame() && uint8_t(r[1]) == kHandshakeByte0
+                       && uint8_t(r[2]) == kHandshakeByte1) {
+                // A handshake report; inside a frame the same bytes are frame data.
                 ++m_core->handshakes;
             } else {
                 const uint8_t *data = reinterpret_cast<const uint8_t *>(r.constData()) + 1;

@@ -109,6 +109,14 @@ private slots:
         QTest::newRow("whole output, current data")
             << writeFrame(kClassOutput, 5, 0, 0, record) << readFrame(kClassOutput, 5, kWholeChannel, 0)
             << 0 << record;
+        // The second report of this frame begins with the bootloader's
+        // handshake bytes: it is still part of the frame.
+        QByteArray handshakeLike = record;
+        handshakeLike[kReportDataSize - kFrameHeaderSize] = char(0x43);
+        handshakeLike[kReportDataSize - kFrameHeaderSize + 1] = char(0x11);
+        QTest::newRow("whole output, a report looks like the handshake")
+            << writeFrame(kClassOutput, 1, 0, 0, handshakeLike) << readFrame(kClassOutput, 1, kWholeChannel, 0)
+            << 0 << handshakeLike;
         QTest::newRow("whole output, stored preset 4")
             << writeFrame(kClassOutput, 2, 0, 4, record) << readFrame(kClassOutput, 2, kWholeChannel, 4)
             << 0 << record;
