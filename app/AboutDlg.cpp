@@ -2,9 +2,9 @@
 #include "ui_AboutDlg.h"
 
 #include "DeviceData.h"
+#include "TopBandDrag.h"
 #include "UiGlobals.h"
 
-#include <QMouseEvent>
 #include <QMutexLocker>
 
 QString serialLineFromInfo(const uint8_t *bytes, int length)
@@ -21,6 +21,7 @@ QString serialLineFromInfo(const uint8_t *bytes, int length)
 AboutDlg::AboutDlg(QWidget *parent) : QDialog(parent), ui(new Ui::AboutDlg)
 {
     ui->setupUi(this);
+    TopBandDrag::install(this, 25);      // frameless: dragged by its top band
     setWindowFlags(Qt::FramelessWindowHint | Qt::WindowSystemMenuHint
                    | Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint);
     // Texts from the device are shown as they are, never as markup.
@@ -75,24 +76,3 @@ void AboutDlg::on_QB_CloseDlg_clicked()
     close();
 }
 
-void AboutDlg::mousePressEvent(QMouseEvent *event)
-{
-    if (event->button() == Qt::LeftButton && event->pos().y() <= 24) {
-        m_DragOffset = event->globalPos() - pos();
-        m_Dragging = true;
-    }
-    event->accept();
-}
-
-void AboutDlg::mouseMoveEvent(QMouseEvent *event)
-{
-    if (m_Dragging && event->buttons() != Qt::NoButton)
-        move(event->globalPos() - m_DragOffset);
-    event->accept();
-}
-
-void AboutDlg::mouseReleaseEvent(QMouseEvent *event)
-{
-    m_Dragging = false;
-    event->accept();
-}

@@ -27,15 +27,8 @@ public:
 private slots:
     void on_QB_CloseDlg_clicked();
 
-protected:
-    void mousePressEvent(QMouseEvent *event) override;
-    void mouseMoveEvent(QMouseEvent *event) override;
-    void mouseReleaseEvent(QMouseEvent *event) override;
-
 private:
     Ui::AboutDlg *ui;
-    bool m_Dragging = false;
-    QPoint m_DragOffset;
 };
 
 // The serial line of the about box from the device-information bytes

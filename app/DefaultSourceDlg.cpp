@@ -3,14 +3,15 @@
 
 #include "ComBoxBtn.h"
 #include "DeviceData.h"
+#include "TopBandDrag.h"
 #include "UiGlobals.h"
 
-#include <QMouseEvent>
 #include <QMutexLocker>
 
 DefaultSourceDlg::DefaultSourceDlg(QWidget *parent) : QDialog(parent), ui(new Ui::DefaultSourceDlg)
 {
     ui->setupUi(this);
+    TopBandDrag::install(this, 25);      // frameless: dragged by its top band
     ui->QCombo_DefSource->setImages(g_ThemePublic + QStringLiteral("InputSource_Normal"),
                                     g_ThemePublic + QStringLiteral("InputSource_Focus"));
     setWindowFlags(Qt::FramelessWindowHint | Qt::WindowSystemMenuHint
@@ -66,24 +67,3 @@ void DefaultSourceDlg::on_QB_CloseDlg_clicked()
     close();
 }
 
-void DefaultSourceDlg::mousePressEvent(QMouseEvent *event)
-{
-    if (event->button() == Qt::LeftButton && event->pos().y() <= 24) {
-        m_DragOffset = event->globalPos() - pos();
-        m_Dragging = true;
-    }
-    event->accept();
-}
-
-void DefaultSourceDlg::mouseMoveEvent(QMouseEvent *event)
-{
-    if (m_Dragging && event->buttons() != Qt::NoButton)
-        move(event->globalPos() - m_DragOffset);
-    event->accept();
-}
-
-void DefaultSourceDlg::mouseReleaseEvent(QMouseEvent *event)
-{
-    m_Dragging = false;
-    event->accept();
-}

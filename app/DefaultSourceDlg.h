@@ -29,13 +29,6 @@ private slots:
     void on_QCombo_DefSource_currentIndexChanged(int index);
     void on_QB_CloseDlg_clicked();
 
-protected:
-    void mousePressEvent(QMouseEvent *event) override;
-    void mouseMoveEvent(QMouseEvent *event) override;
-    void mouseReleaseEvent(QMouseEvent *event) override;
-
 private:
     Ui::DefaultSourceDlg *ui;
-    bool m_Dragging = false;
-    QPoint m_DragOffset;
 };

@@ -2,9 +2,9 @@
 #include "ui_QMsgBox.h"
 
 #include "DeviceData.h"
+#include "TopBandDrag.h"
 #include "UiGlobals.h"
 
-#include <QMouseEvent>
 #include <QPixmap>
 #include <QShortcut>
 #include <QTimer>
@@ -13,14 +13,12 @@ QMsgBox::QMsgBox(QWidget *parent, const QString &text, int iconKind, int buttonS
     : QDialog(parent), ui(new Ui::QMsgBox)
 {
     ui->setupUi(this);
+    TopBandDrag::install(this, 25);      // frameless: dragged by its top band
     m_result = kMsgResultNext;
     m_buttonSet = buttonSet;
     m_autoCloseMs = autoCloseMs;
     m_iconKind = iconKind;
     m_text = text;
-    m_dragging = false;
-    m_dragOffsetX = 0;
-    m_dragOffsetY = 0;
 
     setWindowFlags(Qt::FramelessWindowHint | Qt::WindowSystemMenuHint
                    | Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint);
@@ -146,36 +144,6 @@ void QMsgBox::on_QB_cancel_clicked()
 {
     m_result = kMsgResultCancel;
     reject();
-}
-
-void QMsgBox::mousePressEvent(QMouseEvent *event)
-{
-    if (event->button() == Qt::LeftButton && event->pos().y() >= 0 && event->pos().y() < 25) {
-        m_dragging = true;
-        const QPoint offset = event->globalPos() - pos();
-        m_dragOffsetX = offset.x();
-        m_dragOffsetY = offset.y();
-        event->accept();
-        return;
-    }
-    QDialog::mousePressEvent(event);
-}
-
-void QMsgBox::mouseMoveEvent(QMouseEvent *event)
-{
-    if (m_dragging && event->buttons() != Qt::NoButton) {
-        const QPointF global = event->screenPos();
-        move(qRound(global.x()) - m_dragOffsetX, qRound(global.y()) - m_dragOffsetY);
-        event->accept();
-        return;
-    }
-    QDialog::mouseMoveEvent(event);
-}
-
-void QMsgBox::mouseReleaseEvent(QMouseEvent *event)
-{
-    m_dragging = false;
-    QDialog::mouseReleaseEvent(event);
 }
 
 int showMessage(const QString &text, int kind, int buttons, int autoCloseMs)

@@ -53,9 +53,6 @@ public:
     QString text() const { return m_text; }
 
 protected:
-    void mousePressEvent(QMouseEvent *event) override;
-    void mouseReleaseEvent(QMouseEvent *event) override;
-    void mouseMoveEvent(QMouseEvent *event) override;
 
 private slots:
     void on_QB_CloseDlg_clicked();
@@ -73,9 +70,6 @@ private:
     int m_autoCloseMs = 0;
     int m_iconKind = kMsgWarning;
     QString m_text;
-    bool m_dragging = false;
-    int m_dragOffsetX = 0;
-    int m_dragOffsetY = 0;
 };
 
 // Shows a modal box and returns the answer: for button set 5 the box's
