@@ -242,8 +242,16 @@ void DataCommunication::linkCycle()
     }
 
     if (!headEntry(&m_headFrame, &m_headProgress, &m_headGeneration)) {
-        if (!stopping())
-            m_proc->detectChange();   // its signal queues the frame for a later cycle
+        // The detector's signals reach the slots, which queue the frames,
+        // through the GUI thread's event queue; the marker posted after them
+        // arrives behind them. Until it has, the detector is not run again:
+        // it would only find the queue still empty and ask for the status
+        // once more, piling up polls while the GUI thread is busy.
+        if (!stopping() && !m_detectPending.load()) {
+            m_detectPending = true;
+            m_proc->detectChange();
+            QMetaObject::invokeMethod(this, [this] { m_detectPending = false; }, Qt::QueuedConnection);
+        }
     } else if (writeHead(m_headFrame)) {
         readReply();
     }

@@ -194,6 +194,7 @@ private:
     std::atomic<bool> m_stop{false};
     std::atomic<bool> m_lost{false};
     std::atomic<int> m_progress{0};
+    std::atomic<bool> m_detectPending{false};   // detector signals not yet handled
 
     QMutex m_cycleMutex;            // held for one cycle (link thread only)
     QMutex m_wakeMutex;             // pauses and the idle wait

@@ -175,6 +175,19 @@ private slots:
         QVERIFY(!g_DataEdited);
     }
 
+    // While the GUI thread is busy the detector's requests wait in its event
+    // queue; the idle link must not run the detector again meanwhile, or a
+    // pile of status polls would stand in the queue ahead of the next edit.
+    void busyGuiThreadPilesNoPolls()
+    {
+        LinkRun run;
+        QVERIFY(run.startAndRead());
+        waitIdlePolls(2);
+        QThread::msleep(300);                       // the GUI thread is busy
+        QCoreApplication::processEvents();          // the waiting requests are queued now
+        QVERIFY2(sendQueueSize() <= 1, qPrintable(QString::number(sendQueueSize())));
+    }
+
     // Which sent items rename the data "Custom": EQ bands, crossovers and
     // mix levels do; the main item, the lock item, music items 10 and 13 and
     // system items do not.
