@@ -61,9 +61,8 @@ bool EQFilter::dragBand(int x, int y, int band)
         const bool freqChanged = freq != oldFreq;
         m_freq[band] = freq;
         m_gain[band] = gain;
-        const QVector<int> linked = linkedOutputs();
-
         QMutexLocker l(&g_ModelMutex);
+        const QVector<int> linked = linkedOutputs();
         EqBand &own = g_CurData.out[m_route].band[band];
         // A band carrying the bass phase keeps its phase value unless the
         // drag moves its frequency, which cancels the phase.
@@ -119,11 +118,10 @@ void EQFilter::setBandwidth(int band, double octaves)
     else
         index = std::clamp(int((octaves - 0.05) / 0.01 + 0.05), 0, kQTableSize - 1);
     m_bw[band] = index;
-    const QVector<int> linked = linkedOutputs();
     {
         QMutexLocker l(&g_ModelMutex);
         const uint16_t defaultFreq = g_DefaultData.out[m_route].band[band].frequency();
-        QVector<int> outs = linked;
+        QVector<int> outs = linkedOutputs();
         outs.prepend(m_route);
         for (int j : outs) {
             EqBand &b = g_CurData.out[j].band[band];
@@ -146,7 +144,9 @@ bool EQFilter::dragCrossover(int x, int /*y*/, int limit, int item)
     const int f = xToFreq(xx, m_plotW);
     // A side held at the other side's frequency does not change either.
     int &side = item == kHighPassItem ? m_hpFreq : m_lpFreq;
-    const int next = item == kHighPassItem ? std::min(f, limit) : std::max(f, limit);
+    // The limit is the other side's stored frequency, which may be out of range.
+    const int next = std::clamp(item == kHighPassItem ? std::min(f, limit) : std::max(f, limit),
+                                20, 20000);
     if (f == side || next == side)
         return false;
     side = next;
@@ -177,22 +177,23 @@ void EQFilter::storeCrossoverFreq(int item)
         if (j == m_route || g_LRLinkGroup[j] != group)
             continue;
         CrossoverItem &x = g_CurData.out[j].crossover;
+        // Its other side bounds the move; taken within 20..20000 as well, so
+        // that a stored value out of range cannot carry this one out too.
         if (hp) {
-            const int v = std::min(std::clamp(x.hpFreq() + diff, 20, 20000), int(x.lpFreq()));
-            x.setHpFreq(uint16_t(std::max(v, 0)));
+            const int bound = std::clamp(int(x.lpFreq()), 20, 20000);
+            x.setHpFreq(uint16_t(std::min(std::clamp(x.hpFreq() + diff, 20, 20000), bound)));
         } else {
-            const int v = std::max(std::clamp(x.lpFreq() + diff, 20, 20000), int(x.hpFreq()));
-            x.setLpFreq(uint16_t(std::min(v, 65535)));
+            const int bound = std::clamp(int(x.hpFreq()), 20, 20000);
+            x.setLpFreq(uint16_t(std::max(std::clamp(x.lpFreq() + diff, 20, 20000), bound)));
         }
     }
 }
 
 void EQFilter::resetEQ()
 {
-    const QVector<int> linked = linkedOutputs();
     {
         QMutexLocker l(&g_ModelMutex);
-        QVector<int> outs = linked;
+        QVector<int> outs = linkedOutputs();
         outs.prepend(m_route);
         for (int j : outs) {
             for (int b = 0; b < kBandCount; ++b) {
@@ -212,10 +213,9 @@ void EQFilter::resetEQ()
 
 void EQFilter::applyBypass(bool restore)
 {
-    const QVector<int> linked = linkedOutputs();
     {
         QMutexLocker l(&g_ModelMutex);
-        QVector<int> outs = linked;
+        QVector<int> outs = linkedOutputs();
         outs.prepend(m_route);
         for (int j : outs) {
             for (int b = 0; b < kBandCount; ++b) {

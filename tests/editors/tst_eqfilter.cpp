@@ -646,6 +646,17 @@ void TestEQFilter::dragCrossover()
     QCOMPARE(int(g_CurData.out[1].crossover.lpFreq()), 3000);   // -1000, at least its high-pass
     QCOMPARE(int(g_CurData.out[2].crossover.lpFreq()), 5000);
     QVERIFY(!f.dragCrossover(0, 0, 0, 7));
+
+    // A limit out of range (the other side's stored value) stops at the end stop.
+    QVERIFY(f.dragCrossover(30 + 800, c.y(), 65535, EQFilter::kLowPassItem));
+    QCOMPARE(int(g_CurData.out[0].crossover.lpFreq()), 20000);
+    g_CurData.out[1].crossover.setHpFreq(0);
+    f.reload();
+    c = centre(f.highPassBox());
+    f.beginDrag(c.x(), c.y(), EQFilter::kHighPassItem);
+    QVERIFY(f.dragCrossover(30, c.y(), 0, EQFilter::kHighPassItem));
+    QCOMPARE(int(g_CurData.out[0].crossover.hpFreq()), 20);
+    QCOMPARE(int(g_CurData.out[1].crossover.hpFreq()), 20);
 }
 
 void TestEQFilter::resetEQ()
