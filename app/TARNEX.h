@@ -124,6 +124,11 @@ private:
     // True when the signal being handled comes from the current link (or
     // from no link at all: a direct call).
     bool fromCurrentLink() const;
+    // Connects a signal of link to handler, heard only while link is the
+    // current one: a signal of a replaced or ended link reaches nobody.
+    template <typename Signal, typename Handler>
+    void hearLink(DataCommunication *link, Signal signal, Handler handler,
+                  Qt::ConnectionType type = Qt::AutoConnection);
     void arrivalRetryStep();
 
     Ui::TARNEX *ui = nullptr;

@@ -58,6 +58,19 @@ bool TARNEX::connectDevice(bool silent)
     return false;
 }
 
+template <typename Signal, typename Handler>
+void TARNEX::hearLink(DataCommunication *link, Signal signal, Handler handler, Qt::ConnectionType type)
+{
+    const QPointer<DataCommunication> guard(link);
+    connect(
+        link, signal, this,
+        [this, guard, handler](auto &&...args) {
+            if (guard && guard.data() == m_DataThread.data())
+                handler(std::forward<decltype(args)>(args)...);
+        },
+        type);
+}
+
 void TARNEX::startDataThread()
 {
     g_Linked = true;
@@ -67,53 +80,21 @@ void TARNEX::startDataThread()
 
     auto *link = new DataCommunication;
     m_DataThread = link;
-    const QPointer<DataCommunication> guard(link);
-    // Only the current link is heard: a signal of a link that has been
-    // replaced (or has ended) reaches nobody.
-    auto current = [this, guard] { return guard && guard.data() == m_DataThread.data(); };
-
     connect(link, &QThread::finished, link, &QObject::deleteLater);
-    connect(link, &DataCommunication::USB_Closed, this, [this, current] {
-        if (current())
-            SLOT_USB_UnLink(true);
-    });
-    connect(link, &DataCommunication::reDataOver, this, [this, current] {
-        if (current())
-            SLOT_ReDataOver();
-    });
-    connect(link, &DataCommunication::reLampDataOver, this, [this, current] {
-        if (current())
-            SLOT_ReLampDataOver();
-    });
+    hearLink(link, &DataCommunication::USB_Closed, [this] { SLOT_USB_UnLink(true); });
+    hearLink(link, &DataCommunication::reDataOver, [this] { SLOT_ReDataOver(); });
+    hearLink(link, &DataCommunication::reLampDataOver, [this] { SLOT_ReLampDataOver(); });
     // readOutAllData goes to the preset-file menu's whole-machine save once
     // the menu is on the page.
-    connect(link, &DataCommunication::updateEffName, this, [this, current] {
-        if (current())
-            SLOT_Show_CurEffName();
-    });
+    hearLink(link, &DataCommunication::updateEffName, [this] { SLOT_Show_CurEffName(); });
     // The bulk slots emit these three in the GUI thread: queued, so that
     // the modal loading dialog does not run inside the slot that queued.
-    connect(
-        link, &DataCommunication::showProcessBar, this,
-        [this, current] {
-            if (current())
-                SLOT_showProcessBar();
-        },
-        Qt::QueuedConnection);
-    connect(
-        link, &DataCommunication::submitPersent, m_LoadDlg,
-        [this, current](int progress) {
-            if (current())
-                m_LoadDlg->setPersent(progress);
-        },
-        Qt::QueuedConnection);
-    connect(
-        link, &DataCommunication::sendDownPresetFile, this,
-        [this, current](bool refresh) {
-            if (current())
-                SLOT_PresetFile_Func(refresh);
-        },
-        Qt::QueuedConnection);
+    hearLink(link, &DataCommunication::showProcessBar, [this] { SLOT_showProcessBar(); },
+             Qt::QueuedConnection);
+    hearLink(link, &DataCommunication::submitPersent,
+             [this](int progress) { m_LoadDlg->setPersent(progress); }, Qt::QueuedConnection);
+    hearLink(link, &DataCommunication::sendDownPresetFile,
+             [this](bool refresh) { SLOT_PresetFile_Func(refresh); }, Qt::QueuedConnection);
 
     // The version read waits in the queue before the thread's first cycle.
     link->requestVersion();
@@ -308,33 +289,16 @@ void TARNEX::OpenUpdateHex_Usb_Connect()
 
     auto *link = new DataCommunication;
     m_DataThread = link;
-    const QPointer<DataCommunication> guard(link);
-    auto current = [this, guard] { return guard && guard.data() == m_DataThread.data(); };
-
     connect(link, &QThread::finished, link, &QObject::deleteLater);
-    connect(link, &DataCommunication::USB_Closed, this, [this, current] {
-        if (current())
-            SLOT_USB_UnLink(true);
-    });
-    connect(link, &DataCommunication::submitPersent, this, [this, current](int progress) {
-        if (current())
-            SLOT_SetHexPersent(progress);
-    });
-    connect(link, &DataCommunication::showHexProcess, this, [this, current](const QString &text) {
-        if (current())
-            SLOT_SetHexProcess(text);
-    });
+    hearLink(link, &DataCommunication::USB_Closed, [this] { SLOT_USB_UnLink(true); });
+    hearLink(link, &DataCommunication::submitPersent, [this](int progress) { SLOT_SetHexPersent(progress); });
+    hearLink(link, &DataCommunication::showHexProcess,
+             [this](const QString &text) { SLOT_SetHexProcess(text); });
     // The link hands its signals to the GUI thread, so this slot has run
     // when the link's cycle goes on (a blocking connection would wait on
     // its own thread).
-    connect(link, &DataCommunication::ReOpenUSB, this, [this, current] {
-        if (current())
-            SLOT_UpData_ReOpenUSB();
-    });
-    connect(link, &DataCommunication::closeUpDateHex, this, [this, current] {
-        if (current())
-            SLOT_Close_UpdateHex_Func();
-    });
+    hearLink(link, &DataCommunication::ReOpenUSB, [this] { SLOT_UpData_ReOpenUSB(); });
+    hearLink(link, &DataCommunication::closeUpDateHex, [this] { SLOT_Close_UpdateHex_Func(); });
     link->start(QThread::InheritPriority);
 }
 
