@@ -45,3 +45,19 @@ function(vx_add_tests dir)
       TIMEOUT 300)
   endforeach()
 endfunction()
+
+# Embeds a .qrc made at build or configure time: rcc turns it into a .cpp
+# (resource name NAME) that is added to the embedded resources. DEPENDS names
+# the files or targets the qrc's content comes from.
+function(vx_embed_qrc name qrc)
+  cmake_parse_arguments(VX "" "COMMENT" "DEPENDS" ${ARGN})
+  set(cpp ${CMAKE_CURRENT_BINARY_DIR}/qrc_${name}.cpp)
+  add_custom_command(
+    OUTPUT ${cpp}
+    COMMAND Qt5::rcc -name ${name} -o ${cpp} ${qrc}
+    DEPENDS ${qrc} ${VX_DEPENDS}
+    COMMENT "${VX_COMMENT}"
+    VERBATIM)
+  set_source_files_properties(${cpp} PROPERTIES GENERATED TRUE SKIP_AUTOGEN ON)
+  vx_add_resource_source(${cpp})
+endfunction()

@@ -7,7 +7,6 @@
 # object library linked straight into the program and the tests.
 set(VX_IMAGES_DIR ${CMAKE_CURRENT_BINARY_DIR}/images)
 set(VX_IMAGES_QRC ${VX_IMAGES_DIR}/images.qrc)
-set(VX_IMAGES_CPP ${VX_IMAGES_DIR}/qrc_images.cpp)
 file(GLOB_RECURSE VX_THEME_STATIC CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/Theme/*)
 # The list of static files, rewritten only when it changes, so that removing
 # or adding a file under Theme/ writes the .qrc again.
@@ -30,13 +29,5 @@ add_custom_command(
   COMMENT "Drawing the skin images"
   VERBATIM)
 
-add_custom_command(
-  OUTPUT ${VX_IMAGES_CPP}
-  COMMAND Qt5::rcc -name images -o ${VX_IMAGES_CPP} ${VX_IMAGES_QRC}
-  DEPENDS ${VX_IMAGES_QRC} ${VX_THEME_STATIC}
-  COMMENT "Embedding the skin images"
-  VERBATIM)
-
-set_source_files_properties(${VX_IMAGES_CPP} PROPERTIES
-  GENERATED TRUE SKIP_AUTOMOC ON SKIP_AUTOUIC ON SKIP_AUTORCC ON)
-vx_add_resource_source(${VX_IMAGES_CPP})
+vx_embed_qrc(images ${VX_IMAGES_QRC} DEPENDS ${VX_THEME_STATIC}
+  COMMENT "Embedding the skin images")

@@ -6,7 +6,6 @@ set(VX_LANG_TS ${CMAKE_CURRENT_SOURCE_DIR}/Language/QT_English.ts)
 set(VX_LANG_DIR ${CMAKE_CURRENT_BINARY_DIR}/language)
 set(VX_LANG_QM ${VX_LANG_DIR}/QT_English.qm)
 set(VX_LANG_QRC ${VX_LANG_DIR}/language.qrc)
-set(VX_LANG_CPP ${VX_LANG_DIR}/qrc_language.cpp)
 
 file(MAKE_DIRECTORY ${VX_LANG_DIR})
 file(CONFIGURE OUTPUT ${VX_LANG_QRC} CONTENT [[<RCC>
@@ -23,13 +22,5 @@ add_custom_command(
   COMMENT "Compiling the English translation"
   VERBATIM)
 
-add_custom_command(
-  OUTPUT ${VX_LANG_CPP}
-  COMMAND Qt5::rcc -name language -o ${VX_LANG_CPP} ${VX_LANG_QRC}
-  DEPENDS ${VX_LANG_QRC} ${VX_LANG_QM}
-  COMMENT "Embedding the English translation"
-  VERBATIM)
-
-set_source_files_properties(${VX_LANG_CPP} PROPERTIES
-  GENERATED TRUE SKIP_AUTOMOC ON SKIP_AUTOUIC ON SKIP_AUTORCC ON)
-vx_add_resource_source(${VX_LANG_CPP})
+vx_embed_qrc(language ${VX_LANG_QRC} DEPENDS ${VX_LANG_QM}
+  COMMENT "Embedding the English translation")
