@@ -13,6 +13,8 @@
 #include "TARNEX.h"
 #include "TARNEX_Startup.h"
 
+#include "bench_peak.h"
+
 #include <QApplication>
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -30,18 +32,6 @@ namespace {
 constexpr int kRuns = 15;
 constexpr double kTimeFactor = 2.0;
 constexpr double kMemoryLimitMb = 80.0;
-
-long peakKb()
-{
-    QFile f(QStringLiteral("/proc/self/status"));
-    if (!f.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray &line : f.readAll().split('\n')) {
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').value(0).toLong();
-    }
-    return -1;
-}
 
 // Prints the line once the window has been painted, then ends the loop.
 class FirstPaint : public QObject

@@ -2,27 +2,16 @@
 // 1280 x 730 dialog with an image, prints "SHOWN <peak kB>" after its first
 // paint and exits.
 
+#include "bench_peak.h"
+
 #include <QApplication>
 #include <QDialog>
-#include <QFile>
 #include <QPainter>
 #include <QPixmap>
 #include <QTimer>
 #include <cstdio>
 
 namespace {
-
-long peakKb()
-{
-    QFile f(QStringLiteral("/proc/self/status"));
-    if (!f.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray &line : f.readAll().split('\n')) {
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').value(0).toLong();
-    }
-    return -1;
-}
 
 class ImageDialog : public QDialog
 {

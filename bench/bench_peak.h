@@ -1,0 +1,17 @@
+#pragma once
+// Peak resident memory of this process (VmHWM), in kB; -1 when unknown.
+
+#include <QByteArray>
+#include <QFile>
+
+inline long peakKb()
+{
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : f.readAll().split('\n')) {
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').value(0).toLong();
+    }
+    return -1;
+}
