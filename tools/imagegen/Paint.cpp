@@ -248,6 +248,26 @@ void drawChainLink(QPainter& p, const QRectF& r, const QColor& c, bool broken)
     p.restore();
 }
 
+// The rounded slot of a slider track: lit with a cross gradient when filled,
+// a dark groove otherwise.
+static void drawTrackSlot(QPainter& p, const QRectF& slot, Qt::Orientation along,
+                          bool filled, const QColor& lit)
+{
+    if (filled) {
+        QLinearGradient g(slot.topLeft(), along == Qt::Vertical ? slot.topRight() : slot.bottomLeft());
+        g.setColorAt(0.0, lit.darker(130));
+        g.setColorAt(0.5, lit.lighter(125));
+        g.setColorAt(1.0, lit.darker(130));
+        p.setBrush(g);
+        p.setPen(QPen(lit.darker(180), 1.0));
+    } else {
+        p.setBrush(QColor("#10161b"));
+        p.setPen(QPen(QColor("#3d4f5c"), 1.0));
+    }
+    const qreal radius = (along == Qt::Vertical ? slot.width() : slot.height()) / 2;
+    p.drawRoundedRect(slot.adjusted(0.5, 0.5, -0.5, -0.5), radius, radius);
+}
+
 void drawTrackV(QPainter& p, qreal cx, qreal top, qreal bottom, qreal width,
                 bool filled, const QColor& lit, int ticks)
 {
@@ -260,19 +280,7 @@ void drawTrackV(QPainter& p, qreal cx, qreal top, qreal bottom, qreal width,
             p.drawLine(QPointF(cx - width / 2 - 1 - len, y), QPointF(cx - width / 2 - 1, y));
         }
     }
-    const QRectF slot(cx - width / 2, top, width, bottom - top);
-    if (filled) {
-        QLinearGradient g(slot.topLeft(), slot.topRight());
-        g.setColorAt(0.0, lit.darker(130));
-        g.setColorAt(0.5, lit.lighter(125));
-        g.setColorAt(1.0, lit.darker(130));
-        p.setBrush(g);
-        p.setPen(QPen(lit.darker(180), 1.0));
-    } else {
-        p.setBrush(QColor("#10161b"));
-        p.setPen(QPen(QColor("#3d4f5c"), 1.0));
-    }
-    p.drawRoundedRect(slot.adjusted(0.5, 0.5, -0.5, -0.5), width / 2, width / 2);
+    drawTrackSlot(p, QRectF(cx - width / 2, top, width, bottom - top), Qt::Vertical, filled, lit);
     p.restore();
 }
 
@@ -287,19 +295,7 @@ void drawTrackH(QPainter& p, qreal cy, qreal left, qreal right, qreal height,
             p.drawLine(QPointF(x, cy + height / 2 + 1), QPointF(x, cy + height / 2 + 3));
         }
     }
-    const QRectF slot(left, cy - height / 2, right - left, height);
-    if (filled) {
-        QLinearGradient g(slot.topLeft(), slot.bottomLeft());
-        g.setColorAt(0.0, lit.darker(130));
-        g.setColorAt(0.5, lit.lighter(125));
-        g.setColorAt(1.0, lit.darker(130));
-        p.setBrush(g);
-        p.setPen(QPen(lit.darker(180), 1.0));
-    } else {
-        p.setBrush(QColor("#10161b"));
-        p.setPen(QPen(QColor("#3d4f5c"), 1.0));
-    }
-    p.drawRoundedRect(slot.adjusted(0.5, 0.5, -0.5, -0.5), height / 2, height / 2);
+    drawTrackSlot(p, QRectF(left, cy - height / 2, right - left, height), Qt::Horizontal, filled, lit);
     p.restore();
 }
 
