@@ -2,6 +2,7 @@
 #include "ui_AboutDlg.h"
 
 #include "DeviceData.h"
+#include "ProductStrings.h"
 #include "TopBandDrag.h"
 #include "UiGlobals.h"
 

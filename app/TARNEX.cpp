@@ -5,6 +5,7 @@
 #include "ChannelTables.h"
 #include "DataCommunication.h"
 #include "DeviceData.h"
+#include "ProductStrings.h"
 #include "LoadDisplayDlg.h"
 #include "NoPowerFrom.h"
 #include "QMsgBox.h"

@@ -6,6 +6,7 @@
 #include "Conversions.h"
 #include "DataCommunication.h"
 #include "DeviceData.h"
+#include "ProductStrings.h"
 #include "LoadDisplayDlg.h"
 #include "QMsgBox.h"
 

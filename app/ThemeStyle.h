@@ -1,6 +1,7 @@
 #pragma once
 // Skins: the application style sheet and the image-folder prefixes.
 
+#include "UiGlobals.h"
 #include <QList>
 #include <QString>
 #include <QStringList>

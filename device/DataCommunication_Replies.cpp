@@ -9,6 +9,7 @@
 #include "DataCommunication.h"
 #include "BufDataProce.h"
 #include "DeviceData.h"
+#include "ProductStrings.h"
 #include "DeviceFrames.h"
 #include "HID_UsbTool.h"
 

@@ -9,6 +9,7 @@
 #include "BufDataProce.h"
 #include "Conversions.h"
 #include "DeviceData.h"
+#include "ProductStrings.h"
 #include "DeviceFrames.h"
 #include "RequestFlags.h"
 

@@ -4,7 +4,6 @@
 // Every u16 field is little-endian; use the rd16/wr16 helpers (or the accessor
 // members) rather than reinterpreting bytes.
 
-#include <QString>
 #include <QRecursiveMutex>
 #include <cstdint>
 #include <cstring>
@@ -208,38 +207,6 @@ void setDefaultHead(PresetData &data);
 // the request flags. Recursive, so a guarded helper may call another one.
 // Never hold it during device I/O or while emitting a blocking signal.
 extern QRecursiveMutex g_ModelMutex;
-
-// ---- process-wide strings --------------------------------------------------
-extern const QString g_MakerName;
-extern const QString g_MakerUrl;
-extern const QString g_ProductName;
-extern const QString g_OrgName;
-extern const QString g_ExpectedDeviceVersion;
-extern const QString g_PcVersion;
-extern QString g_DeviceVersion;
-extern const QString g_ClientBrandId;
-extern const QString g_SingleFileExt;
-extern const QString g_SingleFileFilter;
-extern const QString g_AllFileExt;
-extern const QString g_AllFileFilter;
-extern QString g_ThemeRoot;
-extern QString g_ThemePublic;
-extern QString g_ThemeOutput;
-extern QString g_ThemeInputMusic;
-extern QString g_ThemeButton;
-extern const QString g_CustomName;
-extern const QString g_LangSettingsApp;     // "Setting"
-extern const QString g_FileSettingsApp;     // "PC_File"
-extern const QString g_UsbSettingsApp;      // "USB"
-extern const QString g_KeyLang;             // "Lang"
-extern const QString g_KeyHexPath;          // "Hex_Path"
-extern const QString g_KeyHexName;          // "Hex_Name"
-extern const QString g_KeyName;             // "Name"
-extern const QString g_KeyPath;             // "Path"
-extern QString g_HexFilePath;
-extern QString g_HexFolder;
-extern const QString g_TransparentStyle;
-extern const QString g_SpinBlurStyle;
 
 // ---- selection state (see ChannelTables.h for the link tables) --------------
 extern int g_CurOutput;

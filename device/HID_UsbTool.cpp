@@ -1,5 +1,6 @@
 #include "HID_UsbTool.h"
 #include "DeviceData.h"
+#include "ProductStrings.h"
 #include "hid/UdevMonitor.h"
 
 #include <QDebug>

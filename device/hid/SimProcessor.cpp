@@ -1,4 +1,5 @@
 #include "SimProcessor.h"
+#include "ProductStrings.h"
 
 #include <cstring>
 

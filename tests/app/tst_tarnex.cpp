@@ -3,6 +3,8 @@
 // view.
 
 #include "tst_tarnexsupport.h"
+#include "UiGlobals.h"
+#include "ProductStrings.h"
 
 #include "ChannelTables.h"
 #include "LoadDisplayDlg.h"

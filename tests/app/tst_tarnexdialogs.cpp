@@ -1,6 +1,7 @@
 // The lock overlay's shade, the about box and the default-source dialog.
 
 #include "tst_tarnexsupport.h"
+#include "ProductStrings.h"
 
 #include "AboutDlg.h"
 #include "ComBoxBtn.h"

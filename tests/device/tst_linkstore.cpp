@@ -1,6 +1,7 @@
 // Reply checks and stores, driven synchronously through feedReport, and the
 // request slots' refusals and payloads. No thread runs here.
 #include "tst_link_support.h"
+#include "ProductStrings.h"
 
 #include <cstring>
 

@@ -12,6 +12,7 @@
 // nodeGoesAway needs no umockdev: it runs the handle on a socket pair.
 
 #include "DeviceData.h"
+#include "ProductStrings.h"
 #include "DeviceFrames.h"
 #include "FrameReceiver.h"
 #include "HID_UsbTool.h"
