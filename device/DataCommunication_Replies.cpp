@@ -123,16 +123,15 @@ DataCommunication::Store DataCommunication::storeReply(const FrameHeader &h, con
                 std::memcpy(g_SentData.name, g_CurData.name, kNameStoredBytes);
             return Store::Stored;
         }
-        case kSysMain: storeSys(0, 8, p, n); return Store::Stored;
-        case kSysMisc: storeSys(8, 8, p, n); return Store::Stored;
-        case kSysChTypes: storeSys(16, 8, p, n); return Store::Stored;
-        case kSysPreset: storeSys(24, 8, p, n); return Store::Stored;
-        case kSysMixer:
-            storeSys(32, 8, p, n);
-            syncUncompared();
+        case kSysMain:
+        case kSysMisc:
+        case kSysChTypes:
+        case kSysPreset:
+            storeSys(sysItemOffset(h.channel), sysItemSize(h.channel), p, n);
             return Store::Stored;
+        case kSysMixer:
         case kSysDeviceInfo:
-            storeSys(40, int(sizeof(g_CurSys.b)) - 40, p, n);
+            storeSys(sysItemOffset(h.channel), sysItemSize(h.channel), p, n);
             syncUncompared();
             return Store::Stored;
         case kSysLamp: {

@@ -1,4 +1,5 @@
 #include "DeviceFrames.h"
+#include "DeviceData.h"
 #include <cstring>
 
 FrameHeader g_TxHeader = {};
@@ -96,4 +97,25 @@ QList<QByteArray> frameToReports(const QByteArray &frame)
     while (chunker.nextReport(reinterpret_cast<uint8_t *>(report.data())))
         reports.append(report);
     return reports;
+}
+
+int sysItemOffset(int item)
+{
+    switch (item) {
+    case kSysMain: return 0;
+    case kSysMisc: return 8;
+    case kSysChTypes: return 16;
+    case kSysItem7:
+    case kSysPreset: return 24;
+    case kSysMixer: return 32;
+    case kSysDeviceInfo: return 40;
+    default: return -1;
+    }
+}
+
+int sysItemSize(int item)
+{
+    if (item == kSysDeviceInfo)
+        return int(sizeof(SysData::b)) - sysItemOffset(kSysDeviceInfo);
+    return sysItemOffset(item) < 0 ? 0 : kItemSize;
 }

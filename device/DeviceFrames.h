@@ -43,6 +43,12 @@ enum SysItem {
     kSys96 = 96,            // 8 zeros
 };
 
+// Where a system item lies in the system record (SysData::b): its first byte
+// and its size; -1 and 0 for items that have no bytes there (name, status
+// report, version, the zero items).
+int sysItemOffset(int item);
+int sysItemSize(int item);
+
 constexpr uint8_t g_SyncByte = 0x6B;        // three of them open a frame
 constexpr uint8_t kFrameStartByte = 0xEE;   // frame byte 3
 constexpr uint8_t kFrameEndByte = 0xAA;     // last frame byte

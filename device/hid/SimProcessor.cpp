@@ -17,20 +17,6 @@ bool isUpgradeCommand(int c)
     return (c >= 49 && c <= 51) || (c >= 54 && c <= 59);
 }
 
-// First byte of a system item in SysData, or -1 for items without bytes.
-int sysItemOffset(int item)
-{
-    switch (item) {
-    case kSysMain: return 0;
-    case kSysMisc: return 8;
-    case kSysChTypes: return 16;
-    case kSysItem7:
-    case kSysPreset: return 24;
-    case kSysMixer: return 32;
-    default: return -1;
-    }
-}
-
 bool looksInitialised(const PresetData &d)
 {
     // initDeviceData gives every band a frequency of at least 20 Hz.

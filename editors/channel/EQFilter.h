@@ -9,8 +9,8 @@
 //
 // Everything read from the model is treated as untrusted: out-of-range
 // frequencies, bandwidth indexes, slopes and families give finite curves and
-// handles inside the plot. Edits take the model lock and follow the output's
-// link group (g_LinkGroup for the EQ, g_LRLinkGroup for the crossover).
+// handles inside the plot. Edits go through the edit path (ModelEdit), which
+// follows the link tables and refuses edits while the data are locked.
 // GUI thread only.
 
 #include "Conversions.h"
@@ -117,8 +117,6 @@ private:
     static bool validBand(int band) { return band >= 0 && band < kBandCount; }
     static bool validItem(int item) { return item >= 0 && item < kItemCount; }
     void layoutAll();
-    // Outputs other than the route that share its EQ link group.
-    QVector<int> linkedOutputs() const;
 
     std::array<QRectF, kItemCount> m_itemBox;
     std::array<QRect, kBandCount> m_leftMark;
