@@ -11,11 +11,14 @@
 //                         and the default-source dialog, the window's close
 //   TARNEX_Startup.cpp    the start-up steps that main() runs around it
 //
-// A pane that is added to the page gets its member here, its construction
-// step in createChildWidgets() and its refresh step in refreshChannelData().
+// A pane of the page is built in createChildWidgets() and listed there once
+// with addPane(): the list refreshes, retranslates and locks every pane.
+// Panes reach the dialog only through its PaneHost interface
+// (TARNEX_Panes.cpp).
 
 #include "DataCommunication.h"
 #include "HID_UsbTool.h"
+#include "PaneHost.h"
 
 #include <QDialog>
 #include <QElapsedTimer>
@@ -29,6 +32,7 @@
 class LoadDisplayDlg;
 class NoPowerFrom;
 class NumSpin;
+class Pane;
 class QTimer;
 
 namespace Ui {
@@ -39,7 +43,7 @@ class TARNEX;
 // The main window, from its construction on (after its form is built).
 extern TARNEX *g_MainWindow;
 
-class TARNEX : public QDialog
+class TARNEX : public QDialog, public PaneHost
 {
     Q_OBJECT
 
@@ -68,9 +72,26 @@ public:
     // True while an arrival retries the open.
     bool isArrivalRetryRunning() const;
 
-    // ---- refresh and views ----------------------------------------------
+    // ---- panes -----------------------------------------------------------
+    // Lists a pane of the page: it is refreshed, retranslated and, when the
+    // password lock covers it, locked with the data (master volume is not).
+    enum class LockCover { Covered, NotCovered };
+    void addPane(Pane *pane, LockCover cover = LockCover::Covered);
+    const QList<Pane *> &panes() const { return m_Panes; }
+
+    // ---- PaneHost ----------------------------------------------------------
+    void selectOutput(int output) override;
     // channelOnly: only what depends on the current output.
-    void refreshChannelData(bool channelOnly);
+    void refreshChannelData(bool channelOnly) override;
+    void showLinkedStrips() override;
+    void pauseLampUpdates() override;
+    void refreshStrip(int output) override;
+    void refreshStripBassPhase(int output) override;
+    void setStripSoloChecked(int output, bool checked) override;
+    void refreshMasterVolume() override;
+    void placeListeningPoint() override;
+
+    // ---- refresh and views ----------------------------------------------
     void updateLockView();
     // Entry points of the options menu; both dialogs run modally.
     void showAboutBox();
@@ -153,6 +174,8 @@ private:
     QTimer *m_LampTimer = nullptr;
     QString m_FactoryPath;
     QList<NumSpin *> m_NavigationList;
+    QList<Pane *> m_Panes;
+    QList<Pane *> m_LockedPanes;      // the panes the password lock covers
 
     // Background of the current language, loaded once per language.
     QPixmap m_Background;

@@ -17,6 +17,7 @@ SysData g_DefaultSys;
 int g_LampData[kLampSize];
 bool g_Locked = false;
 char g_PasswordCopy[6];
+bool g_LampHold = false;
 
 QRecursiveMutex g_ModelMutex;
 
@@ -227,6 +228,7 @@ void initDeviceData()
     std::memset(&g_SentSys, 0, sizeof g_SentSys);
 
     g_Locked = false;
+    g_LampHold = false;
     std::memset(g_PasswordCopy, 0, sizeof g_PasswordCopy);
 }
 

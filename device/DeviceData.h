@@ -215,6 +215,9 @@ extern int g_LampData[kLampSize];   // last status report
 // GUI thread's refresh; the edit path refuses every edit while it is set.
 extern bool g_Locked;
 extern char g_PasswordCopy[6];      // password of the locked data, never shown or logged
+// While set, the device's status reports are not applied (a user has just
+// changed what they report). GUI thread only.
+extern bool g_LampHold;
 
 // Default tables, one value per record byte (built once at program start).
 extern const MusicRecord g_MusicDefaults;
