@@ -52,8 +52,9 @@ Result setBandBandwidth(int output, int band, int index);
 Result toggleBandBypass(int output, int band);
 // Every band back to its default, the bass phase cancelled.
 Result resetEq(int output);
-// Whole-EQ bypass: restore false saves all gains and sets 0 dB, true brings
-// the saved gains back.
+// Whole-EQ bypass: restore false saves all gains and sets the defaults (and
+// changes nothing while the output's gains are already the defaults: a second
+// bypass must not overwrite the saved gains); true brings the saved gains back.
 Result applyEqBypass(int output, bool restore);
 
 // ---- crossover (g_LRLinkGroup) ------------------------------------------------------
@@ -62,6 +63,7 @@ Result applyEqBypass(int output, bool restore);
 // value: the frequency stored (what the field shows).
 Result setCrossoverFrequency(int output, Side side, int hz);
 // A dragged frequency, already bounded by the caller; stored within 20..20000.
+// For both: a linked output whose same side is off moves its saved frequency.
 Result dragCrossoverFrequency(int output, Side side, int hz);
 // Slope list index: 0..3 a slope (switches an off side on again), 4 off
 // (the frequency is saved and set to the end stop).

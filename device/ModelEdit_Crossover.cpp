@@ -22,13 +22,26 @@ void setSideFreq(OutputRecord &o, Side side, int hz)
 
 // A linked output moves by diff within 20..20000 and stays on its side of its
 // other frequency (taken within 20..20000 too: a stored value out of range
-// must not carry this one out).
+// must not carry this one out). A linked side that is switched off keeps its
+// end stop: the frequency saved for it moves instead, so that the device
+// does not hear a filter turned on that the editor shows off.
 void moveLinked(const QVector<int> &linked, Side side, int diff)
 {
     for (int j : linked) {
         OutputRecord &o = g_CurData.out[j];
+        const bool hp = side == Side::HighPass;
+        CrossoverOffItem &off = o.xoverOff;
+        if (hp ? off.hpOff : off.lpOff) {
+            const int saved = hp ? off.hpSaved() : off.lpSaved();
+            const int f = std::clamp(saved + diff, kFreqMin, kFreqMax);
+            if (hp)
+                off.setHpSaved(uint16_t(f));
+            else
+                off.setLpSaved(uint16_t(f));
+            continue;
+        }
         int f = std::clamp(sideFreq(o, side) + diff, kFreqMin, kFreqMax);
-        if (side == Side::HighPass)
+        if (hp)
             f = std::min(f, std::clamp(int(o.crossover.lpFreq()), kFreqMin, kFreqMax));
         else
             f = std::max(f, std::clamp(int(o.crossover.hpFreq()), kFreqMin, kFreqMax));

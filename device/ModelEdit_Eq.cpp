@@ -196,6 +196,16 @@ Result applyEqBypass(int output, bool restore)
     r.linked = linkedOutputs(output, Link::Eq);
     QVector<int> all = r.linked;
     all.prepend(output);
+    // Bypassing an EQ that is already flat would save the flat gains over
+    // the user's saved ones: it changes nothing.
+    if (!restore) {
+        bool modified = false;
+        for (int b = 0; b < kBandCount && !modified; ++b)
+            modified = g_CurData.out[output].band[b].gainValue()
+                       != g_DefaultData.out[output].band[b].gainValue();
+        if (!modified)
+            return r;
+    }
     for (int j : all) {
         for (int b = 0; b < kBandCount; ++b) {
             EqBand &cur = g_CurData.out[j].band[b];

@@ -242,6 +242,9 @@ void TestModelEdit::resetAndWholeBypass()
     bandOf(1, 3).setGainValue(500);
     QVERIFY(applyEqBypass(0, false).changed);
     QCOMPARE(int(bandOf(1, 3).gainValue()), int(g_DefaultData.out[1].band[3].gainValue()));
+    // A second bypass keeps the saved gains.
+    QVERIFY(!applyEqBypass(0, false).changed);
+    QCOMPARE(int(g_EqBypassData.out[0].band[3].gainValue()), 700);
     applyEqBypass(0, true);
     QCOMPARE(int(bandOf(0, 3).gainValue()), 700);
     QCOMPARE(int(bandOf(1, 3).gainValue()), 500);
@@ -308,6 +311,14 @@ void TestModelEdit::crossoverLinkedOutputsStayInRange()
     QCOMPARE(int(xoOf(0).lpFreq()), 7000);
     QCOMPARE(int(xoOf(1).lpFreq()), 8000);
     QCOMPARE(int(xoOf(2).lpFreq()), 1600);                       // stops at its high-pass
+    // A linked side that is off keeps its end stop; its saved frequency moves.
+    offOf(1).lpOff = 1;
+    xoOf(1).setLpFreq(20000);
+    offOf(1).setLpSaved(8000);
+    dragCrossoverFrequency(0, Side::LowPass, 7500);             // +500
+    QCOMPARE(int(xoOf(1).lpFreq()), 20000);
+    QCOMPARE(int(offOf(1).lpSaved()), 8500);
+    offOf(1).lpOff = 0;
     // An untrusted stored bound out of range does not carry a linked side out.
     xoOf(1).setLpFreq(60000);
     dragCrossoverFrequency(0, Side::HighPass, 1300 + 30000);
