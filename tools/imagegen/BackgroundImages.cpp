@@ -152,9 +152,9 @@ QImage mainBackground(bool chinese)
     drawPanel(p, QRectF(278, 321, 907, 212), 5, pal::panel);
     drawPanel(p, QRectF(1189, 321, 88, 212), 5, pal::panel);
     p.fillRect(QRectF(308, 342, 872, 1), QColor("#2f3d48"));
-    caption(p, QRectF(280, 345, 27, 17), "dB", 10, pal::dim);
-    caption(p, QRectF(280, 363, 27, 17), "Q", 10, pal::dim);
-    caption(p, QRectF(280, 382, 27, 17), "Hz", 10, pal::dim);
+    caption(p, QRectF(280, 345, 27, 17), "dB", 10, pal::caption);
+    caption(p, QRectF(280, 363, 27, 17), "Q", 10, pal::caption);
+    caption(p, QRectF(280, 382, 27, 17), "Hz", 10, pal::caption);
     if (chinese) {
         caption(p, QRectF(280, 430, 27, 18), QStringLiteral("均"), 13, pal::text);
         caption(p, QRectF(280, 448, 27, 18), QStringLiteral("衡"), 13, pal::text);
@@ -173,8 +173,8 @@ QImage mainBackground(bool chinese)
         const qreal x = stripX[i];
         drawPanel(p, QRectF(x + 2, 545, 125, 176), 5, pal::panel);
         p.fillRect(QRectF(x + 8, 546, 113, 2), pal::curve(i));
-        caption(p, QRectF(x + 14, 530 + 13 + 29, 50, 12), c.gain, 10, pal::dim);
-        caption(p, QRectF(x + 62, 530 + 13 + 29, 46, 12), c.phase, 10, pal::dim);
+        caption(p, QRectF(x + 14, 530 + 13 + 29, 50, 12), c.gain, 10, pal::caption);
+        caption(p, QRectF(x + 62, 530 + 13 + 29, 46, 12), c.phase, 10, pal::caption);
     }
     return img;
 }
@@ -205,14 +205,14 @@ QImage delayBackground(bool chinese)
         p.drawRoundedRect(QRectF(x + 6, y + 16, 3, 15), 1.5, 1.5);
         caption(p, QRectF(x + 11, y + 12, 38, 23), QStringLiteral("CH%1").arg(i + 1), 12,
                 pal::white, Qt::AlignLeft | Qt::AlignVCenter, true);
-        caption(p, QRectF(x + 76, y + 12, 80, 23), phase, 11, pal::dim,
+        caption(p, QRectF(x + 76, y + 12, 80, 23), phase, 11, pal::caption,
                 Qt::AlignLeft | Qt::AlignVCenter);
         // Backing of the minus, slider and plus line.
         p.setPen(QPen(QColor("#2f3d48"), 1.0));
         p.setBrush(QColor("#1c252c"));
         p.drawRoundedRect(QRectF(x + 6.5, y + 42.5, 184, 22), 4, 4);
         // Group buttons' caption and unit captions beside the spins.
-        caption(p, QRectF(x + 20, y + 70, 61, 23), link, 11, pal::dim,
+        caption(p, QRectF(x + 20, y + 70, 61, 23), link, 11, pal::caption,
                 Qt::AlignRight | Qt::AlignVCenter);
         const qreal uy[3] = {36, 53, 71};
         for (int u = 0; u < 3; ++u)
