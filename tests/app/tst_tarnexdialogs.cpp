@@ -1,4 +1,5 @@
-// The lock overlay's shade, the about box and the default-source dialog.
+// The lock overlay's shade and what it leaves whole, the about box and the
+// default-source dialog.
 
 #include "tst_tarnexsupport.h"
 
@@ -24,6 +25,8 @@ private slots:
     }
 
     void overlayLeavesMasterVolumeCorner();
+    void captionsWholeUnderLock_data();
+    void captionsWholeUnderLock();
     void aboutVersions();
     void aboutSerialLine_data();
     void aboutSerialLine();
@@ -59,6 +62,56 @@ void TestTarnexDialogs::overlayLeavesMasterVolumeCorner()
     overlay->resize(800, 400);
     overlay->grab();
     QCOMPARE(overlay->shadePolygon().at(1), QPoint(1274, 0));
+}
+
+void TestTarnexDialogs::captionsWholeUnderLock_data()
+{
+    // The background captions beside the edge of the overlay's clear corner
+    // (x 183, from y 544 down): the master volume's stays clear with its
+    // pane, the output strips' is shaded with the strips; neither is cut.
+    QTest::addColumn<int>("language");
+    QTest::addColumn<QRect>("area");
+    QTest::addColumn<bool>("shaded");
+    for (int language : {int(kLanguageEnglish), int(kLanguageChinese)}) {
+        const char *name = language == kLanguageEnglish ? "English" : "Chinese";
+        QTest::addRow("master, %s", name) << language << QRect(57, 544, 94, 30) << false;
+        // Between the master-volume pane and the first strip.
+        QTest::addRow("outputs, %s", name) << language << QRect(151, 544, 64, 180) << true;
+    }
+}
+
+void TestTarnexDialogs::captionsWholeUnderLock()
+{
+    QFETCH(int, language);
+    QFETCH(QRect, area);
+    QFETCH(bool, shaded);
+    g_LanguageId = language;
+    TARNEX w;
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    const QImage open = w.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    setLockMarker(true);
+    w.refreshChannelData(false);
+    QVERIFY(w.lockOverlay()->isVisible());
+    const QImage locked = w.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    setLockMarker(false);
+    w.refreshChannelData(false);
+
+    // The caption's pixels: the light ones of the open view.
+    int caption = 0, changed = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        for (int x = area.left(); x <= area.right(); ++x) {
+            const QRgb c = open.pixel(x, y);
+            if (qMin(qRed(c), qMin(qGreen(c), qBlue(c))) < 150)
+                continue;
+            ++caption;
+            if (locked.pixel(x, y) != c)
+                ++changed;
+        }
+    }
+    QVERIFY2(caption >= 20, qPrintable(QStringLiteral("no caption in the area (%1 pixels)").arg(caption)));
+    QVERIFY2(changed == (shaded ? caption : 0),
+             qPrintable(QStringLiteral("%1 of the caption's %2 pixels shaded").arg(changed).arg(caption)));
 }
 
 void TestTarnexDialogs::aboutVersions()

@@ -29,6 +29,28 @@ void caption(QPainter& p, const QRectF& r, const QString& text, int px = 12,
     drawText(p, r, text, px, c, flags, bold);
 }
 
+// A caption along a narrow column: Chinese characters stacked upright, Latin
+// text turned to read from bottom to top, centred in r either way.
+void verticalCaption(QPainter& p, const QRectF& r, const QString& text, bool chinese)
+{
+    if (chinese) {
+        const qreal step = 16;
+        qreal y = r.center().y() - step * text.size() / 2.0;
+        for (const QChar ch : text) {
+            caption(p, QRectF(r.left(), y, r.width(), step), QString(ch), 13, pal::white,
+                    Qt::AlignCenter, true);
+            y += step;
+        }
+        return;
+    }
+    p.save();
+    p.translate(r.center());
+    p.rotate(-90);
+    caption(p, QRectF(-r.height() / 2, -r.width() / 2, r.height(), r.width()), text, 12,
+            pal::white, Qt::AlignCenter, true);
+    p.restore();
+}
+
 void windowBase(QPainter& p, int w, int h)
 {
     QLinearGradient g(0, 0, 0, h);
@@ -162,12 +184,17 @@ QImage mainBackground(bool chinese)
         caption(p, QRectF(280, 440, 27, 18), c.eq, 12, pal::text, Qt::AlignCenter, true);
     }
 
-    // Master volume.
-    drawPanel(p, QRectF(59, 541, 90, 183), 5, pal::panel);
-    caption(p, QRectF(63, 546, 82, 21), c.master, 12, pal::white, Qt::AlignCenter, true);
+    // Master volume: its panel starts below y 544, where the lock overlay's
+    // clear corner begins, so that no shade falls on its top.
+    drawPanel(p, QRectF(59, 545, 90, 179), 5, pal::panel);
+    caption(p, QRectF(63, 548, 82, 21), c.master, 12, pal::white, Qt::AlignCenter, true);
 
-    // Output strips, with the captions above their two number fields.
-    caption(p, QRectF(152, 548, 62, 18), c.output, 12, pal::white, Qt::AlignCenter, true);
+    // Output strips, with the captions above their two number fields. The
+    // lock overlay shades the strips but leaves the corner left of x 183
+    // (from y 544 down) clear for the master volume, so the strips' own
+    // caption stands upright in the shaded column between that corner and
+    // the first strip: shaded with the strips, never cut in two.
+    verticalCaption(p, QRectF(186, 545, 26, 176), c.output, chinese);
     static const int stripX[6] = {215, 396, 578, 760, 942, 1124};
     for (int i = 0; i < 6; ++i) {
         const qreal x = stripX[i];
