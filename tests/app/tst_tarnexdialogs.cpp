@@ -28,6 +28,7 @@ private slots:
     void captionsWholeUnderLock_data();
     void captionsWholeUnderLock();
     void aboutVersions();
+    void aboutNameAndLogo();
     void aboutSerialLine_data();
     void aboutSerialLine();
     void aboutIndentInChinese();
@@ -129,6 +130,46 @@ void TestTarnexDialogs::aboutVersions()
     AboutDlg after;
     QCOMPARE(after.deviceVersionText(), g_DeviceVersion);
     QCOMPARE(after.findChild<QLabel *>("QLabel_About_DrivceVersion")->textFormat(), Qt::PlainText);
+}
+
+void TestTarnexDialogs::aboutNameAndLogo()
+{
+    AboutDlg dlg;
+    auto *name = dlg.findChild<QLabel *>("QLabel_About_Name");
+    auto *logo = dlg.findChild<QLabel *>("QLabel_About_Logo");
+    QVERIFY(name && logo);
+    QCOMPARE(name->text(), g_ProductName);
+    QCOMPARE(name->textFormat(), Qt::PlainText);
+    QVERIFY(!logo->pixmap(Qt::ReturnByValue).isNull());
+
+    // Both sit in the area between the title band and the version rows,
+    // clear of every other widget of the box.
+    for (QLabel *label : {name, logo}) {
+        const QRect r = label->geometry();
+        QVERIFY2(r.top() >= 25 && r.bottom() < 130, qPrintable(label->objectName()));
+        QVERIFY(r.left() >= 0 && r.right() < dlg.width());
+        for (QWidget *other : dlg.findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly)) {
+            if (other != name && other != logo)
+                QVERIFY2(!r.intersects(other->geometry()),
+                         qPrintable(label->objectName() + " overlaps " + other->objectName()));
+        }
+    }
+    QVERIFY(!name->geometry().intersects(logo->geometry()));
+
+    // The logo is drawn over the background: its square differs from the
+    // bare background image there.
+    dlg.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dlg));
+    const QImage shot = dlg.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const QImage bare = QImage(g_ThemePublic + "About_BG").convertToFormat(QImage::Format_RGB32);
+    QCOMPARE(bare.size(), dlg.size());
+    int drawn = 0;
+    const QRect square = logo->geometry();
+    for (int y = square.top(); y <= square.bottom(); ++y)
+        for (int x = square.left(); x <= square.right(); ++x)
+            if (shot.pixel(x, y) != bare.pixel(x, y))
+                ++drawn;
+    QVERIFY2(drawn > square.width() * square.height() / 2, qPrintable(QString::number(drawn)));
 }
 
 void TestTarnexDialogs::aboutSerialLine_data()

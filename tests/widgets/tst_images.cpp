@@ -143,6 +143,9 @@ private:
                               "Center/C_Gen", "Pass/L_Pass", "Pass/R_Pass", "Pass/Pass"})
             states(d + "Sound/" + b, three, 31, 23);
 
+        // The about box's logo.
+        add(d + "Public/About_Logo", 48, 48);
+
         // Face/, MsgBox/, Processbar/
         states(d + "Face/", {"CH_Main", "EN_Main"}, 1280, 730);
         for (const char* n : {"Warn_ico", "Info_ico", "Error_ico", "Upgrade_fail",
