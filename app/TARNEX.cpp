@@ -130,6 +130,7 @@ void TARNEX::createChildWidgets()
     // graph; six output strips at y 543; 31 EQ columns at y 317; crossover
     // editor at 30,100; curve visibility in widget_ChannelLine) are placed
     // here by the code that builds each of them.
+    createEqColumns();
 
     // Lock overlay: above the page, hidden until the data are locked.
     m_NoPowerFrom = new NoPowerFrom(this);

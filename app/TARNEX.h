@@ -10,6 +10,7 @@
 //   TARNEX_Views.cpp      refresh entry points, the lock view, the about box
 //                         and the default-source dialog, the window's close
 //   TARNEX_Startup.cpp    the start-up steps that main() runs around it
+//   TARNEX_EqColumns.cpp  the EQ band columns
 //
 // A pane of the page is built in createChildWidgets() and listed there once
 // with addPane(): the list refreshes, retranslates and locks every pane.
@@ -32,6 +33,7 @@
 class LoadDisplayDlg;
 class NoPowerFrom;
 class NumSpin;
+class OutEQControls;
 class Pane;
 class QTimer;
 
@@ -78,6 +80,8 @@ public:
     enum class LockCover { Covered, NotCovered };
     void addPane(Pane *pane, LockCover cover = LockCover::Covered);
     const QList<Pane *> &panes() const { return m_Panes; }
+    // The EQ band column of a band (0..30), or null.
+    OutEQControls *eqColumn(int band) const;
 
     // ---- PaneHost ----------------------------------------------------------
     void selectOutput(int output) override;
@@ -140,6 +144,10 @@ private:
     void createChildWidgets();
     void loadFileSettings();
     void setupImageButtons();
+    // The EQ band columns (TARNEX_EqColumns.cpp).
+    void createEqColumns();
+    void showEqColumnsFor(int output);
+    void eqColumnChanged(int band);
     void scaleAndCenter();
     void loadBackground();
     // True when the signal being handled comes from the current link (or
@@ -176,6 +184,7 @@ private:
     QList<NumSpin *> m_NavigationList;
     QList<Pane *> m_Panes;
     QList<Pane *> m_LockedPanes;      // the panes the password lock covers
+    QList<OutEQControls *> m_EqColumns;   // one per band, index = band
 
     // Background of the current language, loaded once per language.
     QPixmap m_Background;

@@ -29,6 +29,7 @@ void TARNEX::selectOutput(int output)
     // navigation and the graph's set-up follow here once those panes are on
     // the page.
     g_CurOutput = output;
+    showEqColumnsFor(output);
     refreshChannelData(true);
 }
 

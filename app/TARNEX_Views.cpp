@@ -7,6 +7,7 @@
 #include "DefaultSourceDlg.h"
 #include "DeviceData.h"
 #include "NoPowerFrom.h"
+#include "NumSpin.h"
 #include "Pane.h"
 #include "UiGlobals.h"
 
@@ -22,6 +23,8 @@ constexpr int kCloseFadeMs = 1000;
 
 void TARNEX::refreshChannelData(bool channelOnly)
 {
+    // Stored values out of their fields' ranges: one warning for the refresh.
+    RangeWarningBatch rangeWarnings;
     {
         QMutexLocker lock(&g_ModelMutex);
         const int output = qBound(0, g_CurOutput, kOutputCount - 1);
