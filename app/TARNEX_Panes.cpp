@@ -25,9 +25,8 @@ void TARNEX::selectOutput(int output)
 {
     if (output < 0 || output >= kOutputCount)
         return;
-    // The strips' selection, the EQ columns shown for the output, the key
-    // navigation and the graph's set-up follow here once those panes are on
-    // the page.
+    // The strips' selection, the key navigation and the graph's set-up
+    // follow here once those panes are on the page.
     g_CurOutput = output;
     showEqColumnsFor(output);
     refreshChannelData(true);
