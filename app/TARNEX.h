@@ -40,7 +40,8 @@ class TARNEX;
 }
 
 class TARNEX;
-// The main window, from its construction on (after its form is built).
+// The main window, from its construction on (after its form is built). GUI
+// thread only; panes reach it through paneHost() instead.
 extern TARNEX *g_MainWindow;
 
 class TARNEX : public QDialog, public PaneHost
