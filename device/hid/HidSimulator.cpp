@@ -1,5 +1,6 @@
 #include "HidSimulator.h"
 #include "FrameReceiver.h"
+#include "HidSimulatorLog.h"
 
 #include <QMutex>
 #include <QMutexLocker>
@@ -74,13 +75,24 @@ public:
         bool arrived = false;
     };
 
-    SimDeviceCore(const HidDeviceInfo &i, std::shared_ptr<Notifier> n)
-        : info(i), notifier(std::move(n)) {}
+    // What a new device of this simulator starts with besides the factory
+    // data: a lock of its data (empty: unlocked) and the frame log.
+    struct Start {
+        QByteArray lockPassword;
+        std::shared_ptr<SimFrameLog> log;
+    };
+
+    SimDeviceCore(const HidDeviceInfo &i, std::shared_ptr<Notifier> n, const Start &s)
+        : info(i), notifier(std::move(n)), start(s)
+    {
+        resetProcessorLocked();
+    }
 
     std::mutex m;
     std::condition_variable cv;
     HidDeviceInfo info;
     std::shared_ptr<Notifier> notifier;
+    const Start start;
     SimProcessor proc;
     FrameReceiver rx;
     std::deque<Input> input;
@@ -149,9 +161,16 @@ public:
         ev->arrived = false;
     }
 
-    void resetLocked()
+    void resetProcessorLocked()
     {
         proc.reset();
+        if (!start.lockPassword.isEmpty())
+            proc.lock(start.lockPassword);
+    }
+
+    void resetLocked()
+    {
+        resetProcessorLocked();
         rx.reset();
         input.clear();
         rules.clear();
@@ -172,6 +191,8 @@ public:
 
     void enqueueFrame(const QByteArray &frame, Clock::time_point at, bool split)
     {
+        if (start.log)
+            start.log->frame(false, frame);
         QByteArray data = split ? QByteArray(kSplitLead, '\0') + frame : frame;
         for (int pos = 0; pos < data.size(); pos += kDataBytes) {
             QByteArray report(kHidReportLength, '\0');
@@ -205,6 +226,8 @@ public:
                       Event *ev)
     {
         pendingForever = false;
+        if (start.log)
+            start.log->frame(true, frame);
         if (h.type == kFrameRead && h.devClass == kClassSys && h.channel == kSysLamp)
             ++statusPolls;
         else if (frames.size() < kMaxLoggedFrames)
@@ -487,11 +510,37 @@ void SimDevice::clearLog()
 struct HidSimulator::Private {
     mutable QMutex mutex;
     std::shared_ptr<Notifier> notifier = std::make_shared<Notifier>();
+    SimDeviceCore::Start start;
     std::vector<std::unique_ptr<SimDevice>> devices;
 };
 
+namespace {
+
+// VORNEXA_SIM_LOCKED: six letters or digits, the password a user can type
+// into the lock dialog. Anything else but an empty value is reported and
+// leaves the device unlocked.
+QByteArray lockPasswordFromEnvironment()
+{
+    const QByteArray pw = qgetenv("VORNEXA_SIM_LOCKED");
+    if (pw.isEmpty())
+        return QByteArray();
+    bool ok = pw.size() == 6;
+    for (char c : pw)
+        ok = ok && ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9'));
+    if (!ok) {
+        qWarning("Simulator: VORNEXA_SIM_LOCKED must be six letters or digits; "
+                 "the simulated device starts unlocked");
+        return QByteArray();
+    }
+    return pw;
+}
+
+} // namespace
+
 HidSimulator::HidSimulator() : d(new Private)
 {
+    d->start.lockPassword = lockPasswordFromEnvironment();
+    d->start.log = SimFrameLog::fromEnvironment();
     addDevice();
 }
 
@@ -507,7 +556,7 @@ SimDevice *HidSimulator::addDevice(uint16_t vendorId, uint16_t productId, uint16
     info.release = release;
     info.product = QStringLiteral("Simulated processor");
     d->devices.push_back(std::make_unique<SimDevice>(
-        std::make_shared<SimDeviceCore>(info, d->notifier)));
+        std::make_shared<SimDeviceCore>(info, d->notifier, d->start)));
     return d->devices.back().get();
 }
 

@@ -8,6 +8,13 @@
 // lock of a hidraw node), assembles the host frames from the written reports,
 // lets SimProcessor answer them and hands the replies out as 65-byte input
 // reports. Fault switches change how the replies come back.
+//
+// Two more switches come from the environment, read when the simulator is
+// made:
+//   VORNEXA_SIM_LOCKED=<six letters or digits>  every new device holds its
+//       current data locked with that password (see SimProcessor::lock);
+//   VORNEXA_SIM_LOG=<file>  every frame received and sent is appended to
+//       the file, one line each (see HidSimulatorLog.h).
 
 #include "HidBackend.h"
 #include "SimProcessor.h"
@@ -111,7 +118,8 @@ private:
 class HidSimulator : public HidBackend
 {
 public:
-    // Starts with one device with the processor's ids.
+    // Starts with one device with the processor's ids; reads the
+    // environment switches above.
     HidSimulator();
     ~HidSimulator() override;
 
