@@ -11,6 +11,7 @@
 #include <umockdev.h>   // before Qt: GLib uses the word "signals"
 #endif
 
+#include "ProductStrings.h"
 #include "device/tst_link_support.h"
 #include "hid/HidrawBackend.h"
 #include "hid/SimProcessor.h"
