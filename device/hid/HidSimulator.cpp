@@ -4,6 +4,7 @@
 #include <QMutex>
 #include <QMutexLocker>
 
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <cstring>
@@ -97,6 +98,7 @@ public:
     int pendingIntervalMs = 20;
     int restartMs = 300;
     int vanishAfterReports = 0;
+    Clock::time_point writesHeldUntil = Clock::time_point::min();
     QList<QByteArray> frames;
     int statusPolls = 0;
     int handshakes = 0;
@@ -164,6 +166,7 @@ public:
         pendingIntervalMs = 20;
         restartMs = 300;
         vanishAfterReports = 0;
+        writesHeldUntil = Clock::time_point::min();
         frames.clear();
         statusPolls = 0;
         handshakes = 0;
@@ -279,7 +282,7 @@ public:
         : m_core(std::move(core)), m_id(id) {}
     ~SimHandle() override { close(); }
 
-    HidIo write(const QByteArray &report, int) override
+    HidIo write(const QByteArray &report, int timeoutMs) override
     {
         if (report.size() > kHidReportLength)
             return HidIo::Failed;
@@ -289,7 +292,13 @@ public:
         SimDeviceCore::Event ev;
         HidIo result = HidIo::Ok;
         {
-            std::lock_guard<std::mutex> lock(m_core->m);
+            std::unique_lock<std::mutex> lock(m_core->m);
+            const Clock::time_point deadline = Clock::now() + Ms(qMax(0, timeoutMs));
+            while (!m_closed && m_core->openId == m_id && Clock::now() < m_core->writesHeldUntil) {
+                if (Clock::now() >= deadline)
+                    return HidIo::Timeout;          // held back: nothing was taken
+                m_core->cv.wait_until(lock, std::min(deadline, m_core->writesHeldUntil));
+            }
             if (m_closed)
                 return HidIo::Closed;
             if (!m_core->presentLocked(&ev) || m_core->openId != m_id) {
@@ -412,6 +421,13 @@ void SimDevice::setPendingCount(int n) { SIM_LOCK; m_core->pendingCount = qMax(0
 void SimDevice::setPendingIntervalMs(int ms) { SIM_LOCK; m_core->pendingIntervalMs = qMax(0, ms); }
 void SimDevice::setRestartMs(int ms) { SIM_LOCK; m_core->restartMs = qMax(0, ms); }
 void SimDevice::setVanishAfterReports(int n) { SIM_LOCK; m_core->vanishAfterReports = qMax(0, n); }
+
+void SimDevice::setWriteHoldMs(int ms)
+{
+    SIM_LOCK;
+    m_core->writesHeldUntil = ms > 0 ? Clock::now() + Ms(ms) : Clock::time_point::min();
+    m_core->cv.notify_all();
+}
 
 void SimDevice::vanish()
 {
