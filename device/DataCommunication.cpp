@@ -233,10 +233,13 @@ void DataCommunication::linkCycle()
         return;
     }
     // The link keeps the device it started on; a device opened later
-    // belongs to the link started for it.
+    // belongs to the link started for it. Whether that device is still
+    // there is found by the I/O itself (the idle link polls it), never by
+    // asking the handle: a handle whose device has gone may report itself
+    // closed, and the link would then wait quietly for ever.
     if (!m_io)
         m_io = HID_UsbTool::currentHandle();
-    if (!m_io || !m_io->isOpen()) {
+    if (!m_io) {
         pause(kIdleWaitMs);
         return;
     }

@@ -549,6 +549,19 @@ private slots:
         }
     }
 
+    // The idle link polls the device; the poll that finds it gone ends the
+    // link by itself, without waiting for the removal notice.
+    void vanishWhileIdle()
+    {
+        LinkRun run;
+        QVERIFY(run.startAndRead());
+        waitIdlePolls(3);
+        dev->vanish();
+        QVERIFY(run.closed->wait(1000));
+        QTest::qWait(50);
+        QCOMPARE(run.closed->count(), 1);
+    }
+
     void deviceClosedUnderTheLink()
     {
         LinkRun run;
