@@ -4,6 +4,7 @@
 #include "DeviceData.h"
 #include "DeviceFrames.h"
 #include "HID_UsbTool.h"
+#include "RequestFlags.h"
 
 #include <QDeadlineTimer>
 #include <QMetaObject>
@@ -41,6 +42,10 @@ DataCommunication::DataCommunication(QObject *parent)
     : QThread(parent)
     , m_proc(new BufDataProce(this))
 {
+    // Connected first, so that it has run before DownPresetFile, in
+    // whichever thread the detector runs.
+    connect(m_proc, &BufDataProce::sendPresetFile, this, [this] { m_downloadHanded = true; },
+            Qt::DirectConnection);
     connect(m_proc, &BufDataProce::sendSYSData, this, &DataCommunication::SendSYSID);
     connect(m_proc, &BufDataProce::delPGGroup, this, &DataCommunication::DelPGGroupID);
     connect(m_proc, &BufDataProce::sendMusicData, this, &DataCommunication::SendMusicDataID);
@@ -68,6 +73,7 @@ DataCommunication::~DataCommunication()
     }
     quit();
     wait();
+    dropHandedDownload();
 }
 
 bool DataCommunication::stopping() const
@@ -88,11 +94,25 @@ bool DataCommunication::stopLink(int waitMs)
         QMutexLocker w(&m_wakeMutex);
         m_wake.wakeAll();
     }
-    if (!isRunning())
-        return true;
     if (QThread::currentThread() == this)
         return false;
-    return wait(QDeadlineTimer(qMax(0, waitMs)));
+    if (isRunning() && !wait(QDeadlineTimer(qMax(0, waitMs))))
+        return false;
+    // The thread has ended, so its detector hands nothing over any more.
+    dropHandedDownload();
+    return true;
+}
+
+void DataCommunication::dropHandedDownload()
+{
+    // A download the detector handed over and this stopped link never
+    // served: its request would otherwise stay up, and the next bulk
+    // request would be served as this download.
+    if (!m_downloadHanded.exchange(false))
+        return;
+    QMutexLocker lock(&g_ModelMutex);
+    g_SendCurrentRequest = false;
+    g_SendAllPresetsRequest = false;
 }
 
 void DataCommunication::pause(int ms)

@@ -70,7 +70,9 @@ public:
     // GUI thread. Empties the queue, marks the link stopped (from now on it
     // neither touches the queue nor delivers signals), wakes the thread out
     // of its I/O and waits up to waitMs for it to finish. True when the
-    // thread is no longer running.
+    // thread is no longer running; a download the detector had handed to
+    // DownPresetFile and that was not served is then withdrawn (its request
+    // flags are cleared).
     bool stopLink(int waitMs = 2000);
     bool isStopped() const { return m_stop.load(); }
 
@@ -155,6 +157,7 @@ private:
     void loseLink();
     void pause(int ms);
     bool stopping() const;
+    void dropHandedDownload();
 
     // Queue helpers: every one holds g_SendQueueMutex and refuses to touch
     // the queue once this link has been stopped.
@@ -195,6 +198,10 @@ private:
     std::atomic<bool> m_lost{false};
     std::atomic<int> m_progress{0};
     std::atomic<bool> m_detectPending{false};   // detector signals not yet handled
+    // The detector handed a download to DownPresetFile, which has not run
+    // yet. Its sub-request flags stay up for the slot; a link stopped before
+    // the slot has run withdraws them (dropHandedDownload).
+    std::atomic<bool> m_downloadHanded{false};
 
     QMutex m_cycleMutex;            // held for one cycle (link thread only)
     QMutex m_wakeMutex;             // pauses and the idle wait

@@ -562,6 +562,71 @@ private slots:
         QCOMPARE(run.closed->count(), 1);
     }
 
+    // The detector hands a scene download to its slot through the GUI
+    // thread's event queue. A link stopped in between must not leave the
+    // sub-request up, or the next bulk request (here a device-preset store)
+    // is served as that download.
+    void stopBeforeDownloadSlot_data()
+    {
+        QTest::addColumn<bool>("slotRunsLate");
+        QTest::newRow("link deleted before the slot") << false;
+        QTest::newRow("slot runs on the stopped link") << true;
+    }
+
+    void stopBeforeDownloadSlot()
+    {
+        QFETCH(bool, slotRunsLate);
+        {
+            LinkRun run;
+            QVERIFY(run.startAndRead());
+            {
+                QMutexLocker lock(&g_ModelMutex);
+                g_SendCurrentRequest = true;
+                g_BulkRequest = true;
+            }
+            // No events run here, so the slot waits while the detector
+            // takes the request.
+            QElapsedTimer t;
+            t.start();
+            for (;;) {
+                {
+                    QMutexLocker lock(&g_ModelMutex);
+                    if (!g_BulkRequest)
+                        break;
+                }
+                QVERIFY(t.elapsed() < 3000);
+                QThread::msleep(2);
+            }
+            QVERIFY(run.link->stopLink(2000));
+            run.tool.closeDevice();
+            if (slotRunsLate)
+                QCoreApplication::processEvents();
+            run.link.reset();
+            g_Linked = false;
+            QMutexLocker lock(&g_ModelMutex);
+            QVERIFY(!g_SendCurrentRequest && !g_SendAllPresetsRequest);
+        }
+
+        dev->clearLog();
+        LinkRun next;
+        QVERIFY(next.startAndRead());
+        const int from = dev->hostFrames().size();
+        {
+            QMutexLocker lock(&g_ModelMutex);
+            g_DevicePresetNo = 3;
+            g_StorePresetRequest = true;
+            g_BulkRequest = true;
+        }
+        QVERIFY(waitForFrame("W4/5/0v3", from));
+        waitIdlePolls(3);
+        QStringList store{"W9/0/0v3", "W9/0/0v0"};
+        for (int o = 0; o < kOutputCount; ++o)
+            store << QStringLiteral("W4/%1/0v3").arg(o);
+        QCOMPARE(frameKeys(framesSince(from)), store);
+        QMutexLocker lock(&g_ModelMutex);
+        QVERIFY(!g_StorePresetRequest && !g_BulkRequest);
+    }
+
     void deviceClosedUnderTheLink()
     {
         LinkRun run;
