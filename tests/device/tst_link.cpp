@@ -627,6 +627,34 @@ private slots:
         QVERIFY(!g_StorePresetRequest && !g_BulkRequest);
     }
 
+    // The reply budget of a cycle is 5.0 s from its start: a reply just
+    // inside it is taken, one just outside ends the link.
+    void replyBudget_data()
+    {
+        QTest::addColumn<int>("delayMs");
+        QTest::addColumn<bool>("taken");
+        QTest::newRow("reply at 4.9 s") << 4900 << true;
+        QTest::newRow("no reply by 5.1 s") << 5100 << false;
+    }
+
+    void replyBudget()
+    {
+        QFETCH(int, delayMs);
+        QFETCH(bool, taken);
+        LinkRun run;
+        QVERIFY(run.startAndRead());
+        dev->setReplyDelayMs(delayMs);
+        QTest::qWait(50);                   // a reply already on its way is in
+        const int lamps = run.lamp->count();
+        if (taken) {
+            QTRY_VERIFY_WITH_TIMEOUT(run.lamp->count() > lamps, 5500);
+            QCOMPARE(run.closed->count(), 0);
+        } else {
+            QVERIFY(run.closed->wait(5500));
+            QCOMPARE(run.lamp->count(), lamps);
+        }
+    }
+
     void deviceClosedUnderTheLink()
     {
         LinkRun run;
