@@ -289,7 +289,7 @@ bool DataCommunication::writeHead(const QByteArray &frame)
         removeHead(m_headGeneration);
         return false;
     }
-    QByteArray report(kReportSize, '\0');
+    QByteArray report(g_ReportLength, '\0');
     while (m_proc->nextReport(reinterpret_cast<uint8_t *>(report.data()))) {
         if (stopping())
             return false;
@@ -326,11 +326,11 @@ DataCommunication::ReadResult DataCommunication::readOneReport(int timeoutMs)
             return stopping() ? ReadResult::Stopped : ReadResult::Closed;
         return ReadResult::Failed;
     }
-    uint8_t buf[kReportSize] = {};
-    std::memcpy(buf, report.constData(), size_t(qMin(int(report.size()), kReportSize)));
+    uint8_t buf[g_ReportLength] = {};
+    std::memcpy(buf, report.constData(), size_t(qMin(int(report.size()), g_ReportLength)));
     buf[0] = 0;
     bool allZero = true;
-    for (int i = 1; i < kReportSize && allZero; ++i)
+    for (int i = 1; i < g_ReportLength && allZero; ++i)
         allZero = buf[i] == 0;
     if (allZero)
         pause(kZeroReportPauseMs);

@@ -192,7 +192,7 @@ private:
     HidHandlePtr m_io;              // the device, for the cycle in progress
     FrameReceiver m_receiver;
     uint8_t m_scan[kReportDataSize] = {};
-    uint8_t m_readReport[kReportSize] = {};
+    uint8_t m_readReport[g_ReportLength] = {};
 
     std::atomic<bool> m_stop{false};
     std::atomic<bool> m_lost{false};

@@ -57,7 +57,7 @@ void syncUncompared()
 bool DataCommunication::feedReport(uint8_t *report)
 {
     std::memcpy(m_scan, report + 1, kReportDataSize);
-    std::memset(report, 0, kReportSize);
+    std::memset(report, 0, g_ReportLength);
     return assembleBytes(kReportDataSize);
 }
 

@@ -57,8 +57,10 @@ constexpr int kMusicRecordLength = 112;
 constexpr int kNamePayloadLength = 16;
 constexpr int kNameSentBytes = 15;          // name bytes put into a name write
 constexpr int kMaxFrameSize = 312;          // whole output record
-constexpr int kReportSize = 65;             // report id + 64 data bytes
-constexpr int kReportDataSize = 64;
+// The one length of a HID report, in both directions: report id 0 and 64
+// data bytes. The HID layer below HID_UsbTool uses it too.
+constexpr int g_ReportLength = 65;
+constexpr int kReportDataSize = g_ReportLength - 1;
 constexpr int kChunkBufferSize = 416;       // one frame being written
 constexpr int kReceiveBufferSize = 400;     // one frame being assembled (from 0xEE on)
 
@@ -130,5 +132,5 @@ private:
     int m_pos = 0;
 };
 
-// Convenience: all reports of a frame, each kReportSize bytes.
+// Convenience: all reports of a frame, each g_ReportLength bytes.
 QList<QByteArray> frameToReports(const QByteArray &frame);

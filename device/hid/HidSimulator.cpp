@@ -21,7 +21,7 @@ using Ms = std::chrono::milliseconds;
 constexpr uint16_t kSimVendor = 0x0483;
 constexpr uint16_t kSimProduct = 0x5750;
 constexpr uint16_t kSimRelease = 0x0200;
-constexpr int kDataBytes = kHidReportLength - 1;
+constexpr int kDataBytes = g_ReportLength - 1;
 constexpr int kSplitLead = kDataBytes - 4;   // sync bytes and 0xEE end the first report
 constexpr uint8_t kHandshakeByte0 = 0x43;
 constexpr uint8_t kHandshakeByte1 = 0x11;
@@ -177,7 +177,7 @@ public:
     {
         QByteArray data = split ? QByteArray(kSplitLead, '\0') + frame : frame;
         for (int pos = 0; pos < data.size(); pos += kDataBytes) {
-            QByteArray report(kHidReportLength, '\0');
+            QByteArray report(g_ReportLength, '\0');
             const QByteArray part = data.mid(pos, kDataBytes);
             std::memcpy(report.data() + 1, part.constData(), size_t(part.size()));
             input.push_back({report, at, false});
@@ -284,11 +284,11 @@ public:
 
     HidIo write(const QByteArray &report, int timeoutMs) override
     {
-        if (report.size() > kHidReportLength)
+        if (report.size() > g_ReportLength)
             return HidIo::Failed;
         QByteArray r = report;
-        if (r.size() < kHidReportLength)
-            r.append(QByteArray(kHidReportLength - r.size(), '\0'));
+        if (r.size() < g_ReportLength)
+            r.append(QByteArray(g_ReportLength - r.size(), '\0'));
         SimDeviceCore::Event ev;
         HidIo result = HidIo::Ok;
         {
