@@ -9,7 +9,6 @@
 #include <QDeadlineTimer>
 #include <QMetaObject>
 #include <QMutexLocker>
-#include <cstring>
 #include <memory>
 
 QList<QByteArray> g_SendQueue;
@@ -27,7 +26,6 @@ namespace {
 quint64 s_queueGeneration = 1;
 
 constexpr int kIdleWaitMs = 20;     // not linked, device closed, or link lost
-constexpr int kReadSliceMs = 50;    // a blocked read looks at the stop flag this often
 
 void clearQueueLocked()
 {
@@ -304,59 +302,21 @@ bool DataCommunication::writeHead(const QByteArray &frame)
     return true;
 }
 
-DataCommunication::ReadResult DataCommunication::readOneReport(int timeoutMs)
-{
-    QElapsedTimer waited;
-    waited.start();
-    QByteArray report;
-    for (;;) {
-        if (stopping())
-            return ReadResult::Stopped;
-        if (!g_UsbOpen.load())
-            return ReadResult::Closed;
-        const int left = timeoutMs - int(waited.elapsed());
-        if (left <= 0)
-            return ReadResult::TimedOut;
-        const HidIo r = m_io->read(report, qMin(left, kReadSliceMs));
-        if (r == HidIo::Ok)
-            break;
-        if (r == HidIo::Timeout)
-            continue;
-        if (r == HidIo::Closed)
-            return stopping() ? ReadResult::Stopped : ReadResult::Closed;
-        return ReadResult::Failed;
-    }
-    uint8_t buf[g_ReportLength] = {};
-    std::memcpy(buf, report.constData(), size_t(qMin(int(report.size()), g_ReportLength)));
-    buf[0] = 0;
-    bool allZero = true;
-    for (int i = 1; i < g_ReportLength && allZero; ++i)
-        allZero = buf[i] == 0;
-    if (allZero)
-        pause(kZeroReportPauseMs);
-    std::memcpy(m_readReport, buf, sizeof m_readReport);
-    return ReadResult::Report;
-}
-
 void DataCommunication::readReply()
 {
     m_receiver.reset();
+    const HID_UsbTool::StopCheck stop = [this] { return stopping(); };
     for (;;) {
         // Each read waits at most 5000 ms, and never past the cycle's budget.
         const int left = kReplyBudgetMs - int(m_cycleStart.elapsed());
-        const ReadResult r = readOneReport(qBound(1, left, kReadWaitMs));
-        switch (r) {
-        case ReadResult::Stopped:
-        case ReadResult::Closed:
-            return;                          // the device was closed: quietly
-        case ReadResult::TimedOut:
-            m_io->purge();
+        switch (HID_UsbTool::readReport(m_io, m_readReport, qBound(1, left, kReadWaitMs), stop)) {
+        case HidIo::Closed:
+            return;                          // stopped, or the device was closed: quietly
+        case HidIo::Timeout:                 // (the read has purged the device)
+        case HidIo::Failed:
             loseLink();
             return;
-        case ReadResult::Failed:
-            loseLink();
-            return;
-        case ReadResult::Report:
+        case HidIo::Ok:
             break;
         }
         if (feedReport(m_readReport))

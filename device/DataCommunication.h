@@ -148,12 +148,9 @@ protected:
     bool announceAndWait(std::function<void(DataCommunication *)> emitter);
 
 private:
-    enum class ReadResult { Report, TimedOut, Failed, Closed, Stopped };
-
     void linkCycle();
     bool writeHead(const QByteArray &frame);
     void readReply();
-    ReadResult readOneReport(int timeoutMs);
     void loseLink();
     void pause(int ms);
     bool stopping() const;

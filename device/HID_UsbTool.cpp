@@ -3,6 +3,7 @@
 #include "hid/UdevMonitor.h"
 
 #include <QDebug>
+#include <QElapsedTimer>
 #include <QMutex>
 #include <QMutexLocker>
 #include <QObject>
@@ -297,19 +298,29 @@ HidIo HID_UsbTool::writeReport(const HidHandlePtr &handle, const uint8_t *report
     return handle->write(r, kWriteCompleteMs);
 }
 
-HidIo HID_UsbTool::readReport(const HidHandlePtr &handle, uint8_t *report, int timeoutMs)
+HidIo HID_UsbTool::readReport(const HidHandlePtr &handle, uint8_t *report, int timeoutMs,
+                              const StopCheck &stop)
 {
     std::memset(report, 0, g_ReportLength);
     if (!handle)
         return HidIo::Closed;
+    QElapsedTimer waited;
+    waited.start();
     QByteArray r;
-    const HidIo result = handle->read(r, timeoutMs);
-    if (result == HidIo::Timeout) {
-        handle->purge();
-        return result;
+    for (;;) {
+        if ((stop && stop()) || !g_UsbOpen.load())
+            return HidIo::Closed;
+        const int left = timeoutMs - int(waited.elapsed());
+        if (left <= 0) {
+            handle->purge();        // a reply arriving late is not left behind
+            return HidIo::Timeout;
+        }
+        const HidIo result = handle->read(r, qMin(left, kIoSliceMs));
+        if (result == HidIo::Ok)
+            break;
+        if (result != HidIo::Timeout)
+            return result;
     }
-    if (result != HidIo::Ok)
-        return result;
     std::memcpy(report, r.constData(), size_t(qMin(int(r.size()), g_ReportLength)));
     report[0] = 0;
     if (isAllZero(report, g_ReportLength))

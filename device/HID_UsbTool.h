@@ -14,6 +14,7 @@
 #include <QStringList>
 #include <atomic>
 #include <cstdint>
+#include <functional>
 
 class QObject;
 class UdevMonitor;
@@ -29,6 +30,7 @@ constexpr int kWriteWaitMs = 20;        // wait after each report write
 constexpr int kWriteCompleteMs = 5000;  // bound for a write the node holds back
 constexpr int kReadWaitMs = 5000;       // wait for each report read
 constexpr int kZeroReportPauseMs = 10;  // pause after an all-zero input report
+constexpr int kIoSliceMs = 50;          // a waiting read looks at its stop request this often
 
 // ---- transport state (process-wide) ----------------------------------------
 extern std::atomic<bool> g_UsbOpen;     // a device is open; every I/O loop stops when it drops
@@ -86,12 +88,18 @@ public:
     // link's blocked read. nullptr when no device is open.
     static HidHandlePtr currentHandle();
     static HidHandlePtr linkHandle() { return currentHandle(); }   // same thing
+    // True when a waiting read should give up (the link's stop flag).
+    using StopCheck = std::function<bool()>;
     // Writes one 65-byte report (report[0] = 0).
     static HidIo writeReport(const HidHandlePtr &handle, const uint8_t *report);
-    // Reads one 65-byte report, waiting up to kReadWaitMs. A time-out
-    // purges the device. An all-zero report is followed by a 10 ms pause.
+    // The program's one report read, the link's: zeroes report, then waits
+    // up to timeoutMs for one report, in slices of kIoSliceMs so that it
+    // gives up (HidIo::Closed) as soon as stop() says so or g_UsbOpen drops;
+    // a closed handle also ends it with HidIo::Closed. A time-out purges the
+    // device. On Ok, report holds the 65 bytes with byte 0 = 0; an all-zero
+    // report is followed by a 10 ms pause.
     static HidIo readReport(const HidHandlePtr &handle, uint8_t *report,
-                            int timeoutMs = kReadWaitMs);
+                            int timeoutMs = kReadWaitMs, const StopCheck &stop = {});
     // The same on g_WriteReport / g_ReadReport and the current device.
     static HidIo writeReport();
     static HidIo readReport();
