@@ -287,11 +287,13 @@ bool DataCommunication::writeHead(const QByteArray &frame)
         removeHead(m_headGeneration);
         return false;
     }
+    const HID_UsbTool::StopCheck stop = [this] { return stopping(); };
     QByteArray report(g_ReportLength, '\0');
     while (m_proc->nextReport(reinterpret_cast<uint8_t *>(report.data()))) {
         if (stopping())
             return false;
-        const HidIo r = HID_UsbTool::writeReport(m_io, reinterpret_cast<const uint8_t *>(report.constData()));
+        const HidIo r = HID_UsbTool::writeReport(
+            m_io, reinterpret_cast<const uint8_t *>(report.constData()), stop);
         if (stopping())
             return false;
         if (r != HidIo::Ok || !g_UsbOpen.load()) {

@@ -289,13 +289,26 @@ HidHandlePtr HID_UsbTool::currentHandle()
     return s_handle;
 }
 
-HidIo HID_UsbTool::writeReport(const HidHandlePtr &handle, const uint8_t *report)
+HidIo HID_UsbTool::writeReport(const HidHandlePtr &handle, const uint8_t *report,
+                               const StopCheck &stop)
 {
     if (!handle)
         return HidIo::Closed;
     QByteArray r(reinterpret_cast<const char *>(report), g_ReportLength);
     r[0] = 0;
-    return handle->write(r, kWriteCompleteMs);
+    QElapsedTimer waited;
+    waited.start();
+    for (;;) {
+        if ((stop && stop()) || !g_UsbOpen.load())
+            return HidIo::Closed;
+        const int left = kWriteCompleteMs - int(waited.elapsed());
+        if (left <= 0)
+            return HidIo::Timeout;
+        // A slice that times out has written nothing: the report goes again.
+        const HidIo result = handle->write(r, qMin(left, kIoSliceMs));
+        if (result != HidIo::Timeout)
+            return result;
+    }
 }
 
 HidIo HID_UsbTool::readReport(const HidHandlePtr &handle, uint8_t *report, int timeoutMs,

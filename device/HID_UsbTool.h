@@ -30,7 +30,7 @@ constexpr int kWriteWaitMs = 20;        // wait after each report write
 constexpr int kWriteCompleteMs = 5000;  // bound for a write the node holds back
 constexpr int kReadWaitMs = 5000;       // wait for each report read
 constexpr int kZeroReportPauseMs = 10;  // pause after an all-zero input report
-constexpr int kIoSliceMs = 50;          // a waiting read looks at its stop request this often
+constexpr int kIoSliceMs = 50;          // a waiting read or write looks at its stop request this often
 
 // ---- transport state (process-wide) ----------------------------------------
 extern std::atomic<bool> g_UsbOpen;     // a device is open; every I/O loop stops when it drops
@@ -88,10 +88,14 @@ public:
     // link's blocked read. nullptr when no device is open.
     static HidHandlePtr currentHandle();
     static HidHandlePtr linkHandle() { return currentHandle(); }   // same thing
-    // True when a waiting read should give up (the link's stop flag).
+    // True when a waiting read or write should give up (the link's stop flag).
     using StopCheck = std::function<bool()>;
-    // Writes one 65-byte report (report[0] = 0).
-    static HidIo writeReport(const HidHandlePtr &handle, const uint8_t *report);
+    // Writes one 65-byte report (report[0] = 0). A node that holds the
+    // report back is waited for up to kWriteCompleteMs (then HidIo::Timeout),
+    // in slices of kIoSliceMs, giving up (HidIo::Closed) as soon as stop()
+    // says so or g_UsbOpen drops; a closed handle ends it with HidIo::Closed.
+    static HidIo writeReport(const HidHandlePtr &handle, const uint8_t *report,
+                             const StopCheck &stop = {});
     // The program's one report read, the link's: zeroes report, then waits
     // up to timeoutMs for one report, in slices of kIoSliceMs so that it
     // gives up (HidIo::Closed) as soon as stop() says so or g_UsbOpen drops;

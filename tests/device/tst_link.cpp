@@ -655,6 +655,33 @@ private slots:
         }
     }
 
+    // A write that the device holds back does not hold up the GUI thread:
+    // the stop reaches it, and so does closing the device.
+    void stopReachesHeldWrite_data()
+    {
+        QTest::addColumn<bool>("closeFirst");
+        QTest::newRow("unlink") << false;
+        QTest::newRow("device closed first") << true;
+    }
+
+    void stopReachesHeldWrite()
+    {
+        QFETCH(bool, closeFirst);
+        LinkRun run;
+        QVERIFY(run.startAndRead());
+        dev->setWriteHoldMs(10000);
+        QTest::qWait(100);                  // the next poll's write is held now
+        QElapsedTimer t;
+        t.start();
+        if (closeFirst)
+            run.tool.closeDevice();
+        QVERIFY(run.link->stopLink(2000));
+        if (!closeFirst)
+            run.tool.closeDevice();
+        QVERIFY2(t.elapsed() < 500, qPrintable(QString::number(t.elapsed())));
+        QVERIFY(run.link->isFinished());
+    }
+
     void deviceClosedUnderTheLink()
     {
         LinkRun run;
