@@ -17,7 +17,7 @@ QList<int> g_SendCommand;
 QMutex g_SendQueueMutex;
 
 std::atomic<bool> g_UpgradeRunning{false};
-bool g_UpgradeMode = false;
+std::atomic<bool> g_UpgradeMode{false};
 std::atomic<int> g_InFlightCommand{0};
 
 namespace {

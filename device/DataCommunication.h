@@ -55,9 +55,11 @@ extern QList<int> g_SendCommand;        // upgrade mode: bootloader command of t
 extern QMutex g_SendQueueMutex;
 
 // ---- firmware-upgrade state ---------------------------------------------------
-// Written by the GUI thread; the link's upgrade cycle reads them.
+// Atomic, no lock: written by the GUI thread (the main window starts and ends
+// the upgrade) and read by both threads; g_InFlightCommand is also written by
+// the link's upgrade cycle.
 extern std::atomic<bool> g_UpgradeRunning;  // the link runs the upgrade cycle
-extern bool g_UpgradeMode;                  // the window is in upgrade mode: arrivals are ignored
+extern std::atomic<bool> g_UpgradeMode;     // the window is in upgrade mode: arrivals are ignored
 extern std::atomic<int> g_InFlightCommand;  // bootloader command being written (54 restart, 255 handshake)
 
 class DataCommunication : public QThread

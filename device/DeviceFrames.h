@@ -91,7 +91,8 @@ static_assert(sizeof(FrameHeader) == kFrameHeaderSize, "FrameHeader layout");
 // and 0xEE; the queueing operations set the rest (bytes 10..11 stay zero).
 // Guarded by g_ModelMutex.
 extern FrameHeader g_TxHeader;
-// Header of the last accepted reply (the address byte is not kept).
+// Header of the last accepted reply (the address byte is not kept). Written
+// by the link thread under g_ModelMutex.
 extern FrameHeader g_RxHeader;
 
 // Payload length of a host write: class 4: 296 whole / 8 item; class 3: 112

@@ -28,7 +28,7 @@ namespace {
 // The open device. Guarded by s_handleMutex, which is never held during I/O.
 QMutex s_handleMutex;
 HidHandlePtr s_handle;
-QPointer<UdevMonitor> s_monitor;
+QPointer<UdevMonitor> s_monitor;    // GUI thread
 
 void setHandle(HidHandlePtr h)
 {

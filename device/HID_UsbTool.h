@@ -33,15 +33,20 @@ constexpr int kZeroReportPauseMs = 10;  // pause after an all-zero input report
 constexpr int kIoSliceMs = 50;          // a waiting read or write looks at its stop request this often
 
 // ---- transport state (process-wide) ----------------------------------------
+// The two flags are atomic, no lock: written by the GUI thread, polled by the
+// link thread between reports. The rest belongs to the GUI thread alone (the
+// main window and the upgrade dialog) and takes no lock; the link thread
+// never touches it. The open device itself is kept behind a lock of its own
+// (currentHandle).
 extern std::atomic<bool> g_UsbOpen;     // a device is open; every I/O loop stops when it drops
-extern std::atomic<bool> g_Linked;      // a link is up (set by the main window)
-extern QString g_DevicePath;            // device in use or last chosen
-extern QStringList g_DevicePaths;       // matching devices of the last search
-extern QStringList g_UpgradeDevicePaths;
-extern int g_UpgradeDeviceIndex;
-extern uint8_t g_WriteReport[g_ReportLength];
-extern uint8_t g_ReadReport[g_ReportLength];
-extern QObject *g_NotifyWindow;         // receives arrival/removal (the main window)
+extern std::atomic<bool> g_Linked;      // a link is up (set by the main window, cleared by closeDevice)
+extern QString g_DevicePath;            // GUI thread: device in use or last chosen
+extern QStringList g_DevicePaths;       // GUI thread: matching devices of the last search
+extern QStringList g_UpgradeDevicePaths;    // GUI thread: devices offered for the upgrade
+extern int g_UpgradeDeviceIndex;            // GUI thread: the one chosen
+extern uint8_t g_WriteReport[g_ReportLength];   // GUI thread (the link has buffers of its own)
+extern uint8_t g_ReadReport[g_ReportLength];    // GUI thread (the link has buffers of its own)
+extern QObject *g_NotifyWindow;         // GUI thread: receives arrival/removal (the main window)
 
 class HID_UsbTool
 {
