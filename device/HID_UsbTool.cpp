@@ -171,11 +171,14 @@ bool HID_UsbTool::closeDevice()
         return false;
     }
     qDebug("CloseUSB");
+    // The flags drop before the handle closes: a link woken by the close
+    // then finds the device closed and ends its cycle quietly, instead of
+    // taking the closed handle for a lost device.
+    g_Linked = false;
+    g_UsbOpen = false;
     if (h)
         h->close();
     zeroReports();
-    g_Linked = false;
-    g_UsbOpen = false;
     removeDevicePathSetting();
     return true;
 }
