@@ -5,6 +5,7 @@
 #include <QMutex>
 #include <QMutexLocker>
 
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <cstring>
@@ -21,7 +22,7 @@ using Ms = std::chrono::milliseconds;
 constexpr uint16_t kSimVendor = 0x0483;
 constexpr uint16_t kSimProduct = 0x5750;
 constexpr uint16_t kSimRelease = 0x0200;
-constexpr int kDataBytes = kHidReportLength - 1;
+constexpr int kDataBytes = g_ReportLength - 1;
 constexpr int kSplitLead = kDataBytes - 4;   // sync bytes and 0xEE end the first report
 constexpr uint8_t kHandshakeByte0 = 0x43;
 constexpr uint8_t kHandshakeByte1 = 0x11;
@@ -109,6 +110,7 @@ public:
     int pendingIntervalMs = 20;
     int restartMs = 300;
     int vanishAfterReports = 0;
+    Clock::time_point writesHeldUntil = Clock::time_point::min();
     QList<QByteArray> frames;
     int statusPolls = 0;
     int handshakes = 0;
@@ -183,6 +185,7 @@ public:
         pendingIntervalMs = 20;
         restartMs = 300;
         vanishAfterReports = 0;
+        writesHeldUntil = Clock::time_point::min();
         frames.clear();
         statusPolls = 0;
         handshakes = 0;
@@ -195,7 +198,7 @@ public:
             start.log->frame(false, frame);
         QByteArray data = split ? QByteArray(kSplitLead, '\0') + frame : frame;
         for (int pos = 0; pos < data.size(); pos += kDataBytes) {
-            QByteArray report(kHidReportLength, '\0');
+            QByteArray report(g_ReportLength, '\0');
             const QByteArray part = data.mid(pos, kDataBytes);
             std::memcpy(report.data() + 1, part.constData(), size_t(part.size()));
             input.push_back({report, at, false});
@@ -302,17 +305,23 @@ public:
         : m_core(std::move(core)), m_id(id) {}
     ~SimHandle() override { close(); }
 
-    HidIo write(const QByteArray &report, int) override
+    HidIo write(const QByteArray &report, int timeoutMs) override
     {
-        if (report.size() > kHidReportLength)
+        if (report.size() > g_ReportLength)
             return HidIo::Failed;
         QByteArray r = report;
-        if (r.size() < kHidReportLength)
-            r.append(QByteArray(kHidReportLength - r.size(), '\0'));
+        if (r.size() < g_ReportLength)
+            r.append(QByteArray(g_ReportLength - r.size(), '\0'));
         SimDeviceCore::Event ev;
         HidIo result = HidIo::Ok;
         {
-            std::lock_guard<std::mutex> lock(m_core->m);
+            std::unique_lock<std::mutex> lock(m_core->m);
+            const Clock::time_point deadline = Clock::now() + Ms(qMax(0, timeoutMs));
+            while (!m_closed && m_core->openId == m_id && Clock::now() < m_core->writesHeldUntil) {
+                if (Clock::now() >= deadline)
+                    return HidIo::Timeout;          // held back: nothing was taken
+                m_core->cv.wait_until(lock, std::min(deadline, m_core->writesHeldUntil));
+            }
             if (m_closed)
                 return HidIo::Closed;
             if (!m_core->presentLocked(&ev) || m_core->openId != m_id) {
@@ -435,6 +444,13 @@ void SimDevice::setPendingCount(int n) { SIM_LOCK; m_core->pendingCount = qMax(0
 void SimDevice::setPendingIntervalMs(int ms) { SIM_LOCK; m_core->pendingIntervalMs = qMax(0, ms); }
 void SimDevice::setRestartMs(int ms) { SIM_LOCK; m_core->restartMs = qMax(0, ms); }
 void SimDevice::setVanishAfterReports(int n) { SIM_LOCK; m_core->vanishAfterReports = qMax(0, n); }
+
+void SimDevice::setWriteHoldMs(int ms)
+{
+    SIM_LOCK;
+    m_core->writesHeldUntil = ms > 0 ? Clock::now() + Ms(ms) : Clock::time_point::min();
+    m_core->cv.notify_all();
+}
 
 void SimDevice::vanish()
 {

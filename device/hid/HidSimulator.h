@@ -80,6 +80,9 @@ public:
     // The device leaves the bus once n more reports have been written to it
     // (in the middle of a frame, if n says so); 0 or less: off.
     void setVanishAfterReports(int n);
+    // The device takes no report for ms from now: a write waits until then,
+    // its own time-out or its handle closing. 0: reports are taken at once.
+    void setWriteHoldMs(int ms);
 
     // Presence: vanish() takes the device off the bus (every open handle
     // fails, enumeration no longer lists it); reattach() brings it back.
