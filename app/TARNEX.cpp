@@ -139,6 +139,8 @@ void TARNEX::createChildWidgets()
     m_LoadDlg = new LoadDisplayDlg(nullptr);
     m_LoadDlg->hide();
 
+    createPresetWidgets();
+
     // The status-report hold: a window restarted by every call, ended by
     // its timeout.
     m_LampTimer = new QTimer(this);
@@ -244,8 +246,8 @@ void TARNEX::retranslateMainWindow()
 {
     initCHTypeNames();
     ui->QBtn_LinkUSB->setTexts(tr("未连接"), tr("已连接"));
-    // The preset-file and options menus re-translate themselves here once
-    // they are on the page.
+    ui->QB_File_Menu->retranslateMenu();
+    // The options menu re-translates itself here once it is on the page.
     ui->QBtn_RL_Link->setTexts(tr("不联调"), tr("联调"));
     ui->QBtn_Encry->setTexts(tr("加密"), tr("解密"));
     ui->QBtn_EQ_Bypass->setTexts(tr("恢复EQ"), tr("直通EQ"));

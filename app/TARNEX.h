@@ -30,6 +30,7 @@
 #include <atomic>
 
 class LoadDisplayDlg;
+class MCUPresetDlg;
 class NoPowerFrom;
 class NumSpin;
 class Pane;
@@ -98,6 +99,21 @@ public:
     void showAboutBox();
     void showDefaultSourceDialog();
 
+    // ---- presets, files and the lock (TARNEX_Presets.cpp, TARNEX_Lock.cpp) ----
+    MCUPresetDlg *presetBar() const { return m_PresetBar; }
+    // New data replaced the old: no solo and no link survives.
+    void clearSoloAndLinks();
+    void resetChannelLinks();
+    void resetRLLink();
+    // Factory reset (TARNEX_Factory.cpp): the embedded whole-machine file,
+    // copied to the Documents folder, is loaded and sent to the device.
+    void loadFactoryDefault();
+    bool copyFactoryDefaultFile();
+    QString factoryFilePath() const { return m_FactoryPath; }
+    // The file copied from; empty: the embedded one (tests point elsewhere).
+    void setFactoryResource(const QString &path) { m_FactoryResource = path; }
+    QString factoryResource() const;
+
     // Fills g_ChTypeNames with the current translations.
     void initCHTypeNames();
 
@@ -124,6 +140,7 @@ public slots:
     void SLOT_ReDataOver();
     void SLOT_ReLampDataOver();
 
+    void on_QBtn_Encry_clicked();
     void on_QBtn_Mixer_clicked();
     void on_QBtn_Delay_clicked();
 
@@ -139,6 +156,7 @@ protected:
 
 private:
     void createChildWidgets();
+    void createPresetWidgets();
     void loadFileSettings();
     void setupImageButtons();
     void scaleAndCenter();
@@ -172,8 +190,10 @@ private:
     bool m_GeqMode = false;
     bool m_PhaseUnlocked = false;
 
+    MCUPresetDlg *m_PresetBar = nullptr;
     QTimer *m_LampTimer = nullptr;
     QString m_FactoryPath;
+    QString m_FactoryResource;
     QList<NumSpin *> m_NavigationList;
     QList<Pane *> m_Panes;
     QList<Pane *> m_LockedPanes;      // the panes the password lock covers

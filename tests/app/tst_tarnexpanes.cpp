@@ -73,7 +73,10 @@ void TestTarnexPanes::cleanup()
 
 void TestTarnexPanes::listedPanesAreRefreshedAndRetranslated()
 {
-    QCOMPARE(m_window->panes().size(), 2);
+    // Each probe is listed once, after the panes of the page.
+    QCOMPARE(m_window->panes().count(m_covered), 1);
+    QCOMPARE(m_window->panes().count(m_free), 1);
+    QCOMPARE(m_window->panes().last(), m_free);
     m_window->refreshChannelData(false);
     QCOMPARE(m_covered->refreshes, QList<bool>({false}));
     QCOMPARE(m_free->refreshes, QList<bool>({false}));
