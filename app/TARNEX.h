@@ -138,6 +138,9 @@ protected:
 
 private:
     void createChildWidgets();
+    // The EQ graph and the curve-visibility column (TARNEX_EqGraph.cpp).
+    void createEqGraph();
+    void onEqGraphEdited(int item, bool redrawn);
     void loadFileSettings();
     void setupImageButtons();
     void scaleAndCenter();

@@ -47,6 +47,7 @@ private slots:
 
 private:
     TARNEX *m_window = nullptr;
+    int m_ownPanes = 0;                 // the panes the dialog builds itself
     ProbePane *m_covered = nullptr;
     ProbePane *m_free = nullptr;
 };
@@ -55,6 +56,7 @@ void TestTarnexPanes::init()
 {
     initDeviceData();
     m_window = new TARNEX;
+    m_ownPanes = m_window->panes().size();
     m_covered = new ProbePane(m_window);
     m_free = new ProbePane(m_window);
     m_free->move(100, 10);
@@ -73,7 +75,7 @@ void TestTarnexPanes::cleanup()
 
 void TestTarnexPanes::listedPanesAreRefreshedAndRetranslated()
 {
-    QCOMPARE(m_window->panes().size(), 2);
+    QCOMPARE(m_window->panes().size(), m_ownPanes + 2);
     m_window->refreshChannelData(false);
     QCOMPARE(m_covered->refreshes, QList<bool>({false}));
     QCOMPARE(m_free->refreshes, QList<bool>({false}));
