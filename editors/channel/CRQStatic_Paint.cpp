@@ -36,6 +36,25 @@ QPen linePen(const QColor &c, qreal width)
     return QPen(c, width, Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin);
 }
 
+// A curve 2 pixels wide: three 1-pixel strokes around the curve, on the
+// corners of a small triangle, cover about 2 pixels across in every
+// direction. A 1-pixel pen takes the painter's fast line drawer; a wider
+// one outlines every segment and its joins, several times slower, and a
+// drag repaints up to seven curves per frame.
+void drawCurve(QPainter &p, const QPolygonF &curve, const QColor &c)
+{
+    if (curve.size() < 2)
+        return;
+    static const QPointF kOffsets[3] = {{0, -0.58}, {-0.5, 0.29}, {0.5, 0.29}};
+    p.setPen(QPen(c, 1, Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin));
+    p.setBrush(Qt::NoBrush);
+    for (const QPointF &o : kOffsets) {
+        p.translate(o);
+        p.drawPolyline(curve);
+        p.translate(-o);
+    }
+}
+
 } // namespace
 
 const QPixmap &CRQStatic::staticLayer()
@@ -122,15 +141,12 @@ void CRQStatic::paintCurves(QPainter &p)
     p.drawPolygon(m_filter->fillPolygon(), Qt::OddEvenFill);
     p.restore();
 
-    p.setBrush(Qt::NoBrush);
     for (int i = 0; i < kOutputCount; ++i) {
         if (i == m_route || !g_CurveVisible[i])
             continue;
-        p.setPen(linePen(curveColor(i), 2));
-        p.drawPath(m_cache.path(i));
+        drawCurve(p, m_cache.path(i), curveColor(i));
     }
-    p.setPen(linePen(kCurve, 2));
-    p.drawPath(m_cache.path(m_route));
+    drawCurve(p, m_cache.path(m_route), kCurve);
 
     p.setFont(m_font);
     for (int b = 0; b < m_shownBands; ++b)

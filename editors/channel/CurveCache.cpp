@@ -9,7 +9,7 @@
 namespace {
 constexpr double kTension = 0.5;
 constexpr int kSegments = 2;
-const QPainterPath s_emptyPath;
+const QPolygonF s_emptyPath;
 }
 
 CurveCache::CurveCache()
@@ -58,7 +58,7 @@ void CurveCache::refresh(const EQFilter &current)
         ++m_computeCount;
         if (o == current.route() && current.plotWidth() == m_plot.width()
             && current.plotHeight() == m_plot.height()) {
-            m_paths[o] = smoothCurvePath(current.curvePoints(), false, kTension, kSegments);
+            m_paths[o] = smoothCurvePoints(current.curvePoints(), false, kTension, kSegments);
             continue;
         }
         EQFilter &f = *m_filters[o];
@@ -66,11 +66,11 @@ void CurveCache::refresh(const EQFilter &current)
             f.setPlotArea(m_plot, o, kClassOutput);
         else
             f.reload();
-        m_paths[o] = smoothCurvePath(f.curvePoints(), false, kTension, kSegments);
+        m_paths[o] = smoothCurvePoints(f.curvePoints(), false, kTension, kSegments);
     }
 }
 
-const QPainterPath &CurveCache::path(int output) const
+const QPolygonF &CurveCache::path(int output) const
 {
     if (output < 0 || output >= kOutputCount || !m_valid[output])
         return s_emptyPath;

@@ -7,7 +7,7 @@
 #include "DeviceData.h"
 #include "EQFilter.h"
 
-#include <QPainterPath>
+#include <QPolygonF>
 #include <QRect>
 #include <array>
 #include <cstdint>
@@ -28,8 +28,9 @@ public:
     // Forgets every entry (the next refresh computes all of them).
     void invalidate();
 
-    // The smooth path of an output's total curve (empty before a refresh).
-    const QPainterPath &path(int output) const;
+    // The samples of the smooth path through an output's total curve (empty
+    // before a refresh).
+    const QPolygonF &path(int output) const;
     // How many entries have been computed since construction (a refresh that
     // met no change adds nothing).
     int computeCount() const { return m_computeCount; }
@@ -49,6 +50,6 @@ private:
     std::array<std::unique_ptr<EQFilter>, kOutputCount> m_filters;
     std::array<Key, kOutputCount> m_keys{};
     std::array<bool, kOutputCount> m_valid{};
-    std::array<QPainterPath, kOutputCount> m_paths;
+    std::array<QPolygonF, kOutputCount> m_paths;
     int m_computeCount = 0;
 };

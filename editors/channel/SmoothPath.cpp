@@ -6,10 +6,26 @@ QPainterPath smoothCurvePath(const QVector<QPointF> &points, bool closed, double
                              int segments)
 {
     QPainterPath path;
+    const QPolygonF samples = smoothCurvePoints(points, closed, tension, segments);
+    if (samples.isEmpty())
+        return path;
+    path.moveTo(samples[0]);
+    for (int i = 1; i < samples.size(); ++i)
+        path.lineTo(samples[i]);
+    if (closed)
+        path.closeSubpath();
+    return path;
+}
+
+QPolygonF smoothCurvePoints(const QVector<QPointF> &points, bool closed, double tension,
+                            int segments)
+{
+    QPolygonF path;
     const int n = points.size();
     if (n == 0)
         return path;
     segments = std::max(1, segments);
+    path.reserve(n * segments + 1);
 
     // Padded points: an open curve repeats its end points, a closed one
     // wraps around and comes back to its first point.
@@ -27,7 +43,7 @@ QPainterPath smoothCurvePath(const QVector<QPointF> &points, bool closed, double
     }
     const int spans = closed ? n : n - 1;
 
-    path.moveTo(points[0]);
+    path.append(points[0]);
     for (int j = 1; j <= spans; ++j) {
         const QPointF &p0 = p[j - 1];
         const QPointF &p1 = p[j];
@@ -44,12 +60,9 @@ QPainterPath smoothCurvePath(const QVector<QPointF> &points, bool closed, double
             const double h3 = t3 - 2 * t2s + t;
             const double h4 = t3 - t2s;
             const QPointF s = h1 * p1 + h2 * p2 + h3 * t1 + h4 * t2;
-            if (j == 1 && k == 0)
-                continue;   // the move-to point
-            path.lineTo(s);
+            if (s != path.last())
+                path.append(s);
         }
     }
-    if (closed)
-        path.closeSubpath();
     return path;
 }

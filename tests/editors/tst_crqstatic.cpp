@@ -350,7 +350,7 @@ void TestCRQStatic::bandDragFollowsLinks()
         const EQFilter::Curve &b = o == 0 ? filter().totalCurve() : fresh.totalCurve();
         for (int i = 0; i < kGridSize; ++i)
             QVERIFY(std::abs(a[i] - b[i]) < 1e-6);
-        QCOMPARE(m_graph->curveCache().path(o), smoothCurvePath(fresh.curvePoints(), false, 0.5, 2));
+        QCOMPARE(m_graph->curveCache().path(o), smoothCurvePoints(fresh.curvePoints(), false, 0.5, 2));
     }
 }
 
