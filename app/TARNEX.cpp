@@ -124,6 +124,7 @@ void TARNEX::createChildWidgets()
     ui->QLabel_CurEffName->setTextFormat(Qt::PlainText);
 
     setupImageButtons();
+    createEqGraph();
 
     // The panes of the page (master volume at 57,540; input source and
     // device presets in their hosts; listening position at 0,230; the EQ

@@ -157,6 +157,9 @@ protected:
 private:
     void createChildWidgets();
     void createPresetWidgets();
+    // The EQ graph and the curve-visibility column (TARNEX_EqGraph.cpp).
+    void createEqGraph();
+    void onEqGraphEdited(int item, bool redrawn);
     void loadFileSettings();
     void setupImageButtons();
     void scaleAndCenter();

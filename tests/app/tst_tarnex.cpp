@@ -72,7 +72,7 @@ void TestTarnex::formGeometry_data()
     QTest::addColumn<QRect>("geometry");
     QTest::addColumn<bool>("checkSize");     // image buttons take their image's size
 
-    QTest::newRow("graph") << "QOutputEQ_Map" << "QWidget" << QRect(280, 78, 951, 241) << true;
+    QTest::newRow("graph") << "QOutputEQ_Map" << "CRQStatic" << QRect(280, 78, 951, 241) << true;
     QTest::newRow("curve host") << "widget_ChannelLine" << "QWidget" << QRect(1232, 80, 40, 231) << true;
     QTest::newRow("EQ buttons") << "widget_ResetButton" << "QWidget" << QRect(1191, 333, 93, 201) << true;
     QTest::newRow("crossover host") << "widget_HLP" << "QWidget" << QRect(30, 90, 231, 141) << true;
