@@ -124,6 +124,7 @@ void TARNEX::createChildWidgets()
     ui->QLabel_CurEffName->setTextFormat(Qt::PlainText);
 
     setupImageButtons();
+    createEqGraph();
 
     // The panes of the page (master volume at 57,540; input source and
     // device presets in their hosts; listening position at 0,230; the EQ
@@ -139,6 +140,8 @@ void TARNEX::createChildWidgets()
 
     m_LoadDlg = new LoadDisplayDlg(nullptr);
     m_LoadDlg->hide();
+
+    createPresetWidgets();
 
     // The status-report hold: a window restarted by every call, ended by
     // its timeout.
@@ -245,8 +248,8 @@ void TARNEX::retranslateMainWindow()
 {
     initCHTypeNames();
     ui->QBtn_LinkUSB->setTexts(tr("未连接"), tr("已连接"));
-    // The preset-file and options menus re-translate themselves here once
-    // they are on the page.
+    ui->QB_File_Menu->retranslateMenu();
+    // The options menu re-translates itself here once it is on the page.
     ui->QBtn_RL_Link->setTexts(tr("不联调"), tr("联调"));
     ui->QBtn_Encry->setTexts(tr("加密"), tr("解密"));
     ui->QBtn_EQ_Bypass->setTexts(tr("恢复EQ"), tr("直通EQ"));

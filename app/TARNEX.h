@@ -31,6 +31,7 @@
 #include <atomic>
 
 class LoadDisplayDlg;
+class MCUPresetDlg;
 class NoPowerFrom;
 class NumSpin;
 class OutEQControls;
@@ -42,7 +43,8 @@ class TARNEX;
 }
 
 class TARNEX;
-// The main window, from its construction on (after its form is built).
+// The main window, from its construction on (after its form is built). GUI
+// thread only; panes reach it through paneHost() instead.
 extern TARNEX *g_MainWindow;
 
 class TARNEX : public QDialog, public PaneHost
@@ -101,6 +103,21 @@ public:
     void showAboutBox();
     void showDefaultSourceDialog();
 
+    // ---- presets, files and the lock (TARNEX_Presets.cpp, TARNEX_Lock.cpp) ----
+    MCUPresetDlg *presetBar() const { return m_PresetBar; }
+    // New data replaced the old: no solo and no link survives.
+    void clearSoloAndLinks();
+    void resetChannelLinks();
+    void resetRLLink();
+    // Factory reset (TARNEX_Factory.cpp): the embedded whole-machine file,
+    // copied to the Documents folder, is loaded and sent to the device.
+    void loadFactoryDefault();
+    bool copyFactoryDefaultFile();
+    QString factoryFilePath() const { return m_FactoryPath; }
+    // The file copied from; empty: the embedded one (tests point elsewhere).
+    void setFactoryResource(const QString &path) { m_FactoryResource = path; }
+    QString factoryResource() const;
+
     // Fills g_ChTypeNames with the current translations.
     void initCHTypeNames();
 
@@ -127,6 +144,7 @@ public slots:
     void SLOT_ReDataOver();
     void SLOT_ReLampDataOver();
 
+    void on_QBtn_Encry_clicked();
     void on_QBtn_Mixer_clicked();
     void on_QBtn_Delay_clicked();
 
@@ -142,6 +160,10 @@ protected:
 
 private:
     void createChildWidgets();
+    void createPresetWidgets();
+    // The EQ graph and the curve-visibility column (TARNEX_EqGraph.cpp).
+    void createEqGraph();
+    void onEqGraphEdited(int item, bool redrawn);
     void loadFileSettings();
     void setupImageButtons();
     // The EQ band columns (TARNEX_EqColumns.cpp).
@@ -179,8 +201,10 @@ private:
     bool m_GeqMode = false;
     bool m_PhaseUnlocked = false;
 
+    MCUPresetDlg *m_PresetBar = nullptr;
     QTimer *m_LampTimer = nullptr;
     QString m_FactoryPath;
+    QString m_FactoryResource;
     QList<NumSpin *> m_NavigationList;
     QList<Pane *> m_Panes;
     QList<Pane *> m_LockedPanes;      // the panes the password lock covers

@@ -7,7 +7,7 @@
 #include <QStringList>
 
 // Each skin: id (decimal text), folder, display name, thumbnail folder.
-extern QList<QStringList> g_ThemeTable;
+extern QList<QStringList> g_ThemeTable;     // GUI thread only, like g_ThemeId
 // The skin applied at start.
 extern int g_ThemeId;
 

@@ -180,8 +180,11 @@ void DataCommunication::SendMusicDataID(int nChannelID, int nDataID)
 
 void DataCommunication::DownPresetFile()
 {
-    if (stopping())
+    if (stopping()) {
+        dropHandedDownload();
         return;
+    }
+    m_downloadHanded = false;
     Batch b;
     {
         QMutexLocker lock(&g_ModelMutex);

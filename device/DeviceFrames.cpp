@@ -75,7 +75,7 @@ bool ReportChunker::nextReport(uint8_t *report)
 {
     if (m_pos >= m_len)
         return false;
-    std::memset(report, 0, kReportSize);
+    std::memset(report, 0, g_ReportLength);
     const int count = qMin(kReportDataSize, m_len - m_pos);
     std::memcpy(report + 1, m_buf + m_pos, size_t(count));
     m_pos += kReportDataSize;
@@ -93,7 +93,7 @@ QList<QByteArray> frameToReports(const QByteArray &frame)
     ReportChunker chunker;
     if (!chunker.loadFrame(frame))
         return reports;
-    QByteArray report(kReportSize, '\0');
+    QByteArray report(g_ReportLength, '\0');
     while (chunker.nextReport(reinterpret_cast<uint8_t *>(report.data())))
         reports.append(report);
     return reports;

@@ -51,34 +51,27 @@ void moveLinked(const QVector<int> &linked, Side side, int diff)
 
 Result storeFrequency(int output, Side side, int hz, bool typed)
 {
-    Result r;
-    EditScope scope(r);
-    if (scope.refused())
-        return r;
-    if (!validOutput(output)) {
-        scope.refuse();
-        return r;
-    }
-    OutputRecord &o = g_CurData.out[output];
-    const int old = sideFreq(o, side);
-    hz = std::clamp(hz, kFreqMin, kFreqMax);
-    r.value = hz;
-    if (hz == old)
-        return r;
-    if (typed) {
-        if (side == Side::HighPass) {
-            hz = std::min(hz, int(o.crossover.lpFreq()));
-        } else {
-            const int bound = o.xoverOff.hpOff ? o.xoverOff.hpSaved() : o.crossover.hpFreq();
-            hz = std::max(hz, bound);
-        }
+    return runEdit(validOutput(output), [&](Result &r) {
+        OutputRecord &o = g_CurData.out[output];
+        const int old = sideFreq(o, side);
         hz = std::clamp(hz, kFreqMin, kFreqMax);
         r.value = hz;
-    }
-    setSideFreq(o, side, hz);
-    r.linked = linkedOutputs(output, Link::LeftRight);
-    moveLinked(r.linked, side, hz - old);
-    return r;
+        if (hz == old)
+            return;
+        if (typed) {
+            if (side == Side::HighPass) {
+                hz = std::min(hz, int(o.crossover.lpFreq()));
+            } else {
+                const int bound = o.xoverOff.hpOff ? o.xoverOff.hpSaved() : o.crossover.hpFreq();
+                hz = std::max(hz, bound);
+            }
+            hz = std::clamp(hz, kFreqMin, kFreqMax);
+            r.value = hz;
+        }
+        setSideFreq(o, side, hz);
+        r.linked = linkedOutputs(output, Link::LeftRight);
+        moveLinked(r.linked, side, hz - old);
+    });
 }
 
 // Applies a slope list choice to one output's side.
@@ -122,45 +115,30 @@ Result dragCrossoverFrequency(int output, Side side, int hz)
 
 Result setCrossoverSlope(int output, Side side, int index)
 {
-    Result r;
-    EditScope scope(r);
-    if (scope.refused())
-        return r;
-    if (!validOutput(output) || index < 0 || index > kSlopeOffIndex) {
-        scope.refuse();
-        return r;
-    }
-    r.value = index;
-    r.linked = linkedOutputs(output, Link::LeftRight);
-    applySlope(g_CurData.out[output], side, index);
-    for (int j : r.linked)
-        applySlope(g_CurData.out[j], side, index);
-    return r;
+    return runEdit(validOutput(output) && index >= 0 && index <= kSlopeOffIndex, [&](Result &r) {
+        r.value = index;
+        r.linked = linkedOutputs(output, Link::LeftRight);
+        applySlope(g_CurData.out[output], side, index);
+        for (int j : r.linked)
+            applySlope(g_CurData.out[j], side, index);
+    });
 }
 
 Result setCrossoverFamily(int output, Side side, int family)
 {
-    Result r;
-    EditScope scope(r);
-    if (scope.refused())
-        return r;
-    if (!validOutput(output) || family < 0 || family >= kFamilyCount) {
-        scope.refuse();
-        return r;
-    }
-    r.value = family;
-    CrossoverItem &own = g_CurData.out[output].crossover;
-    const bool hp = side == Side::HighPass;
-    if ((hp ? own.hpFamily : own.lpFamily) == family)
-        return r;
-    r.linked = linkedOutputs(output, Link::LeftRight);
-    QVector<int> all = r.linked;
-    all.prepend(output);
-    for (int j : all) {
-        CrossoverItem &x = g_CurData.out[j].crossover;
-        (hp ? x.hpFamily : x.lpFamily) = uint8_t(family);
-    }
-    return r;
+    return runEdit(validOutput(output) && family >= 0 && family < kFamilyCount, [&](Result &r) {
+        r.value = family;
+        CrossoverItem &own = g_CurData.out[output].crossover;
+        const bool hp = side == Side::HighPass;
+        if ((hp ? own.hpFamily : own.lpFamily) == family)
+            return;
+        r.linked = linkedOutputs(output, Link::LeftRight);
+        const QVector<int> all = withLinked(output, r.linked);
+        for (int j : all) {
+            CrossoverItem &x = g_CurData.out[j].crossover;
+            (hp ? x.hpFamily : x.lpFamily) = uint8_t(family);
+        }
+    });
 }
 
 } // namespace ModelEdit

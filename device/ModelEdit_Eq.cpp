@@ -42,183 +42,137 @@ int shownBandFrequency(int output, int band)
 
 Result setBandFrequency(int output, int band, int hz)
 {
-    Result r;
-    EditScope scope(r);
-    if (scope.refused())
-        return r;
-    if (!validOutput(output) || !validBand(band)) {
-        scope.refuse();
-        return r;
-    }
-    hz = std::clamp(hz, kFreqMin, kFreqMax);
-    r.value = hz;
-    if (hz == shownBandFrequency(output, band))
-        return r;
-    r.linked = linkedOutputs(output, Link::Eq);
-    QVector<int> all = r.linked;
-    all.prepend(output);
-    for (int j : all) {
-        EqBand &b = g_CurData.out[j].band[band];
-        b.setFrequency(uint16_t(hz));
-        // A new frequency on the phase band cancels the bass phase.
-        if (band == phaseBandIndex(j))
-            b.type = kBandTypePeak;
-    }
-    return r;
+    return runEdit(validOutput(output) && validBand(band), [&](Result &r) {
+        hz = std::clamp(hz, kFreqMin, kFreqMax);
+        r.value = hz;
+        if (hz == shownBandFrequency(output, band))
+            return;
+        r.linked = linkedOutputs(output, Link::Eq);
+        const QVector<int> all = withLinked(output, r.linked);
+        for (int j : all) {
+            EqBand &b = g_CurData.out[j].band[band];
+            b.setFrequency(uint16_t(hz));
+            // A new frequency on the phase band cancels the bass phase.
+            if (band == phaseBandIndex(j))
+                b.type = kBandTypePeak;
+        }
+    });
 }
 
 Result setBandGain(int output, int band, int gain)
 {
-    Result r;
-    EditScope scope(r);
-    if (scope.refused())
-        return r;
-    if (!validOutput(output) || !validBand(band)) {
-        scope.refuse();
-        return r;
-    }
-    gain = std::clamp(gain, kBandGainMin, kBandGainMax);
-    r.value = gain;
-    EqBand &own = g_CurData.out[output].band[band];
-    const int diff = gain - int(own.gainValue());
-    if (diff == 0)
-        return r;
-    own.setGainValue(uint16_t(gain));
-    r.linked = linkedOutputs(output, Link::Eq);
-    for (int j : r.linked) {
-        EqBand &b = g_CurData.out[j].band[band];
-        b.setGainValue(uint16_t(std::clamp(int(b.gainValue()) + diff, kBandGainMin, kBandGainMax)));
-    }
-    return r;
+    return runEdit(validOutput(output) && validBand(band), [&](Result &r) {
+        gain = std::clamp(gain, kBandGainMin, kBandGainMax);
+        r.value = gain;
+        EqBand &own = g_CurData.out[output].band[band];
+        const int diff = gain - int(own.gainValue());
+        if (diff == 0)
+            return;
+        own.setGainValue(uint16_t(gain));
+        r.linked = linkedOutputs(output, Link::Eq);
+        for (int j : r.linked) {
+            EqBand &b = g_CurData.out[j].band[band];
+            b.setGainValue(uint16_t(std::clamp(int(b.gainValue()) + diff, kBandGainMin, kBandGainMax)));
+        }
+    });
 }
 
 Result setBandBandwidth(int output, int band, int index)
 {
-    Result r;
-    EditScope scope(r);
-    if (scope.refused())
-        return r;
-    if (!validOutput(output) || !validBand(band)) {
-        scope.refuse();
-        return r;
-    }
-    index = std::clamp(index, 0, kBandwidthMax);
-    r.value = index;
-    const uint16_t defaultFreq = g_DefaultData.out[output].band[band].frequency();
-    EqBand &own = g_CurData.out[output].band[band];
-    // A band carrying the bass phase becomes a peaking band again first.
-    if (carriesPhase(output, band)) {
-        own.type = kBandTypePeak;
-        own.setFrequency(defaultFreq);
-    }
-    if (index == int(own.bandwidth()))
-        return r;
-    own.setBandwidth(uint16_t(index));
-    r.linked = linkedOutputs(output, Link::Eq);
-    for (int j : r.linked) {
-        EqBand &b = g_CurData.out[j].band[band];
-        if (carriesPhase(j, band)) {
-            b.type = kBandTypePeak;
-            b.setFrequency(defaultFreq);
+    return runEdit(validOutput(output) && validBand(band), [&](Result &r) {
+        index = std::clamp(index, 0, kBandwidthMax);
+        r.value = index;
+        const uint16_t defaultFreq = g_DefaultData.out[output].band[band].frequency();
+        EqBand &own = g_CurData.out[output].band[band];
+        // A band carrying the bass phase becomes a peaking band again first.
+        if (carriesPhase(output, band)) {
+            own.type = kBandTypePeak;
+            own.setFrequency(defaultFreq);
         }
-        b.setBandwidth(uint16_t(index));
-    }
-    return r;
+        if (index == int(own.bandwidth()))
+            return;
+        own.setBandwidth(uint16_t(index));
+        r.linked = linkedOutputs(output, Link::Eq);
+        for (int j : r.linked) {
+            EqBand &b = g_CurData.out[j].band[band];
+            if (carriesPhase(j, band)) {
+                b.type = kBandTypePeak;
+                b.setFrequency(defaultFreq);
+            }
+            b.setBandwidth(uint16_t(index));
+        }
+    });
 }
 
 Result toggleBandBypass(int output, int band)
 {
-    Result r;
-    EditScope scope(r);
-    if (scope.refused())
-        return r;
-    if (!validOutput(output) || !validBand(band)) {
-        scope.refuse();
-        return r;
-    }
-    const bool active = g_CurData.out[output].band[band].gainValue() != kGainZero;
-    r.linked = linkedOutputs(output, Link::Eq);
-    QVector<int> all = r.linked;
-    all.prepend(output);
-    for (int j : all) {
-        EqBand &cur = g_CurData.out[j].band[band];
-        EqBand &saved = g_BandBypassData.out[j].band[band];
-        if (active) {
-            saved.setGainValue(cur.gainValue());
-            cur.setGainValue(kGainZero);
-        } else {
-            // The saved gain is data like any other: keep it in range.
-            cur.setGainValue(uint16_t(std::clamp(int(saved.gainValue()), kBandGainMin, kBandGainMax)));
+    return runEdit(validOutput(output) && validBand(band), [&](Result &r) {
+        const bool active = g_CurData.out[output].band[band].gainValue() != kGainZero;
+        r.linked = linkedOutputs(output, Link::Eq);
+        const QVector<int> all = withLinked(output, r.linked);
+        for (int j : all) {
+            EqBand &cur = g_CurData.out[j].band[band];
+            EqBand &saved = g_BandBypassData.out[j].band[band];
+            if (active) {
+                saved.setGainValue(cur.gainValue());
+                cur.setGainValue(kGainZero);
+            } else {
+                // The saved gain is data like any other: keep it in range.
+                cur.setGainValue(uint16_t(std::clamp(int(saved.gainValue()), kBandGainMin, kBandGainMax)));
+            }
         }
-    }
-    r.value = g_CurData.out[output].band[band].gainValue();
-    return r;
+        r.value = g_CurData.out[output].band[band].gainValue();
+    });
 }
 
 Result resetEq(int output)
 {
-    Result r;
-    EditScope scope(r);
-    if (scope.refused())
-        return r;
-    if (!validOutput(output)) {
-        scope.refuse();
-        return r;
-    }
-    r.linked = linkedOutputs(output, Link::Eq);
-    QVector<int> all = r.linked;
-    all.prepend(output);
-    for (int j : all) {
-        for (int b = 0; b < kBandCount; ++b) {
-            const EqBand &def = g_DefaultData.out[j].band[b];
-            EqBand &cur = g_CurData.out[j].band[b];
-            cur.setFrequency(def.frequency());
-            cur.setGainValue(def.gainValue());
-            cur.setBandwidth(def.bandwidth());
-            g_EqBypassData.out[j].band[b].setGainValue(def.gainValue());
-            g_BandBypassData.out[j].band[b].setGainValue(def.gainValue());
+    return runEdit(validOutput(output), [&](Result &r) {
+        r.linked = linkedOutputs(output, Link::Eq);
+        const QVector<int> all = withLinked(output, r.linked);
+        for (int j : all) {
+            for (int b = 0; b < kBandCount; ++b) {
+                const EqBand &def = g_DefaultData.out[j].band[b];
+                EqBand &cur = g_CurData.out[j].band[b];
+                cur.setFrequency(def.frequency());
+                cur.setGainValue(def.gainValue());
+                cur.setBandwidth(def.bandwidth());
+                g_EqBypassData.out[j].band[b].setGainValue(def.gainValue());
+                g_BandBypassData.out[j].band[b].setGainValue(def.gainValue());
+            }
+            g_CurData.out[j].band[phaseBandIndex(j)].type = kBandTypePeak;
         }
-        g_CurData.out[j].band[phaseBandIndex(j)].type = kBandTypePeak;
-    }
-    return r;
+    });
 }
 
 Result applyEqBypass(int output, bool restore)
 {
-    Result r;
-    EditScope scope(r);
-    if (scope.refused())
-        return r;
-    if (!validOutput(output)) {
-        scope.refuse();
-        return r;
-    }
-    r.linked = linkedOutputs(output, Link::Eq);
-    QVector<int> all = r.linked;
-    all.prepend(output);
-    // Bypassing an EQ that is already flat would save the flat gains over
-    // the user's saved ones: it changes nothing.
-    if (!restore) {
-        bool modified = false;
-        for (int b = 0; b < kBandCount && !modified; ++b)
-            modified = g_CurData.out[output].band[b].gainValue()
-                       != g_DefaultData.out[output].band[b].gainValue();
-        if (!modified)
-            return r;
-    }
-    for (int j : all) {
-        for (int b = 0; b < kBandCount; ++b) {
-            EqBand &cur = g_CurData.out[j].band[b];
-            EqBand &saved = g_EqBypassData.out[j].band[b];
-            if (restore) {
-                cur.setGainValue(saved.gainValue());
-            } else {
-                saved.setGainValue(cur.gainValue());
-                cur.setGainValue(g_DefaultData.out[j].band[b].gainValue());
+    return runEdit(validOutput(output), [&](Result &r) {
+        r.linked = linkedOutputs(output, Link::Eq);
+        const QVector<int> all = withLinked(output, r.linked);
+        // Bypassing an EQ that is already flat would save the flat gains over
+        // the user's saved ones: it changes nothing.
+        if (!restore) {
+            bool modified = false;
+            for (int b = 0; b < kBandCount && !modified; ++b)
+                modified = g_CurData.out[output].band[b].gainValue()
+                           != g_DefaultData.out[output].band[b].gainValue();
+            if (!modified)
+                return;
+        }
+        for (int j : all) {
+            for (int b = 0; b < kBandCount; ++b) {
+                EqBand &cur = g_CurData.out[j].band[b];
+                EqBand &saved = g_EqBypassData.out[j].band[b];
+                if (restore) {
+                    cur.setGainValue(saved.gainValue());
+                } else {
+                    saved.setGainValue(cur.gainValue());
+                    cur.setGainValue(g_DefaultData.out[j].band[b].gainValue());
+                }
             }
         }
-    }
-    return r;
+    });
 }
 
 } // namespace ModelEdit

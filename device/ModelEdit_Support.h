@@ -42,6 +42,31 @@ private:
     OutputRecord m_before[kOutputCount];
 };
 
+// Runs one edit: under the model lock, refused while the data are locked or
+// when valid is false, otherwise body(result) writes the model.
+template <typename Body>
+Result runEdit(bool valid, Body body)
+{
+    Result r;
+    EditScope scope(r);
+    if (scope.refused())
+        return r;
+    if (!valid) {
+        scope.refuse();
+        return r;
+    }
+    body(r);
+    return r;
+}
+
+// The output and the outputs linked to it, the output first.
+inline QVector<int> withLinked(int output, const QVector<int> &linked)
+{
+    QVector<int> all = linked;
+    all.prepend(output);
+    return all;
+}
+
 inline bool carriesPhase(int output, int band)
 {
     return band == phaseBandIndex(output)

@@ -154,4 +154,21 @@ private:
     int m_lpSlope = 8;
     int m_lpFamily = 0;
     QString m_offText;
+
+    // What each computed curve was computed from (buildTotalCurve skips the
+    // unchanged ones); -1 before the first computation.
+    struct BandKey {
+        int grid = -1, bw = -1, gain = -1;
+        bool operator==(const BandKey &o) const { return grid == o.grid && bw == o.bw && gain == o.gain; }
+    };
+    struct SideKey {
+        int freq = -1, family = -1, slope = -1;
+        bool operator==(const SideKey &o) const
+        {
+            return freq == o.freq && family == o.family && slope == o.slope;
+        }
+    };
+    std::array<BandKey, kBandCount> m_bandKey{};
+    SideKey m_hpKey;
+    SideKey m_lpKey;
 };

@@ -49,14 +49,12 @@ private:
     TARNEX *m_window = nullptr;
     ProbePane *m_covered = nullptr;
     ProbePane *m_free = nullptr;
-    int m_ownPanes = 0;     // the panes the dialog lists itself
 };
 
 void TestTarnexPanes::init()
 {
     initDeviceData();
     m_window = new TARNEX;
-    m_ownPanes = m_window->panes().size();
     m_covered = new ProbePane(m_window);
     m_free = new ProbePane(m_window);
     m_free->move(100, 10);
@@ -75,8 +73,10 @@ void TestTarnexPanes::cleanup()
 
 void TestTarnexPanes::listedPanesAreRefreshedAndRetranslated()
 {
-    QCOMPARE(m_window->panes().size(), m_ownPanes + 2);
+    // Each probe is listed once, after the panes of the page.
     QCOMPARE(m_window->panes().count(m_covered), 1);
+    QCOMPARE(m_window->panes().count(m_free), 1);
+    QCOMPARE(m_window->panes().last(), m_free);
     m_window->refreshChannelData(false);
     QCOMPARE(m_covered->refreshes, QList<bool>({false}));
     QCOMPARE(m_free->refreshes, QList<bool>({false}));
