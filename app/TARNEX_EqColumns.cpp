@@ -1,7 +1,9 @@
 // TARNEX: the 31 EQ band columns of the output page, of which the current
 // output's bands are shown (10 for outputs 1 to 4, 6 for outputs 5 and 6).
 #include "TARNEX.h"
+#include "ui_TARNEX.h"
 
+#include "CRQStatic.h"
 #include "DeviceData.h"
 #include "OutEQControls.h"
 
@@ -53,8 +55,10 @@ OutEQControls *TARNEX::eqColumn(int band) const
 void TARNEX::eqColumnChanged(int band)
 {
     // What depends on the current output's bands is shown again (linked
-    // outputs, the bass phase), and the edited column is the selected one.
+    // outputs, the bass phase), the graph draws the edited band selected,
+    // and the edited column is the selected one.
     refreshChannelData(true);
+    ui->QOutputEQ_Map->refreshCurves(band);
     if (OutEQControls *old = eqColumn(g_CurBand))
         old->setHighlighted(false);
     if (OutEQControls *column = eqColumn(band)) {

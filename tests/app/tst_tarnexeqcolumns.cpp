@@ -3,6 +3,7 @@
 // column, the locked view, and an edit that reaches the simulated processor.
 #include "tst_tarnexsupport.h"
 
+#include "CRQStatic.h"
 #include "ChannelTables.h"
 #include "DeviceFrames.h"
 #include "NumLabel.h"
@@ -196,11 +197,15 @@ void TestTarnexEqColumns::editSelectsTheColumn()
     QCOMPARE(int(g_CurData.out[0].band[3].gainValue()), 645);
     QCOMPARE(labelColour(col3), QStringLiteral("#36d536"));
     QCOMPARE(g_CurBand, 3);
+    // The graph draws the edited band, selected.
+    auto *graph = m_w->findChild<CRQStatic *>("QOutputEQ_Map");
+    QCOMPARE(graph->selectedItem(), 3);
 
     typeInto(col5->gainSpin(), QStringLiteral("-1"));
     QCOMPARE(labelColour(col3), QStringLiteral("#dee0e2"));
     QCOMPARE(labelColour(col5), QStringLiteral("#36d536"));
     QCOMPARE(g_CurBand, 5);
+    QCOMPARE(graph->selectedItem(), 5);
 
     // The linked output moved with it and shows so when it becomes current;
     // the highlight stays with the old output.
