@@ -61,6 +61,7 @@ TARNEX::TARNEX(QWidget *parent) : QDialog(parent), ui(new Ui::TARNEX)
 {
     ui->setupUi(this);
     createChildWidgets();
+    buildNavigationList();
     // The EQ graph's first drawing (50 ms later) comes with the graph.
     refreshChannelData(false);
 }
@@ -142,6 +143,7 @@ void TARNEX::createChildWidgets()
     // The status-report hold: a window restarted by every call, ended by
     // its timeout.
     m_LampTimer = new QTimer(this);
+    m_LampTimer->setTimerType(Qt::PreciseTimer);     // never ends early
     connect(m_LampTimer, &QTimer::timeout, this, [this] {
         m_LampTimer->stop();
         g_LampHold = false;
