@@ -11,6 +11,7 @@
 #include "Pane.h"
 #include "QMsgBox.h"
 #include "SetLanguage.h"
+#include "TopBandDrag.h"
 #include "UiGlobals.h"
 #include "hid/UdevMonitor.h"
 
@@ -22,6 +23,8 @@
 #include <QSettings>
 #include <QShowEvent>
 #include <QTimer>
+
+#include <cmath>
 
 TARNEX *g_MainWindow = nullptr;
 
@@ -150,6 +153,8 @@ void TARNEX::createChildWidgets()
     });
 
     scaleAndCenter();
+    // Frameless: dragged by the band above y 50 (scaled).
+    TopBandDrag::install(this, int(std::ceil(50 * g_UiScale)));
 }
 
 void TARNEX::loadFileSettings()

@@ -97,7 +97,8 @@ bool TARNEX::isOwnWindow(const QWidget *window)
 
 bool TARNEX::handleKeyEvent(QKeyEvent *event, QWidget *target)
 {
-    if (navigateSpinList(event, g_Locked ? masterVolumeFields() : m_NavigationList))
+    if (g_Locked ? navigateSpinList(event, masterVolumeFields())
+                 : navigateSpinList(event, m_NavigationList))
         return true;
     const int key = event->key();
     if (key == Qt::Key_Up || key == Qt::Key_Down) {

@@ -55,6 +55,10 @@ void TARNEX::updateLockView()
     // or focus while the data are locked.
     for (Pane *pane : qAsConst(m_LockedPanes))
         pane->setPaneLocked(g_Locked);
+    // The EQ page's own buttons lie under the overlay too.
+    for (QWidget *b : {static_cast<QWidget *>(ui->QBtn_EQ_Reset), static_cast<QWidget *>(ui->QBtn_EQ_Bypass),
+                       static_cast<QWidget *>(ui->QBtn_RL_Link), static_cast<QWidget *>(ui->QBtn_PEQ_GEQ)})
+        b->setEnabled(!g_Locked);
 }
 
 void TARNEX::showAboutBox()
