@@ -31,7 +31,8 @@ void TARNEX::createEqColumns()
                             kColumnHeight);
         // The device data carry 31 bands; the page offers at most 10.
         column->setVisible(band < shownColumns(0));
-        connect(column, &OutEQControls::eqChanged, this, &TARNEX::eqColumnChanged);
+        connect(column, &OutEQControls::eqChanged, this,
+                [this](int band) { SLOT_UpdateEQData(band, true); });
         m_EqColumns.append(column);
         addPane(column);
     }
@@ -50,19 +51,4 @@ void TARNEX::showEqColumnsFor(int output)
 OutEQControls *TARNEX::eqColumn(int band) const
 {
     return band >= 0 && band < m_EqColumns.size() ? m_EqColumns.at(band) : nullptr;
-}
-
-void TARNEX::eqColumnChanged(int band)
-{
-    // What depends on the current output's bands is shown again (linked
-    // outputs, the bass phase), the graph draws the edited band selected,
-    // and the edited column is the selected one.
-    refreshChannelData(true);
-    ui->QOutputEQ_Map->refreshCurves(band);
-    if (OutEQControls *old = eqColumn(g_CurBand))
-        old->setHighlighted(false);
-    if (OutEQControls *column = eqColumn(band)) {
-        column->setHighlighted(true);
-        g_CurBand = band;
-    }
 }

@@ -21,23 +21,6 @@ void TARNEX::addPane(Pane *pane, LockCover cover)
     }
 }
 
-void TARNEX::selectOutput(int output)
-{
-    if (output < 0 || output >= kOutputCount)
-        return;
-    // The strips' selection, the key navigation and the graph's set-up
-    // follow here once those panes are on the page.
-    g_CurOutput = output;
-    showEqColumnsFor(output);
-    refreshChannelData(true);
-}
-
-void TARNEX::showLinkedStrips()
-{
-    // The strips mark the outputs linked to the current one once they are
-    // on the page.
-}
-
 void TARNEX::pauseLampUpdates()
 {
     g_LampHold = true;
