@@ -90,6 +90,16 @@ void OutEQControls::refreshPane(bool /*channelOnly*/)
     setFreqBwEnabled(!geq);
 }
 
+QList<NumSpin *> OutEQControls::navigationFields(const NavigationContext &context) const
+{
+    const int walked = context.output <= 1 ? 10 : 5;
+    if (m_Band >= walked)
+        return {};
+    if (!context.peqMode)
+        return {gainSpin()};
+    return {gainSpin(), bandwidthSpin(), frequencySpin()};
+}
+
 void OutEQControls::refreshData()
 {
     const int output = route();

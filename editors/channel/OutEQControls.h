@@ -47,6 +47,10 @@ public:
     // Pane: shows the current output.
     void refreshPane(bool channelOnly) override;
     void retranslatePane() override {}
+    // The keyboard walk: gain, and in PEQ mode bandwidth and frequency, of
+    // columns 1 to 10 for outputs 1 and 2, of columns 1 to 5 otherwise.
+    NavigationSection navigationSection() const override { return NavigationSection::EqColumns; }
+    QList<NumSpin *> navigationFields(const NavigationContext &context) const override;
 
     NumSpin *gainSpin() const;
     NumSpin *bandwidthSpin() const;

@@ -1,9 +1,10 @@
-// Key and wheel routing: the walk through the page's number fields given by
-// stand-in panes (strips, EQ columns, crossover, master volume), one action
+// Key and wheel routing: the walk through the page's number fields, the EQ
+// columns' own and those of stand-in panes (strips, crossover, master volume), one action
 // per key press, the locked walk, Return and Escape kept by foreign windows.
 #include "tst_tarnexsupport.h"
 
 #include "NumSpin.h"
+#include "OutEQControls.h"
 #include "Pane.h"
 #include "TARNEX.h"
 
@@ -14,8 +15,7 @@
 
 namespace {
 
-// A pane of stand-in fields; the EQ kind gives 10 columns of gain,
-// bandwidth and frequency, walked as the columns pane walks them.
+// A pane of stand-in fields.
 class FieldPane : public QWidget, public Pane
 {
 public:
@@ -38,17 +38,7 @@ public:
     void refreshPane(bool) override {}
     void retranslatePane() override {}
     NavigationSection navigationSection() const override { return m_section; }
-    QList<NumSpin *> navigationFields(const NavigationContext &c) const override
-    {
-        if (m_section != NavigationSection::EqColumns)
-            return fields;
-        QList<NumSpin *> walk;              // gain, bandwidth, frequency per column
-        const int columns = c.output < 2 ? 10 : 5;
-        for (int col = 0; col < columns; ++col)
-            for (int row = 0; row < (c.peqMode ? 3 : 1); ++row)
-                walk << fields.at(row * 10 + col);
-        return walk;
-    }
+    QList<NumSpin *> navigationFields(const NavigationContext &) const override { return fields; }
     QList<NumSpin *> fields;
 
 private:
@@ -75,11 +65,23 @@ private slots:
 
 private:
     NumSpin *focused() { return qobject_cast<NumSpin *>(QApplication::focusWidget()); }
+    // "eq<row><column>": row 0 gain, 1 bandwidth, 2 frequency of an EQ column.
+    NumSpin *eq(int index) const
+    {
+        OutEQControls *column = m_w->eqColumn(index % 10);
+        const int row = index / 10;
+        return row == 0 ? column->gainSpin() : row == 1 ? column->bandwidthSpin() : column->frequencySpin();
+    }
+    NumSpin *field(const QString &name) const
+    {
+        if (name.startsWith(QLatin1String("eq")))
+            return eq(name.mid(2).toInt());
+        return m_w->findChild<NumSpin *>(name);
+    }
     void press(int key) { QTest::keyClick(m_w->windowHandle(), Qt::Key(key)); }
 
     TARNEX *m_w = nullptr;
     FieldPane *m_strips[2] = {};
-    FieldPane *m_eq = nullptr;
     FieldPane *m_cross = nullptr;
     FieldPane *m_master = nullptr;
 };
@@ -90,17 +92,15 @@ void TestTarnexKeys::init()
     m_w = new TARNEX;
     // Listed out of order: the sections decide the walk.
     m_master = new FieldPane(m_w, NavigationSection::MasterVolume, 1, "master");
-    m_eq = new FieldPane(m_w, NavigationSection::EqColumns, 30, "eq");
     m_strips[0] = new FieldPane(m_w, NavigationSection::Strip, 1, "gain1_");
     m_cross = new FieldPane(m_w, NavigationSection::Crossover, 2, "cross");
     m_strips[1] = new FieldPane(m_w, NavigationSection::Strip, 1, "gain2_");
     m_master->move(60, 500);
-    m_eq->move(200, 80);
-    m_strips[0]->move(300, 80);
-    m_strips[1]->move(380, 80);
-    m_cross->move(460, 80);
+    m_strips[0]->move(40, 600);
+    m_strips[1]->move(120, 600);
+    m_cross->move(30, 100);
     m_w->addPane(m_master, TARNEX::LockCover::NotCovered);
-    for (Pane *p : std::initializer_list<Pane *>{m_eq, m_strips[0], m_cross, m_strips[1]})
+    for (Pane *p : std::initializer_list<Pane *>{m_strips[0], m_cross, m_strips[1]})
         m_w->addPane(p);
     qApp->installEventFilter(m_w);
     m_w->show();
@@ -149,21 +149,21 @@ void TestTarnexKeys::walk()
     QFETCH(QList<int>, keys);
     QFETCH(QString, end);
     m_w->selectOutput(output);
-    auto *first = m_w->findChild<NumSpin *>(start);
+    NumSpin *first = field(start);
     first->setFocus();
     QTRY_COMPARE(focused(), first);
     for (int key : keys)
         press(key);
     QVERIFY(focused());
-    QCOMPARE(focused()->objectName(), end);
+    QCOMPARE(focused(), field(end));
     // Columns 6 to 10 are not reached from outputs 3 to 6.
     if (output >= 2)
-        QVERIFY(!m_w->navigationList().contains(m_eq->fields.at(5)));
+        QVERIFY(!m_w->navigationList().contains(eq(5)));
 }
 
 void TestTarnexKeys::oneStepPerKeyAndWheel()
 {
-    NumSpin *spin = m_eq->fields.at(0);
+    NumSpin *spin = eq(0);
     spin->setFocus();
     QTRY_VERIFY(spin->hasFocus());
     const int before = spin->value();
@@ -181,13 +181,14 @@ void TestTarnexKeys::oneStepPerKeyAndWheel()
     QCOMPARE(spin->value(), before);
 
     // The wheel over another field steps the focused one, once per turn.
-    NumSpin *other = m_eq->fields.at(1);
+    NumSpin *other = eq(1);
+    const int otherBefore = other->value();
     const QPoint at = other->mapTo(m_w, QPoint(5, 5));
     QWheelEvent turn(QPointF(at), QPointF(m_w->mapToGlobal(at)), QPoint(), QPoint(0, 120),
                      Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
     QApplication::sendEvent(other, &turn);
     QCOMPARE(spin->value() - before, one);
-    QCOMPARE(other->value(), 500);
+    QCOMPARE(other->value(), otherBefore);
 }
 
 void TestTarnexKeys::lockedWalk()
@@ -196,8 +197,8 @@ void TestTarnexKeys::lockedWalk()
     m_w->refreshChannelData(false);
     QVERIFY(g_Locked);
     // Nothing under the overlay takes the focus, by click or by Tab.
-    QTest::mouseClick(m_eq->fields.at(0), Qt::LeftButton);
-    QVERIFY(!m_eq->fields.at(0)->hasFocus());
+    QTest::mouseClick(eq(0), Qt::LeftButton);
+    QVERIFY(!eq(0)->hasFocus());
     m_master->fields.at(0)->setFocus();
     QTRY_VERIFY(m_master->fields.at(0)->hasFocus());
     for (int key : {Qt::Key_Return, Qt::Key_Right, Qt::Key_Left}) {
@@ -207,7 +208,7 @@ void TestTarnexKeys::lockedWalk()
     for (int i = 0; i < 40; ++i) {
         press(Qt::Key_Tab);
         QWidget *f = QApplication::focusWidget();
-        for (const QWidget *covered : {static_cast<QWidget *>(m_eq), static_cast<QWidget *>(m_cross),
+        for (const QWidget *covered : {static_cast<QWidget *>(m_w->eqColumn(0)), static_cast<QWidget *>(m_cross),
                                        static_cast<QWidget *>(m_strips[0])})
             QVERIFY(!f || !covered->isAncestorOf(f));
         QVERIFY(!f || !f->objectName().startsWith(QLatin1String("QBtn_EQ")));
