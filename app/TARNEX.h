@@ -202,6 +202,9 @@ public slots:
     void on_QBtn_EQ_Reset_clicked();
     void on_QBtn_EQ_Bypass_clicked();
     void on_QBtn_RL_Link_clicked();
+    // Both buttons are hidden; the slots stay for what the form connects.
+    void on_QBtn_PEQ_GEQ_clicked();
+    void on_QBtn_Reset_clicked();
 
     void on_QBtn_Mixer_clicked();
     void on_QBtn_Delay_clicked();
@@ -252,6 +255,7 @@ private:
     void updateStripLinkButtons();
     void setStripTypeLocked(int output, bool locked);
     void setEqColumnHighlighted(int band, bool highlighted);
+    void refreshStripTypeButton(int output);
     void refreshEqColumns();
     void refreshEqColumnAndFocusGain(int band);
     void setupEqGraph(int output);

@@ -3,14 +3,17 @@
 #include "TARNEX.h"
 #include "ui_TARNEX.h"
 
+#include "CRQStatic.h"
 #include "ChannelTables.h"
 #include "DeviceData.h"
 #include "DeviceFrames.h"
 #include "ModelEdit.h"
 #include "Msg_LinkCH_Dlg.h"
+#include "OutEQControls.h"
 #include "QMsgBox.h"
 
 #include <QMutexLocker>
+#include <QTimer>
 
 namespace {
 constexpr int kBandLast = kBandCount - 1;   // items above it are graph handles
@@ -230,4 +233,42 @@ void TARNEX::on_QBtn_EQ_Bypass_clicked()
     refreshEqColumns();
     refreshEqGraph(-1);
     ui->QBtn_EQ_Bypass->setSelected(!bypass, false);
+}
+
+void TARNEX::on_QBtn_PEQ_GEQ_clicked()
+{
+    const bool geq = !ui->QBtn_PEQ_GEQ->isSelected();
+    const QString question = geq ? tr("确认PEQ转GEQ模式？") : tr("确认GEQ转PEQ模式？");
+    if (showMessage(question, kMsgWarning, kButtonsOkCancel, 0) != 1)
+        return;
+    const int output = qBound(0, g_CurOutput, kOutputCount - 1);
+    if (ModelEdit::setEqMode(output, geq).refused)
+        return;
+    m_GeqMode = geq;
+    // The bands start again from their defaults in the new mode.
+    ui->QOutputEQ_Map->setGEQMode(geq, true);
+    for (OutEQControls *column : qAsConst(m_EqColumns)) {
+        column->refreshData();
+        column->setFreqBwEnabled(!geq);
+    }
+    SLOT_CheckEQByPass();
+    refreshEqGraph(-1);
+    ui->QBtn_PEQ_GEQ->setSelected(geq, false);
+    // The frequency and bandwidth fields enter or leave the walk.
+    QTimer::singleShot(1000, this, &TARNEX::buildNavigationList);
+}
+
+void TARNEX::on_QBtn_Reset_clicked()
+{
+    const int answer = showMessage(tr("输出配置清空或恢复默认"), kMsgInfo, kButtonsClearDefaultCancel, 0);
+    if (answer != kMsgResultSkip && answer != kMsgResultCancel)
+        return;
+    if (ModelEdit::resetChannelTypes(answer == kMsgResultSkip).refused)
+        return;
+    for (int output = 0; output < kOutputCount; ++output)
+        refreshStripTypeButton(output);
+    refreshChannelData(false);
+    setTypeButtonsLocked(false);
+    resetChannelLinks();
+    resetRLLink();
 }

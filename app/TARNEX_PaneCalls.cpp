@@ -13,6 +13,10 @@
 // or linked to the current output.
 void TARNEX::setStripSelected(int /*output*/, bool /*selected*/) {}
 
+// Output strip: its channel-type button shows the output's type again
+// (CH_OutRoute::refreshTypeButton).
+void TARNEX::refreshStripTypeButton(int /*output*/) {}
+
 // Output strip: repainted as it is (CH_OutRoute::update).
 void TARNEX::repaintStrip(int /*output*/) {}
 

@@ -88,4 +88,12 @@ Result setDelay(int output, int samples, Link link = Link::Delay);
 // Delays of outputs 0..3 at once, as the listening position gives them.
 Result setFrontRearDelays(const int delays[4]);
 
+// ---- output configuration ----------------------------------------------------------
+// PEQ (false) or GEQ mode of the output and of its left/right-linked outputs;
+// their per-band bypass gains are cleared (0 dB).
+Result setEqMode(int output, bool geq);
+// Channel types of all six outputs cleared (none) or back to their defaults;
+// each output's mix and crossover follow its type.
+Result resetChannelTypes(bool clear);
+
 } // namespace ModelEdit

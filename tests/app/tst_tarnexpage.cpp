@@ -7,6 +7,8 @@
 #include "ModelEdit.h"
 #include "Msg_LinkCH_Dlg.h"
 #include "NoPowerFrom.h"
+#include "NumSpin.h"
+#include "OutEQControls.h"
 #include "Pane.h"
 #include "TARNEX.h"
 #include "myPushButton.h"
@@ -42,6 +44,21 @@ struct Answer {
                 return;
             }
             next(accept);           // not shown yet
+        });
+    }
+    // Presses one of the box's own buttons ("QB_skip", "QB_cancel", "QB_next").
+    void press(const QString &buttonName)
+    {
+        QTimer::singleShot(30, [this, buttonName] {
+            for (QWidget *w : QApplication::topLevelWidgets()) {
+                auto *box = qobject_cast<QMsgBox *>(w);
+                if (!box || !box->isVisible())
+                    continue;
+                texts << box->text();
+                QTest::mouseClick(box->findChild<QPushButton *>(buttonName), Qt::LeftButton);
+                return;
+            }
+            press(buttonName);
         });
     }
 };
@@ -87,6 +104,8 @@ private slots:
     void lrLink();
     void lrLinkRefusedAndGeq();
     void copyIgnoresCurrentGroups();
+    void peqGeqSwitch();
+    void outputMapReset();
 
 private:
     SimDevice *device() { return HidSimulator::install()->device(0); }
@@ -383,6 +402,59 @@ void TestTarnexPage::copyIgnoresCurrentGroups()
     QCOMPARE(curGain(3, 7), 500);
     QCOMPARE(curGain(0, 7), 610);       // not of the pair
     QCOMPARE(g_LinkGroup[2], 3);
+}
+
+void TestTarnexPage::peqGeqSwitch()
+{
+    QVERIFY(connectAndRead());
+    {
+        QMutexLocker lock(&g_ModelMutex);
+        g_LRLinkGroup[0] = g_LRLinkGroup[1] = 1;
+    }
+    m_w->selectOutput(0);
+    QVERIFY(ModelEdit::setBandGain(0, 2, 680).changed);
+    Answer answer;
+    answer.next(false);                 // declined: the mode stays
+    m_w->on_QBtn_PEQ_GEQ_clicked();
+    QCOMPARE(answer.texts.takeFirst(), QStringLiteral("确认PEQ转GEQ模式？"));
+    QCOMPARE(int(g_CurData.out[0].main.eqMode), 0);
+    QCOMPARE(curGain(0, 2), 680);
+
+    answer.next(true);
+    m_w->on_QBtn_PEQ_GEQ_clicked();
+    QCOMPARE(int(g_CurData.out[0].main.eqMode), 1);
+    QCOMPARE(int(g_CurData.out[1].main.eqMode), 1);
+    QCOMPARE(curGain(0, 2), int(g_DefaultData.out[0].band[2].gainValue()));
+    QVERIFY(!m_w->eqColumn(2)->frequencySpin()->isEnabled());
+    QVERIFY(waitUntil([this] { return simOutput(device(), 1).main.eqMode == 1; }));
+
+    answer.next(true);
+    m_w->on_QBtn_PEQ_GEQ_clicked();
+    QCOMPARE(answer.texts.takeLast(), QStringLiteral("确认GEQ转PEQ模式？"));
+    QCOMPARE(int(g_CurData.out[0].main.eqMode), 0);
+    QVERIFY(m_w->eqColumn(2)->frequencySpin()->isEnabled());
+}
+
+void TestTarnexPage::outputMapReset()
+{
+    QVERIFY(connectAndRead());
+    Answer answer;
+    answer.press(QStringLiteral("QB_cancel"));      // "默认": the default types
+    setTypes(0, 0);
+    m_w->on_QBtn_Reset_clicked();
+    QCOMPARE(answer.texts.takeFirst(), QStringLiteral("输出配置清空或恢复默认"));
+    SysData defaults;
+    setDefaultSys(defaults);
+    for (int o = 0; o < kOutputCount; ++o)
+        QCOMPARE(channelType(o), int(defaults.b[kSysChannelType + o]));
+    answer.press(QStringLiteral("QB_skip"));        // "清空": no types
+    m_w->on_QBtn_Reset_clicked();
+    for (int o = 0; o < kOutputCount; ++o)
+        QCOMPARE(channelType(o), int(kChNone));
+    answer.press(QStringLiteral("QB_next"));        // "取消": nothing changes
+    setTypes(kFrontLeftHigh, kFrontRightHigh);
+    m_w->on_QBtn_Reset_clicked();
+    QCOMPARE(channelType(0), int(kFrontLeftHigh));
 }
 
 TARNEX_TEST_MAIN(TestTarnexPage)
