@@ -1,10 +1,14 @@
 // TARNEX: the list of panes and the host interface they reach the dialog by.
 #include "TARNEX.h"
 
+#include "CH_OutRoute.h"
+#include "ChannelTables.h"
 #include "DeviceData.h"
 #include "Pane.h"
 
+#include <QMutexLocker>
 #include <QTimer>
+#include <algorithm>
 
 namespace {
 constexpr int kLampHoldMs = 1000;
@@ -34,8 +38,22 @@ void TARNEX::selectOutput(int output)
 
 void TARNEX::showLinkedStrips()
 {
-    // The strips mark the outputs linked to the current one once they are
-    // on the page.
+    int groups[kOutputCount];
+    int current = 0;
+    {
+        QMutexLocker lock(&g_ModelMutex);
+        std::copy(g_LRLinkGroup, g_LRLinkGroup + kOutputCount, groups);
+        current = qBound(0, g_CurOutput, kOutputCount - 1);
+    }
+    for (int i = 0; i < m_Strips.size(); ++i) {
+        CH_OutRoute *s = m_Strips.at(i);
+        if (groups[i] != 0 && groups[i] == groups[current])
+            s->setSelected(true);
+        else if (i == current)
+            s->update();        // stays selected
+        else
+            s->setSelected(false);
+    }
 }
 
 void TARNEX::pauseLampUpdates()
@@ -44,13 +62,26 @@ void TARNEX::pauseLampUpdates()
     m_LampTimer->start(kLampHoldMs);
 }
 
-// The strips, the master-volume pane and the listening-position editor
-// answer these once they are on the page.
-void TARNEX::refreshStrip(int /*output*/) {}
+void TARNEX::refreshStrip(int output)
+{
+    if (CH_OutRoute *s = strip(output))
+        s->refreshData();
+}
 
-void TARNEX::refreshStripBassPhase(int /*output*/) {}
+void TARNEX::refreshStripBassPhase(int output)
+{
+    if (CH_OutRoute *s = strip(output))
+        s->refreshBassPhase();
+}
 
-void TARNEX::setStripSoloChecked(int /*output*/, bool /*checked*/) {}
+void TARNEX::setStripSoloChecked(int output, bool checked)
+{
+    if (CH_OutRoute *s = strip(output))
+        s->setSoloChecked(checked);
+}
+
+// The master-volume pane and the listening-position editor answer these
+// once they are on the page.
 
 void TARNEX::refreshMasterVolume() {}
 
