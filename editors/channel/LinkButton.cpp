@@ -25,7 +25,9 @@ LinkBtnMenuItem::LinkBtnMenuItem(const QString &text, const QString &colour, QWi
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     m_Label = new QLabel(text, this);
-    m_Label->setStyleSheet(QStringLiteral("background:") + colour);
+    // Dark text: the rows are light colours, the skin's menu text is light.
+    m_Label->setStyleSheet(QStringLiteral("background:") + colour
+                           + QStringLiteral(";color:#1e252d"));
     m_Label->setAlignment(Qt::AlignCenter);
     layout->addWidget(m_Label);
     setMinimumHeight(int(26 * g_UiScale));

@@ -12,7 +12,9 @@
 #include "LinkButton.h"
 #include "UiGlobals.h"
 
+#include <QLabel>
 #include <QMenu>
+#include <cmath>
 #include <QSignalSpy>
 #include <QWidgetAction>
 
@@ -73,6 +75,7 @@ private slots:
     void typeMenuRebuiltOnce();
     void linkChosenByMouse();
     void linkImage();
+    void linkRowsReadable();
 
 private:
     QWidget *m_window = nullptr;
@@ -342,6 +345,30 @@ void TestStripMenus::linkImage()
     // The two texts of the rows, translated again.
     button.retranslate();
     QCOMPARE(button.findChildren<LinkBtnMenuItem *>().size(), 5);
+}
+
+void TestStripMenus::linkRowsReadable()
+{
+    // The skin's menu text is light; the rows are light colours. Their texts
+    // keep 4.5:1 on each row's own colour.
+    qApp->setStyleSheet(QStringLiteral("QMenu, QLabel { color: #cdd6e1; }"));
+    LinkButton button(m_window);
+    auto luminance = [](const QColor &c) {
+        auto ch = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+        return 0.2126 * ch(c.redF()) + 0.7152 * ch(c.greenF()) + 0.0722 * ch(c.blueF());
+    };
+    const QList<QLabel *> labels = button.menu()->findChildren<QLabel *>();
+    QCOMPARE(labels.size(), 5);
+    for (QLabel *label : labels) {
+        if (label->text().isEmpty())
+            continue;       // the group rows are colour only
+        label->ensurePolished();
+        const QColor text = label->palette().color(QPalette::WindowText);
+        const QColor back = label->palette().color(QPalette::Window);
+        const double a = luminance(text) + 0.05, b = luminance(back) + 0.05;
+        QVERIFY2(std::max(a, b) / std::min(a, b) >= 4.5, qPrintable(back.name()));
+    }
+    qApp->setStyleSheet(QString());
 }
 
 QTEST_MAIN(TestStripMenus)
