@@ -18,6 +18,7 @@
 //   TARNEX_PaneCalls.cpp  the calls into the strips, the EQ graph, the EQ
 //                         columns and the crossover editor, in one place
 //   TARNEX_Keys.cpp       key and wheel routing, the navigation list
+//   TARNEX_Strips.cpp     the six output strips
 //
 // A pane of the page is built in createChildWidgets() and listed there once
 // with addPane(): the list refreshes, retranslates and locks every pane.
@@ -37,6 +38,7 @@
 #include <QString>
 #include <atomic>
 
+class CH_OutRoute;
 class LoadDisplayDlg;
 class MCUPresetDlg;
 class NoPowerFrom;
@@ -99,6 +101,8 @@ public:
     const QList<Pane *> &panes() const { return m_Panes; }
     // The EQ band column of a band (0..30), or null.
     OutEQControls *eqColumn(int band) const;
+    // The output strip of an output (0..5), or null.
+    CH_OutRoute *strip(int output) const;
 
     // ---- PaneHost ----------------------------------------------------------
     void selectOutput(int output) override;
@@ -229,6 +233,9 @@ private:
     void createEqColumns();
     void showEqColumnsFor(int output);
 
+    // The six output strips (TARNEX_Strips.cpp).
+    void createOutputStrips();
+    void stripPhaseChanged();
     void scaleAndCenter();
     void loadBackground();
     // True when the signal being handled comes from the current link (or
@@ -298,6 +305,7 @@ private:
     QList<Pane *> m_Panes;
     QList<Pane *> m_LockedPanes;      // the panes the password lock covers
     QList<OutEQControls *> m_EqColumns;   // one per band, index = band
+    QList<CH_OutRoute *> m_Strips;        // one per output, index = output
 
     // Background of the current language, loaded once per language.
     QPixmap m_Background;

@@ -3,6 +3,8 @@
 // fields of the page.
 #include "TARNEX.h"
 
+#include "CH_OutRoute.h"
+
 #include "DeviceData.h"
 #include "NumSpin.h"
 #include "Pane.h"
@@ -220,8 +222,8 @@ void TARNEX::buildNavigationList()
 
 void TARNEX::enablePhaseControls()
 {
-    // The strips enable their bass-phase fields here once they are on the
-    // page (CH_OutRoute::setPhaseSpinEnabled with true).
+    for (CH_OutRoute *s : qAsConst(m_Strips))
+        s->setPhaseSpinEnabled(true);
     m_PhaseUnlocked = true;
     buildNavigationList();
 }

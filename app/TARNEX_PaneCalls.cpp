@@ -5,28 +5,51 @@
 #include "TARNEX.h"
 #include "ui_TARNEX.h"
 
+#include "CH_OutRoute.h"
 #include "CRQStatic.h"
 #include "DeviceFrames.h"
 #include "OutEQControls.h"
 
 // Output strip (CH_OutRoute::setSelected): the strip shows it is current
 // or linked to the current output.
-void TARNEX::setStripSelected(int /*output*/, bool /*selected*/) {}
+void TARNEX::setStripSelected(int output, bool selected)
+{
+    if (CH_OutRoute *s = strip(output))
+        s->setSelected(selected);
+}
 
 // Output strip: its channel-type button shows the output's type again
 // (CH_OutRoute::refreshTypeButton).
-void TARNEX::refreshStripTypeButton(int /*output*/) {}
+void TARNEX::refreshStripTypeButton(int output)
+{
+    if (CH_OutRoute *s = strip(output))
+        s->refreshTypeButton();
+}
 
 // Output strip: repainted as it is (CH_OutRoute::update).
-void TARNEX::repaintStrip(int /*output*/) {}
+void TARNEX::repaintStrip(int output)
+{
+    if (CH_OutRoute *s = strip(output))
+        s->update();
+}
 
 // Output strips: each link button shows the link tables again
 // (CH_OutRoute::updateLinkButton).
-void TARNEX::updateStripLinkButtons() {}
+void TARNEX::updateStripLinkButtons()
+{
+    for (CH_OutRoute *s : qAsConst(m_Strips))
+        s->updateLinkButton();
+}
 
 // Output strip: its channel-type button locked or free
 // (CH_OutRoute::setTypeLocked, then a repaint).
-void TARNEX::setStripTypeLocked(int /*output*/, bool /*locked*/) {}
+void TARNEX::setStripTypeLocked(int output, bool locked)
+{
+    if (CH_OutRoute *s = strip(output)) {
+        s->setTypeLocked(locked);
+        s->update();
+    }
+}
 
 // EQ column (OutEQControls::setHighlighted).
 void TARNEX::setEqColumnHighlighted(int band, bool highlighted)

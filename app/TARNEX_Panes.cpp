@@ -1,10 +1,14 @@
 // TARNEX: the list of panes and the host interface they reach the dialog by.
 #include "TARNEX.h"
 
+#include "CH_OutRoute.h"
+#include "ChannelTables.h"
 #include "DeviceData.h"
 #include "Pane.h"
 
+#include <QMutexLocker>
 #include <QTimer>
+#include <algorithm>
 
 namespace {
 constexpr int kLampHoldMs = 1000;
@@ -27,13 +31,26 @@ void TARNEX::pauseLampUpdates()
     m_LampTimer->start(kLampHoldMs);
 }
 
-// The strips, the master-volume pane and the listening-position editor
-// answer these once they are on the page.
-void TARNEX::refreshStrip(int /*output*/) {}
+void TARNEX::refreshStrip(int output)
+{
+    if (CH_OutRoute *s = strip(output))
+        s->refreshData();
+}
 
-void TARNEX::refreshStripBassPhase(int /*output*/) {}
+void TARNEX::refreshStripBassPhase(int output)
+{
+    if (CH_OutRoute *s = strip(output))
+        s->refreshBassPhase();
+}
 
-void TARNEX::setStripSoloChecked(int /*output*/, bool /*checked*/) {}
+void TARNEX::setStripSoloChecked(int output, bool checked)
+{
+    if (CH_OutRoute *s = strip(output))
+        s->setSoloChecked(checked);
+}
+
+// The master-volume pane and the listening-position editor answer these
+// once they are on the page.
 
 void TARNEX::refreshMasterVolume() {}
 

@@ -1,8 +1,9 @@
-// Key and wheel routing: the walk through the page's number fields, the EQ
-// columns' own and those of stand-in panes (strips, crossover, master volume), one action
+// Key and wheel routing: the walk through the page's number fields, the
+// strips' and EQ columns' own and those of stand-in panes (crossover, master volume), one action
 // per key press, the locked walk, Return and Escape kept by foreign windows.
 #include "tst_tarnexsupport.h"
 
+#include "CH_OutRoute.h"
 #include "NumSpin.h"
 #include "OutEQControls.h"
 #include "Pane.h"
@@ -76,12 +77,13 @@ private:
     {
         if (name.startsWith(QLatin1String("eq")))
             return eq(name.mid(2).toInt());
+        if (name.startsWith(QLatin1String("strip")))     // "strip<n>": output n's gain
+            return m_w->strip(name.mid(5).toInt() - 1)->gainSpin();
         return m_w->findChild<NumSpin *>(name);
     }
     void press(int key) { QTest::keyClick(m_w->windowHandle(), Qt::Key(key)); }
 
     TARNEX *m_w = nullptr;
-    FieldPane *m_strips[2] = {};
     FieldPane *m_cross = nullptr;
     FieldPane *m_master = nullptr;
 };
@@ -92,15 +94,11 @@ void TestTarnexKeys::init()
     m_w = new TARNEX;
     // Listed out of order: the sections decide the walk.
     m_master = new FieldPane(m_w, NavigationSection::MasterVolume, 1, "master");
-    m_strips[0] = new FieldPane(m_w, NavigationSection::Strip, 1, "gain1_");
     m_cross = new FieldPane(m_w, NavigationSection::Crossover, 2, "cross");
-    m_strips[1] = new FieldPane(m_w, NavigationSection::Strip, 1, "gain2_");
     m_master->move(60, 500);
-    m_strips[0]->move(40, 600);
-    m_strips[1]->move(120, 600);
     m_cross->move(30, 100);
     m_w->addPane(m_master, TARNEX::LockCover::NotCovered);
-    for (Pane *p : std::initializer_list<Pane *>{m_strips[0], m_cross, m_strips[1]})
+    for (Pane *p : std::initializer_list<Pane *>{m_cross})
         m_w->addPane(p);
     qApp->installEventFilter(m_w);
     m_w->show();
@@ -126,16 +124,16 @@ void TestTarnexKeys::walk_data()
     QTest::addColumn<QString>("end");
     const int R = Qt::Key_Right, L = Qt::Key_Left, E = Qt::Key_Return;
     // eq<row*10+col>: row 0 gain, 1 bandwidth, 2 frequency.
-    QTest::newRow("return: strip 1 to strip 2") << 0 << "gain1_0" << QList<int>{E} << "gain2_0";
-    QTest::newRow("return wraps from master") << 0 << "master0" << QList<int>{E} << "gain1_0";
+    QTest::newRow("return: strip 1 to strip 2") << 0 << "strip1" << QList<int>{E} << "strip2";
+    QTest::newRow("return wraps from master") << 0 << "master0" << QList<int>{E} << "strip1";
     QTest::newRow("right: gain row") << 0 << "eq0" << QList<int>{R} << "eq1";
     QTest::newRow("right: gain 10 to bandwidth 1") << 0 << "eq9" << QList<int>{R} << "eq10";
     QTest::newRow("right: bandwidth 10 to freq 1") << 0 << "eq19" << QList<int>{R} << "eq20";
     QTest::newRow("right: freq 10 to crossover") << 0 << "eq29" << QList<int>{R} << "cross0";
     QTest::newRow("left: bandwidth 1 to gain 10") << 0 << "eq10" << QList<int>{L} << "eq9";
     QTest::newRow("left: freq 1 to bandwidth 10") << 0 << "eq20" << QList<int>{L} << "eq19";
-    QTest::newRow("left: gain 1 to strip 2") << 0 << "eq0" << QList<int>{L} << "gain2_0";
-    QTest::newRow("left wraps to master") << 0 << "gain1_0" << QList<int>{L} << "master0";
+    QTest::newRow("left: gain 1 to strip 6") << 0 << "eq0" << QList<int>{L} << "strip6";
+    QTest::newRow("left wraps to master") << 0 << "strip1" << QList<int>{L} << "master0";
     QTest::newRow("output 3: gain 5 to bandwidth 1") << 2 << "eq4" << QList<int>{R} << "eq10";
     QTest::newRow("output 3: freq 5 to crossover") << 2 << "eq24" << QList<int>{R} << "cross0";
     QTest::newRow("output 3: return past column 5") << 2 << "eq24" << QList<int>{E} << "cross0";
@@ -209,7 +207,7 @@ void TestTarnexKeys::lockedWalk()
         press(Qt::Key_Tab);
         QWidget *f = QApplication::focusWidget();
         for (const QWidget *covered : {static_cast<QWidget *>(m_w->eqColumn(0)), static_cast<QWidget *>(m_cross),
-                                       static_cast<QWidget *>(m_strips[0])})
+                                       static_cast<QWidget *>(m_w->strip(0))})
             QVERIFY(!f || !covered->isAncestorOf(f));
         QVERIFY(!f || !f->objectName().startsWith(QLatin1String("QBtn_EQ")));
     }
