@@ -132,6 +132,8 @@ void TARNEX::createChildWidgets()
     // editor at 30,100; curve visibility in widget_ChannelLine) are placed
     // here by the code that builds each of them.
     createEqColumns();
+    createCrossoverEditor();
+    createSystemPanes();
 
     // Lock overlay: above the page, hidden until the data are locked.
     m_NoPowerFrom = new NoPowerFrom(this);

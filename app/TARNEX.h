@@ -11,6 +11,8 @@
 //                         and the default-source dialog, the window's close
 //   TARNEX_Startup.cpp    the start-up steps that main() runs around it
 //   TARNEX_EqColumns.cpp  the EQ band columns
+//   TARNEX_Crossover.cpp  the crossover editor
+//   TARNEX_SystemPanes.cpp the master-volume and input-source panes
 //
 // A pane of the page is built in createChildWidgets() and listed there once
 // with addPane(): the list refreshes, retranslates and locks every pane.
@@ -30,7 +32,10 @@
 #include <QString>
 #include <atomic>
 
+class HLP_Dlg;
+class InputSourceDlg;
 class LoadDisplayDlg;
+class MainGain_Dlg;
 class MCUPresetDlg;
 class NoPowerFrom;
 class NumSpin;
@@ -84,6 +89,12 @@ public:
     const QList<Pane *> &panes() const { return m_Panes; }
     // The EQ band column of a band (0..30), or null.
     OutEQControls *eqColumn(int band) const;
+    HLP_Dlg *crossoverEditor() const { return m_Crossover; }
+    MainGain_Dlg *masterVolumePane() const { return m_MainGain; }
+    InputSourceDlg *inputSourcePane() const { return m_InputSource; }
+    // After a status report was applied: the source and master-volume panes
+    // show what it changed (TARNEX_SystemPanes.cpp).
+    void refreshSystemPanes(bool sourceChanged, bool volumesChanged);
 
     // ---- PaneHost ----------------------------------------------------------
     void selectOutput(int output) override;
@@ -170,6 +181,10 @@ private:
     void createEqColumns();
     void showEqColumnsFor(int output);
     void eqColumnChanged(int band);
+    // The crossover editor (TARNEX_Crossover.cpp).
+    void createCrossoverEditor();
+    // The master-volume and input-source panes (TARNEX_SystemPanes.cpp).
+    void createSystemPanes();
     void scaleAndCenter();
     void loadBackground();
     // True when the signal being handled comes from the current link (or
@@ -209,6 +224,9 @@ private:
     QList<Pane *> m_Panes;
     QList<Pane *> m_LockedPanes;      // the panes the password lock covers
     QList<OutEQControls *> m_EqColumns;   // one per band, index = band
+    HLP_Dlg *m_Crossover = nullptr;
+    MainGain_Dlg *m_MainGain = nullptr;
+    InputSourceDlg *m_InputSource = nullptr;
 
     // Background of the current language, loaded once per language.
     QPixmap m_Background;

@@ -2,6 +2,7 @@
 #include "TARNEX.h"
 
 #include "DeviceData.h"
+#include "MainGain_Dlg.h"
 #include "Pane.h"
 
 #include <QTimer>
@@ -44,14 +45,18 @@ void TARNEX::pauseLampUpdates()
     m_LampTimer->start(kLampHoldMs);
 }
 
-// The strips, the master-volume pane and the listening-position editor
-// answer these once they are on the page.
+// The strips and the listening-position editor answer these once they are
+// on the page.
 void TARNEX::refreshStrip(int /*output*/) {}
 
 void TARNEX::refreshStripBassPhase(int /*output*/) {}
 
 void TARNEX::setStripSoloChecked(int /*output*/, bool /*checked*/) {}
 
-void TARNEX::refreshMasterVolume() {}
+void TARNEX::refreshMasterVolume()
+{
+    if (m_MainGain)
+        m_MainGain->refreshFromData();
+}
 
 void TARNEX::placeListeningPoint() {}

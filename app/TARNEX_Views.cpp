@@ -6,6 +6,7 @@
 #include "AboutDlg.h"
 #include "DefaultSourceDlg.h"
 #include "DeviceData.h"
+#include "ModelEdit.h"
 #include "NoPowerFrom.h"
 #include "NumSpin.h"
 #include "Pane.h"
@@ -69,8 +70,11 @@ void TARNEX::SLOT_ReDataOver()
 
 void TARNEX::SLOT_ReLampDataOver()
 {
-    // The status report reaches the input-source and master-volume panes,
-    // which apply it, once they are on the page.
+    // Dropped while held: the user has just changed what it reports.
+    if (!g_Linked || g_LampHold)
+        return;
+    const ModelEdit::ReportApplied applied = ModelEdit::applyStatusReport();
+    refreshSystemPanes(applied.source, applied.volumes);
 }
 
 void TARNEX::showAboutBox()
