@@ -137,6 +137,8 @@ void TARNEX::createChildWidgets()
     // here by the code that builds each of them.
     createEqColumns();
     createOutputStrips();
+    createCrossoverEditor();
+    createSystemPanes();
 
     // Lock overlay: above the page, hidden until the data are locked.
     m_NoPowerFrom = new NoPowerFrom(this);

@@ -19,6 +19,8 @@
 //                         columns and the crossover editor, in one place
 //   TARNEX_Keys.cpp       key and wheel routing, the navigation list
 //   TARNEX_Strips.cpp     the six output strips
+//   TARNEX_Crossover.cpp  the crossover editor
+//   TARNEX_SystemPanes.cpp the master-volume and input-source panes
 //
 // A pane of the page is built in createChildWidgets() and listed there once
 // with addPane(): the list refreshes, retranslates and locks every pane.
@@ -39,7 +41,10 @@
 #include <atomic>
 
 class CH_OutRoute;
+class HLP_Dlg;
+class InputSourceDlg;
 class LoadDisplayDlg;
+class MainGain_Dlg;
 class MCUPresetDlg;
 class NoPowerFrom;
 class NumSpin;
@@ -103,6 +108,12 @@ public:
     OutEQControls *eqColumn(int band) const;
     // The output strip of an output (0..5), or null.
     CH_OutRoute *strip(int output) const;
+    HLP_Dlg *crossoverEditor() const { return m_Crossover; }
+    MainGain_Dlg *masterVolumePane() const { return m_MainGain; }
+    InputSourceDlg *inputSourcePane() const { return m_InputSource; }
+    // After a status report was applied: the source and master-volume panes
+    // show what it changed (TARNEX_SystemPanes.cpp).
+    void refreshSystemPanes(bool sourceChanged, bool volumesChanged);
 
     // ---- PaneHost ----------------------------------------------------------
     void selectOutput(int output) override;
@@ -236,6 +247,10 @@ private:
     // The six output strips (TARNEX_Strips.cpp).
     void createOutputStrips();
     void stripPhaseChanged();
+    // The crossover editor (TARNEX_Crossover.cpp).
+    void createCrossoverEditor();
+    // The master-volume and input-source panes (TARNEX_SystemPanes.cpp).
+    void createSystemPanes();
     void scaleAndCenter();
     void loadBackground();
     // True when the signal being handled comes from the current link (or
@@ -306,6 +321,9 @@ private:
     QList<Pane *> m_LockedPanes;      // the panes the password lock covers
     QList<OutEQControls *> m_EqColumns;   // one per band, index = band
     QList<CH_OutRoute *> m_Strips;        // one per output, index = output
+    HLP_Dlg *m_Crossover = nullptr;
+    MainGain_Dlg *m_MainGain = nullptr;
+    InputSourceDlg *m_InputSource = nullptr;
 
     // Background of the current language, loaded once per language.
     QPixmap m_Background;

@@ -7,6 +7,8 @@
 
 #include "CH_OutRoute.h"
 #include "CRQStatic.h"
+#include "HLP_Dlg.h"
+#include "InputSourceDlg.h"
 #include "DeviceFrames.h"
 #include "OutEQControls.h"
 
@@ -97,8 +99,16 @@ void TARNEX::setEqGraphFlat(bool flat)
 
 // Crossover editor: the frequency field of a graph handle, 31 = high-pass,
 // 32 = low-pass, takes the focus (HLP_Dlg::focusFreqSpin).
-void TARNEX::focusCrossoverField(int /*handle*/) {}
+void TARNEX::focusCrossoverField(int handle)
+{
+    if (m_Crossover)
+        m_Crossover->focusFreqSpin(handle);
+}
 
 // Input-source pane: the source the device reports
 // (InputSourceDlg::showReportedSource).
-void TARNEX::showReportedSource(int /*source*/) {}
+void TARNEX::showReportedSource(int source)
+{
+    if (m_InputSource)
+        m_InputSource->showReportedSource(source);
+}

@@ -4,6 +4,7 @@
 #include "CH_OutRoute.h"
 #include "ChannelTables.h"
 #include "DeviceData.h"
+#include "MainGain_Dlg.h"
 #include "Pane.h"
 
 #include <QMutexLocker>
@@ -52,6 +53,10 @@ void TARNEX::setStripSoloChecked(int output, bool checked)
 // The master-volume pane and the listening-position editor answer these
 // once they are on the page.
 
-void TARNEX::refreshMasterVolume() {}
+void TARNEX::refreshMasterVolume()
+{
+    if (m_MainGain)
+        m_MainGain->refreshFromData();
+}
 
 void TARNEX::placeListeningPoint() {}

@@ -2,6 +2,7 @@
 // and solo cleared after new data.
 #include "TARNEX.h"
 
+#include "ModelEdit.h"
 #include "PresetEdit.h"
 
 #include "ChannelTables.h"
@@ -32,33 +33,8 @@ void TARNEX::SLOT_ReLampDataOver()
     // report after the hold brings the device's values.
     if (!g_Linked || g_LampHold)
         return;
-    bool sourceChanged = false;
-    bool levelsChanged = false;
-    int source = 0;
-    {
-        QMutexLocker lock(&g_ModelMutex);
-        source = g_LampData[kSysSource] & 0xff;
-        if (g_CurSys.b[kSysSource] != source) {
-            // Also the last-sent byte: the change detector must not send the
-            // device's own choice back to it.
-            g_CurSys.b[kSysSource] = uint8_t(source);
-            g_SentSys.b[kSysSource] = uint8_t(source);
-            sourceChanged = true;
-        }
-        for (int i = kSysMasterVolume; i < kSysMasterVolume + 6; ++i)
-            levelsChanged = levelsChanged || g_CurSys.b[i] != uint8_t(g_LampData[i]);
-        levelsChanged = levelsChanged
-                        || g_CurSys.b[kSysSoundOn] != uint8_t(g_LampData[kSysSoundOn]);
-        if (levelsChanged) {
-            for (int i = kSysMasterVolume; i < kSysMasterVolume + 6; ++i)
-                g_CurSys.b[i] = uint8_t(g_LampData[i]);
-            g_CurSys.b[kSysSoundOn] = uint8_t(g_LampData[kSysSoundOn]);
-        }
-    }
-    if (sourceChanged) {
-        refreshMasterVolume();
-        showReportedSource(source);
-    }
-    if (levelsChanged)
-        refreshMasterVolume();
+    // What the device reported goes into the live and the last-sent system
+    // data alike: the change detector never sends the device's own values back.
+    const ModelEdit::ReportApplied applied = ModelEdit::applyStatusReport();
+    refreshSystemPanes(applied.source, applied.volumes);
 }

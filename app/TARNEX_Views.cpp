@@ -6,6 +6,7 @@
 #include "AboutDlg.h"
 #include "DefaultSourceDlg.h"
 #include "DeviceData.h"
+#include "ModelEdit.h"
 #include "NoPowerFrom.h"
 #include "NumSpin.h"
 #include "Pane.h"

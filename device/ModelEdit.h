@@ -110,4 +110,37 @@ constexpr int kLinkGroupFirst = 2;
 constexpr int kLinkGroupLast = 4;
 Result chooseLRLink(int output, int choice);
 
+// ---- system settings (g_CurSys) ---------------------------------------------------
+// The input source, the master volumes and the master sound switch are not
+// tuning data: the password lock leaves them usable, so these edits are not
+// refused while g_Locked is set. They are refused for codes that name no
+// source and values outside 0..kMasterVolumeMax. changed tells whether a
+// system byte changed.
+constexpr int kMasterVolumeMax = 66;    // 60 is 0 dB, 0 is off
+// The system byte that holds the master volume of a source, or -1 (no volume).
+int masterVolumeByte(int source);
+// The master volume of the current input source, 0 for a source without one.
+int masterVolume();
+bool masterSoundOn();
+// Input source (kSysSource): high level, Bluetooth, player, optical or low level.
+Result setInputSource(int source);
+// Mixer source (kSysMixSource): also kSourceOff.
+Result setMixSource(int source);
+// The volume of the current source; a source without a volume byte stores
+// nothing. Any value that differs from the stored one (and any non-zero one
+// for a source without a byte) switches a muted master sound on.
+Result setMasterVolume(int volume);
+// Master sound on (kSysSoundOn 1) or off (0).
+Result setMasterSoundOn(bool on);
+
+// The device's status report (g_LampData) applied to the system records: a
+// different source, different volumes or master sound go into g_CurSys and
+// g_SentSys alike, so that nothing the processor reported is sent back to it.
+// Says what it changed; the caller refreshes the panes that show it.
+struct ReportApplied {
+    bool source = false;
+    bool volumes = false;
+};
+ReportApplied applyStatusReport();
+
 } // namespace ModelEdit

@@ -1,9 +1,11 @@
-// Key and wheel routing: the walk through the page's number fields, the
-// strips' and EQ columns' own and those of stand-in panes (crossover, master volume), one action
+// Key and wheel routing: the walk through the page's number fields (strips,
+// EQ columns, crossover editor, master volume), one action
 // per key press, the locked walk, Return and Escape kept by foreign windows.
 #include "tst_tarnexsupport.h"
 
 #include "CH_OutRoute.h"
+#include "HLP_Dlg.h"
+#include "MainGain_Dlg.h"
 #include "NumSpin.h"
 #include "OutEQControls.h"
 #include "Pane.h"
@@ -15,36 +17,6 @@
 #include <QWheelEvent>
 
 namespace {
-
-// A pane of stand-in fields.
-class FieldPane : public QWidget, public Pane
-{
-public:
-    FieldPane(QWidget *parent, NavigationSection section, int count, const QString &name)
-        : QWidget(parent), Pane(this), m_section(section)
-    {
-        auto *holder = new QWidget(this);       // the key's parent chain is deeper than one
-        for (int i = 0; i < count; ++i) {
-            auto *spin = new NumSpin(holder);
-            spin->setKind(kSpinPlainNumber, false);
-            spin->setValueRange(0, 1000);
-            spin->setCheckedValue(500);
-            spin->setObjectName(name + QString::number(i));
-            spin->setGeometry(0, i * 22, 60, 20);
-            fields.append(spin);
-        }
-        holder->resize(60, count * 22);
-        resize(60, count * 22);
-    }
-    void refreshPane(bool) override {}
-    void retranslatePane() override {}
-    NavigationSection navigationSection() const override { return m_section; }
-    QList<NumSpin *> navigationFields(const NavigationContext &) const override { return fields; }
-    QList<NumSpin *> fields;
-
-private:
-    NavigationSection m_section;
-};
 
 } // namespace
 
@@ -73,10 +45,15 @@ private:
         const int row = index / 10;
         return row == 0 ? column->gainSpin() : row == 1 ? column->bandwidthSpin() : column->frequencySpin();
     }
+    NumSpin *master() const { return m_w->masterVolumePane()->gainSpin(); }
     NumSpin *field(const QString &name) const
     {
         if (name.startsWith(QLatin1String("eq")))
             return eq(name.mid(2).toInt());
+        if (name == QLatin1String("cross0"))
+            return m_w->crossoverEditor()->frequencySpin(ModelEdit::Side::HighPass);
+        if (name == QLatin1String("master0"))
+            return master();
         if (name.startsWith(QLatin1String("strip")))     // "strip<n>": output n's gain
             return m_w->strip(name.mid(5).toInt() - 1)->gainSpin();
         return m_w->findChild<NumSpin *>(name);
@@ -84,8 +61,6 @@ private:
     void press(int key) { QTest::keyClick(m_w->windowHandle(), Qt::Key(key)); }
 
     TARNEX *m_w = nullptr;
-    FieldPane *m_cross = nullptr;
-    FieldPane *m_master = nullptr;
 };
 
 void TestTarnexKeys::init()
@@ -93,13 +68,6 @@ void TestTarnexKeys::init()
     initDeviceData();
     m_w = new TARNEX;
     // Listed out of order: the sections decide the walk.
-    m_master = new FieldPane(m_w, NavigationSection::MasterVolume, 1, "master");
-    m_cross = new FieldPane(m_w, NavigationSection::Crossover, 2, "cross");
-    m_master->move(60, 500);
-    m_cross->move(30, 100);
-    m_w->addPane(m_master, TARNEX::LockCover::NotCovered);
-    for (Pane *p : std::initializer_list<Pane *>{m_cross})
-        m_w->addPane(p);
     qApp->installEventFilter(m_w);
     m_w->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_w));
@@ -197,25 +165,25 @@ void TestTarnexKeys::lockedWalk()
     // Nothing under the overlay takes the focus, by click or by Tab.
     QTest::mouseClick(eq(0), Qt::LeftButton);
     QVERIFY(!eq(0)->hasFocus());
-    m_master->fields.at(0)->setFocus();
-    QTRY_VERIFY(m_master->fields.at(0)->hasFocus());
+    master()->setFocus();
+    QTRY_VERIFY(master()->hasFocus());
     for (int key : {Qt::Key_Return, Qt::Key_Right, Qt::Key_Left}) {
         press(key);
-        QCOMPARE(focused(), m_master->fields.at(0));
+        QCOMPARE(focused(), master());
     }
     for (int i = 0; i < 40; ++i) {
         press(Qt::Key_Tab);
         QWidget *f = QApplication::focusWidget();
-        for (const QWidget *covered : {static_cast<QWidget *>(m_w->eqColumn(0)), static_cast<QWidget *>(m_cross),
+        for (const QWidget *covered : {static_cast<QWidget *>(m_w->eqColumn(0)), static_cast<QWidget *>(m_w->crossoverEditor()),
                                        static_cast<QWidget *>(m_w->strip(0))})
             QVERIFY(!f || !covered->isAncestorOf(f));
         QVERIFY(!f || !f->objectName().startsWith(QLatin1String("QBtn_EQ")));
     }
-    m_master->fields.at(0)->setFocus();
-    QTRY_VERIFY(m_master->fields.at(0)->hasFocus());
-    const int before = m_master->fields.at(0)->value();
+    master()->setFocus();
+    QTRY_VERIFY(master()->hasFocus());
+    const int before = master()->value();
     press(Qt::Key_Up);
-    QVERIFY(m_master->fields.at(0)->value() > before);
+    QVERIFY(master()->value() > before);
 }
 
 void TestTarnexKeys::foreignWindowsKeepTheirKeys()

@@ -1,0 +1,17 @@
+// TARNEX: the crossover editor of the output page.
+#include "TARNEX.h"
+#include "ui_TARNEX.h"
+
+#include "CRQStatic.h"
+#include "HLP_Dlg.h"
+
+void TARNEX::createCrossoverEditor()
+{
+    m_Crossover = new HLP_Dlg(this);
+    // Only the six inputs lie in the shown part of its form.
+    m_Crossover->setGeometry(30, 100, 230, 130);
+    m_Crossover->show();
+    // A dragged crossover handle reaches the editor through SLOT_UpdateEQData.
+    connect(m_Crossover, &HLP_Dlg::hlpChanged, this, &TARNEX::SLOT_Update_EQMap);
+    addPane(m_Crossover);
+}

@@ -1,0 +1,142 @@
+// Edit path: the system settings (input and mixer source, master volumes,
+// master sound) and the device's status report.
+#include "ModelEdit_Support.h"
+
+namespace ModelEdit {
+
+namespace {
+
+bool isInputSource(int source)
+{
+    switch (source) {
+    case kSourceOptical:
+    case kSourceHighLevel:
+    case kSourceBluetooth:
+    case kSourceLowLevel:
+    case kSourcePlayer:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// Runs one system edit under the model lock; changed compares g_CurSys.
+template <typename Body>
+Result runSystemEdit(bool valid, Body body)
+{
+    Result r;
+    QMutexLocker lock(&g_ModelMutex);
+    if (!valid) {
+        r.refused = true;
+        return r;
+    }
+    SysData before = g_CurSys;
+    body(r);
+    r.changed = std::memcmp(before.b, g_CurSys.b, sizeof before.b) != 0;
+    return r;
+}
+
+uint8_t lampByte(int index)
+{
+    return uint8_t(g_LampData[index] & 0xFF);
+}
+
+} // namespace
+
+int masterVolumeByte(int source)
+{
+    switch (source) {
+    case kSourceOptical:
+    case kSourceHighLevel:
+    case kSourceBluetooth:
+    case kSourceLowLevel:
+        return kSysMasterVolume + source;
+    case kSourcePlayer:
+        return kSysMasterVolume + 5;
+    default:
+        return -1;
+    }
+}
+
+int masterVolume()
+{
+    QMutexLocker lock(&g_ModelMutex);
+    const int at = masterVolumeByte(g_CurSys.b[kSysSource]);
+    return at < 0 ? 0 : g_CurSys.b[at];
+}
+
+bool masterSoundOn()
+{
+    QMutexLocker lock(&g_ModelMutex);
+    return g_CurSys.b[kSysSoundOn] != 0;
+}
+
+Result setInputSource(int source)
+{
+    return runSystemEdit(isInputSource(source), [&](Result &r) {
+        r.value = source;
+        g_CurSys.b[kSysSource] = uint8_t(source);
+    });
+}
+
+Result setMixSource(int source)
+{
+    return runSystemEdit(isInputSource(source) || source == kSourceOff, [&](Result &r) {
+        r.value = source;
+        g_CurSys.b[kSysMixSource] = uint8_t(source);
+    });
+}
+
+Result setMasterVolume(int volume)
+{
+    return runSystemEdit(volume >= 0 && volume <= kMasterVolumeMax, [&](Result &r) {
+        const int at = masterVolumeByte(g_CurSys.b[kSysSource]);
+        r.value = at < 0 ? 0 : g_CurSys.b[at];
+        if (at >= 0) {
+            if (g_CurSys.b[at] == volume)
+                return;
+            g_CurSys.b[at] = uint8_t(volume);
+            r.value = volume;
+        } else if (volume == 0) {
+            return;
+        }
+        g_CurSys.b[kSysSoundOn] = 1;
+    });
+}
+
+Result setMasterSoundOn(bool on)
+{
+    return runSystemEdit(true, [&](Result &r) {
+        r.value = on;
+        g_CurSys.b[kSysSoundOn] = on ? 1 : 0;
+    });
+}
+
+ReportApplied applyStatusReport()
+{
+    ReportApplied applied;
+    QMutexLocker lock(&g_ModelMutex);
+    const uint8_t source = lampByte(0);
+    if (g_CurSys.b[kSysSource] != source) {
+        g_CurSys.b[kSysSource] = source;
+        g_SentSys.b[kSysSource] = source;
+        applied.source = true;
+    }
+    bool differs = g_CurSys.b[kSysSoundOn] != lampByte(kSysSoundOn);
+    for (int i = kSysMasterVolume; i < kSysMasterVolume + 6; ++i)
+        differs = differs || g_CurSys.b[i] != lampByte(i);
+    if (differs) {
+        // The processor holds these already: taken as sent too, so that the
+        // change detector does not echo its system item back, carrying a
+        // source that the processor may have changed again meanwhile.
+        for (SysData *sys : {&g_CurSys, &g_SentSys}) {
+            for (int i = kSysMasterVolume; i < kSysMasterVolume + 6; ++i)
+                sys->b[i] = lampByte(i);
+            sys->b[kSysSoundOn] = lampByte(kSysSoundOn);
+        }
+        applied.volumes = true;
+    }
+    return applied;
+}
+
+} // namespace ModelEdit

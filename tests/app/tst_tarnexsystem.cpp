@@ -1,0 +1,225 @@
+// The crossover editor, the master-volume pane and the input-source pane in
+// the main dialog: their places and the lock they follow, edits that reach
+// the simulated processor as frames, and a source and volume changed on the
+// processor that the panes follow without sending them back.
+#include "tst_tarnexsupport.h"
+
+#include "ComBoxBtn.h"
+#include "DeviceFrames.h"
+#include "HLP_Dlg.h"
+#include "InputSourceDlg.h"
+#include "MainGain_Dlg.h"
+#include "NumSpin.h"
+#include "PixmapSlider.h"
+#include "TARNEX.h"
+#include "myPushButton.h"
+
+#include <QAbstractItemView>
+#include <QLabel>
+#include <QLineEdit>
+
+namespace {
+
+void typeInto(NumSpin *spin, const QString &text)
+{
+    QLineEdit *edit = spin->findChild<QLineEdit *>();
+    QTest::mouseClick(edit, Qt::LeftButton);
+    QTRY_VERIFY(spin->hasFocus());
+    edit->selectAll();
+    QTest::keyClicks(edit, text);
+    QTest::keyClick(edit, Qt::Key_Return);
+}
+
+void chooseEntry(ComBoxBtn *box, int index)
+{
+    QWindow *win = box->window()->windowHandle();
+    const QPoint p = box->popupLineEdit()->mapTo(box->window(), box->popupLineEdit()->rect().center());
+    QTest::mouseClick(win, Qt::LeftButton, {}, p);
+    QTRY_VERIFY(box->view()->isVisible());
+    QTest::qWait(QApplication::doubleClickInterval() + 100);
+    QAbstractItemView *view = box->view();
+    const QRect r = view->visualRect(box->model()->index(index, 0));
+    QTest::mouseMove(view->viewport(), r.center());
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, r.center());
+    QTRY_VERIFY(!view->isVisible());
+}
+
+} // namespace
+
+class TestTarnexSystem : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+    void placesAndLock();
+    void crossoverReachesTheProcessor();
+    void sourceVolumeAndMuteReachTheProcessor();
+    void processorChangesAreShownNotSentBack();
+
+private:
+    SimDevice *device() { return HidSimulator::install()->device(0); }
+    void connectAndRead();
+    // Write frames of system item `item` the host sent since the last clear.
+    QList<QByteArray> sysWrites(int item);
+
+    TARNEX *m_w = nullptr;
+    MessageCatcher m_catcher;
+};
+
+void TestTarnexSystem::init()
+{
+    HidSimulator *sim = HidSimulator::install();
+    sim->resetAll();
+    device()->clearLog();
+    setInUseMarker(QString());
+    g_DevicePath.clear();
+    QTest::qWait(20);
+    initDeviceData();
+    m_w = new TARNEX;
+    m_w->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_w));
+    m_catcher.clear();
+}
+
+void TestTarnexSystem::cleanup()
+{
+    if (m_w)
+        m_w->shutdownLink();
+    delete m_w;
+    m_w = nullptr;
+    initDeviceData();
+}
+
+void TestTarnexSystem::connectAndRead()
+{
+    device()->setName(0, QByteArray("Rock"));
+    QVERIFY(m_w->connectDevice(true));
+    QVERIFY(waitUntil([this] {
+        return m_w->findChild<QLabel *>("QLabel_CurEffName")->text().endsWith(QStringLiteral("Rock"));
+    }));
+    device()->clearLog();
+    m_w->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_w));
+}
+
+QList<QByteArray> TestTarnexSystem::sysWrites(int item)
+{
+    QList<QByteArray> frames;
+    for (const QByteArray &f : device()->hostFrames()) {
+        const auto *h = reinterpret_cast<const FrameHeader *>(f.constData());
+        if (h->type == kFrameWrite && h->devClass == kClassSys && h->channel == item)
+            frames << f;
+    }
+    return frames;
+}
+
+void TestTarnexSystem::placesAndLock()
+{
+    HLP_Dlg *crossover = m_w->crossoverEditor();
+    MainGain_Dlg *gain = m_w->masterVolumePane();
+    InputSourceDlg *source = m_w->inputSourcePane();
+    QVERIFY(crossover && gain && source);
+    QCOMPARE(crossover->parentWidget(), static_cast<QWidget *>(m_w));
+    QCOMPARE(crossover->geometry(), QRect(30, 100, 230, 130));
+    QCOMPARE(gain->parentWidget(), static_cast<QWidget *>(m_w));
+    QCOMPARE(gain->geometry(), QRect(57, 540, 94, 184));
+    QCOMPARE(source->parentWidget()->objectName(), QStringLiteral("widget_InputSource"));
+    QCOMPARE(source->geometry(), QRect(0, 0, source->parentWidget()->width(), 33));
+    for (Pane *p : std::initializer_list<Pane *>{crossover, gain, source})
+        QVERIFY(m_w->panes().contains(p));
+
+    // Locked data: the crossover editor takes no input, the source and the
+    // master volume stay usable.
+    {
+        QMutexLocker lock(&g_ModelMutex);
+        g_CurData.out[0].lock.marker = g_LockedMark;
+    }
+    m_w->refreshChannelData(false);
+    QVERIFY(g_Locked);
+    QVERIFY(crossover->isPaneLocked());
+    QVERIFY(!crossover->isEnabled());
+    QVERIFY(!gain->isPaneLocked());
+    QVERIFY(gain->isEnabled());
+    QVERIFY(!source->isPaneLocked());
+    QVERIFY(source->isEnabled());
+}
+
+void TestTarnexSystem::crossoverReachesTheProcessor()
+{
+    connectAndRead();
+    HLP_Dlg *crossover = m_w->crossoverEditor();
+    typeInto(crossover->frequencySpin(ModelEdit::Side::HighPass), QStringLiteral("321"));
+    auto storedHp = [this] {
+        const QByteArray record = device()->output(0, 0);
+        CrossoverItem x{};
+        if (record.size() < int((kOutCrossover + 1) * sizeof x))
+            return -1;
+        std::memcpy(&x, record.constData() + kOutCrossover * sizeof x, sizeof x);
+        return int(x.hpFreq());
+    };
+    QVERIFY(waitUntil([&] { return storedHp() == 321; }));
+
+    chooseEntry(crossover->slopeCombo(ModelEdit::Side::HighPass), ModelEdit::kSlopeOffIndex);
+    QVERIFY(waitUntil([&] { return storedHp() == 20; }));
+    QVERIFY(m_catcher.messages.isEmpty());
+}
+
+void TestTarnexSystem::sourceVolumeAndMuteReachTheProcessor()
+{
+    connectAndRead();
+    InputSourceDlg *source = m_w->inputSourcePane();
+    MainGain_Dlg *gain = m_w->masterVolumePane();
+
+    chooseEntry(source->inputCombo(), 1);
+    QVERIFY(waitUntil([this] { return uint8_t(device()->sys().at(kSysSource)) == kSourceBluetooth; }));
+    QVERIFY(!sysWrites(kSysMain).isEmpty());
+
+    // The volume of the Bluetooth source, typed.
+    typeInto(gain->gainSpin(), QStringLiteral("-7"));
+    QVERIFY(waitUntil([this] { return uint8_t(device()->sys().at(4)) == 53; }));
+    QCOMPARE(gain->gainSlider()->value(), 53);
+
+    QTest::mouseClick(gain->muteButton(), Qt::LeftButton);
+    QVERIFY(waitUntil([this] { return device()->sys().at(kSysSoundOn) == 0; }));
+    QVERIFY(!gain->muteButton()->isSelected());
+    // The reports after the hold keep what the user set.
+    QTest::qWait(1200);
+    QCOMPARE(int(g_CurSys.b[kSysSoundOn]), 0);
+    QCOMPARE(int(g_CurSys.b[4]), 53);
+    QCOMPARE(source->inputCombo()->currentIndex(), 1);
+}
+
+void TestTarnexSystem::processorChangesAreShownNotSentBack()
+{
+    connectAndRead();
+    InputSourceDlg *source = m_w->inputSourcePane();
+    MainGain_Dlg *gain = m_w->masterVolumePane();
+    QTest::qWait(1200);      // no hold of the read left
+    device()->clearLog();
+
+    // Chosen on the processor: the player at -10 dB.
+    device()->setSysByte(7, 50);
+    device()->setSysByte(kSysSource, kSourcePlayer);
+    QVERIFY(waitUntil([&] { return source->inputCombo()->currentIndex() == 2; }));
+    QVERIFY(waitUntil([&] { return gain->gainSpin()->value() == 50; }));
+    QCOMPARE(int(g_CurSys.b[kSysSource]), int(kSourcePlayer));
+
+    // A source the list does not offer shows the first entry and is not
+    // replaced by the high level.
+    device()->setSysByte(kSysSource, kSourceOptical);
+    QVERIFY(waitUntil([&] { return source->inputCombo()->currentIndex() == 0; }));
+    QTest::qWait(500);
+    QCOMPARE(int(g_CurSys.b[kSysSource]), int(kSourceOptical));
+    QCOMPARE(uint8_t(device()->sys().at(kSysSource)), uint8_t(kSourceOptical));
+    // Whatever the host wrote of the main system item carried the
+    // processor's own source, never one of the program's.
+    for (const QByteArray &f : sysWrites(kSysMain)) {
+        const uint8_t sent = uint8_t(f.at(kFrameHeaderSize + kSysSource));
+        QVERIFY2(sent == kSourcePlayer || sent == kSourceOptical, qPrintable(QString::number(sent)));
+    }
+}
+
+TARNEX_TEST_MAIN(TestTarnexSystem)
+#include "tst_tarnexsystem.moc"

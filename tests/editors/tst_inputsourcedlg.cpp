@@ -1,0 +1,167 @@
+// Input-source pane: the source tables both ways, a choice with its
+// status-report hold and master-volume refresh, refreshes that never write
+// a source (also one the list does not offer), and the mixer source colour.
+#include <QtTest>
+
+#include "ComBoxBtn.h"
+#include "DeviceData.h"
+#include "InputSourceDlg.h"
+#include "UiGlobals.h"
+#include "tst_panesupport.h"
+
+using namespace panetest;
+
+class TestInputSourceDlg : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void sourceTables();
+    void refreshShows_data();
+    void refreshShows();
+    void choiceIsWritten();
+    void refreshesWriteNothing();
+    void mixerSource();
+
+private:
+    void makePane();
+
+    QWidget *m_window = nullptr;
+    InputSourceDlg *m_pane = nullptr;
+};
+
+void TestInputSourceDlg::initTestCase()
+{
+    g_ThemePublic = QStringLiteral(":/Theme/Default/Public/");
+}
+
+void TestInputSourceDlg::init()
+{
+    initDeviceData();
+    setDefaultSys(g_CurSys);
+    g_CurSys.b[kSysSource] = kSourceHighLevel;
+    g_CurSys.b[kSysMixSource] = kSourceOptical;
+    g_Locked = false;
+}
+
+void TestInputSourceDlg::cleanup()
+{
+    delete m_window;
+    m_window = nullptr;
+    m_pane = nullptr;
+}
+
+void TestInputSourceDlg::makePane()
+{
+    m_window = new QWidget;
+    m_window->resize(460, 220);
+    m_pane = new InputSourceDlg(m_window);
+    // The form's full size: the test reaches the hidden mixer list too.
+    m_pane->setGeometry(0, 0, 457, 208);
+    m_pane->refreshPane(false);
+    showActive(m_window);
+}
+
+void TestInputSourceDlg::sourceTables()
+{
+    const int input[] = {kSourceHighLevel, kSourceBluetooth, kSourcePlayer};
+    for (int i = 0; i < 3; ++i) {
+        QCOMPARE(InputSourceDlg::inputSourceCode(i), input[i]);
+        QCOMPARE(InputSourceDlg::inputSourceIndex(input[i]), i);
+    }
+    QCOMPARE(InputSourceDlg::inputSourceCode(-1), -1);
+    QCOMPARE(InputSourceDlg::inputSourceCode(3), -1);
+    for (int other : {int(kSourceOptical), int(kSourceLowLevel), 4, int(kSourceOff)})
+        QCOMPARE(InputSourceDlg::inputSourceIndex(other), 0);
+    const int mixer[] = {kSourceHighLevel, kSourceLowLevel, kSourceOptical, kSourceBluetooth, kSourceOff};
+    for (int i = 0; i < 5; ++i)
+        QCOMPARE(InputSourceDlg::mixerSourceCode(i), mixer[i]);
+    QCOMPARE(InputSourceDlg::mixerSourceCode(5), -1);
+}
+
+void TestInputSourceDlg::refreshShows_data()
+{
+    QTest::addColumn<int>("source");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("high level") << int(kSourceHighLevel) << "高电平";
+    QTest::newRow("bluetooth") << int(kSourceBluetooth) << "蓝牙";
+    QTest::newRow("player") << int(kSourcePlayer) << "播放器";
+    QTest::newRow("optical is not offered") << int(kSourceOptical) << "高电平";
+    QTest::newRow("low level is not offered") << int(kSourceLowLevel) << "高电平";
+}
+
+void TestInputSourceDlg::refreshShows()
+{
+    QFETCH(int, source);
+    QFETCH(QString, text);
+    CountingHost host;
+    makePane();
+    // The list shows another entry first: the refresh moves it.
+    m_pane->showReportedSource(kSourcePlayer);
+    g_CurSys.b[kSysSource] = uint8_t(source);
+    const SysData before = g_CurSys;
+    m_pane->refreshPane(false);
+    QCOMPARE(m_pane->inputCombo()->currentText(), text);
+    // Shown, never written: the stored source stays, nothing is held.
+    QCOMPARE(std::memcmp(before.b, g_CurSys.b, sizeof before.b), 0);
+    QCOMPARE(host.lampHolds, 0);
+}
+
+void TestInputSourceDlg::choiceIsWritten()
+{
+    CountingHost host;
+    makePane();
+    chooseEntry(m_pane->inputCombo(), 1);
+    QCOMPARE(int(g_CurSys.b[kSysSource]), int(kSourceBluetooth));
+    QCOMPARE(host.lampHolds, 1);
+    QCOMPARE(host.masterVolumeRefreshes, 1);
+
+    // The model already holds the chosen source (the list showed another):
+    // nothing is written or held.
+    g_CurSys.b[kSysSource] = kSourcePlayer;
+    chooseEntry(m_pane->inputCombo(), 2);
+    QCOMPARE(host.lampHolds, 1);
+    QCOMPARE(host.masterVolumeRefreshes, 1);
+}
+
+void TestInputSourceDlg::refreshesWriteNothing()
+{
+    CountingHost host;
+    makePane();
+    const SysData before = g_CurSys;
+    m_pane->showReportedSource(kSourceBluetooth);
+    QCOMPARE(m_pane->inputCombo()->currentText(), QStringLiteral("蓝牙"));
+    m_pane->retranslate();
+    QCOMPARE(m_pane->inputCombo()->count(), 3);
+    QCOMPARE(m_pane->mixerCombo()->count(), 5);
+    QCOMPARE(m_pane->inputCombo()->currentText(), QStringLiteral("高电平"));
+    QCOMPARE(std::memcmp(before.b, g_CurSys.b, sizeof before.b), 0);
+    QCOMPARE(host.lampHolds, 0);
+
+    // Right after a language change the user's choice counts.
+    chooseEntry(m_pane->inputCombo(), 2);
+    QCOMPARE(int(g_CurSys.b[kSysSource]), int(kSourcePlayer));
+    QCOMPARE(host.lampHolds, 1);
+}
+
+void TestInputSourceDlg::mixerSource()
+{
+    CountingHost host;
+    makePane();
+    ComBoxBtn *mixer = m_pane->mixerCombo();
+    chooseEntry(mixer, 4);
+    QCOMPARE(int(g_CurSys.b[kSysMixSource]), int(kSourceOff));
+    QCOMPARE(host.lampHolds, 1);
+    QVERIFY(mixer->styleSheet().startsWith(QStringLiteral("color:#fff;")));
+    // Red exactly when it equals the input source.
+    chooseEntry(mixer, 0);
+    QCOMPARE(int(g_CurSys.b[kSysMixSource]), int(kSourceHighLevel));
+    QVERIFY(mixer->styleSheet().startsWith(QStringLiteral("color:#f00;")));
+    QCOMPARE(host.masterVolumeRefreshes, 0);
+}
+
+QTEST_MAIN(TestInputSourceDlg)
+#include "tst_inputsourcedlg.moc"
