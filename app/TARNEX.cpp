@@ -132,6 +132,7 @@ void TARNEX::createChildWidgets()
     // editor at 30,100; curve visibility in widget_ChannelLine) are placed
     // here by the code that builds each of them.
     createEqColumns();
+    createDelayWidgets();
 
     // Lock overlay: above the page, hidden until the data are locked.
     m_NoPowerFrom = new NoPowerFrom(this);
@@ -299,18 +300,12 @@ void TARNEX::showEvent(QShowEvent *event)
 
 void TARNEX::on_QBtn_Mixer_clicked()
 {
-    if (g_Locked) {
-        showMessage(tr("数据已加密!"), kMsgWarning, kButtonsOk, 2200);
-        return;
-    }
-    // The mixer dialog opens here once it is built.
+    if (!refuseLockedDialog())
+        showMixerDialog();
 }
 
 void TARNEX::on_QBtn_Delay_clicked()
 {
-    if (g_Locked) {
-        showMessage(tr("数据已加密!"), kMsgWarning, kButtonsOk, 2200);
-        return;
-    }
-    // The delay dialog opens here once it is built.
+    if (!refuseLockedDialog())
+        SLOT_Show_NewDelayDlg();
 }

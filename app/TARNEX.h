@@ -11,6 +11,7 @@
 //                         and the default-source dialog, the window's close
 //   TARNEX_Startup.cpp    the start-up steps that main() runs around it
 //   TARNEX_EqColumns.cpp  the EQ band columns
+//   TARNEX_Delay.cpp      the listening position, the delay and mixer dialogs
 //
 // A pane of the page is built in createChildWidgets() and listed there once
 // with addPane(): the list refreshes, retranslates and locks every pane.
@@ -30,8 +31,11 @@
 #include <QString>
 #include <atomic>
 
+class DragDelayForm;
 class LoadDisplayDlg;
 class MCUPresetDlg;
+class MixInputDlg;
+class NewDelayDlg;
 class NoPowerFrom;
 class NumSpin;
 class OutEQControls;
@@ -84,6 +88,11 @@ public:
     const QList<Pane *> &panes() const { return m_Panes; }
     // The EQ band column of a band (0..30), or null.
     OutEQControls *eqColumn(int band) const;
+    // The listening-position editor; the delay and mixer dialogs while they
+    // run, else null (TARNEX_Delay.cpp).
+    DragDelayForm *listeningPosition() const { return m_DragDelay; }
+    NewDelayDlg *delayDialog() const { return m_DelayDlg; }
+    MixInputDlg *mixerDialog() const { return m_MixerDlg; }
 
     // ---- PaneHost ----------------------------------------------------------
     void selectOutput(int output) override;
@@ -147,6 +156,7 @@ public slots:
     void on_QBtn_Encry_clicked();
     void on_QBtn_Mixer_clicked();
     void on_QBtn_Delay_clicked();
+    void SLOT_Show_NewDelayDlg();
 
     void on_btnMenu_Min_clicked();
     void on_btnMenu_Close_clicked();
@@ -170,6 +180,12 @@ private:
     void createEqColumns();
     void showEqColumnsFor(int output);
     void eqColumnChanged(int band);
+    // The listening position, the delay and mixer dialogs (TARNEX_Delay.cpp).
+    void createDelayWidgets();
+    void showMixerDialog();
+    // Shows "数据已加密!" and returns true while the data are locked.
+    bool refuseLockedDialog();
+    void refreshOpenDialogs(bool channelOnly);
     void scaleAndCenter();
     void loadBackground();
     // True when the signal being handled comes from the current link (or
@@ -209,6 +225,9 @@ private:
     QList<Pane *> m_Panes;
     QList<Pane *> m_LockedPanes;      // the panes the password lock covers
     QList<OutEQControls *> m_EqColumns;   // one per band, index = band
+    DragDelayForm *m_DragDelay = nullptr;
+    NewDelayDlg *m_DelayDlg = nullptr;  // while it runs
+    MixInputDlg *m_MixerDlg = nullptr;  // while it runs
 
     // Background of the current language, loaded once per language.
     QPixmap m_Background;

@@ -44,8 +44,8 @@ void TARNEX::pauseLampUpdates()
     m_LampTimer->start(kLampHoldMs);
 }
 
-// The strips, the master-volume pane and the listening-position editor
-// answer these once they are on the page.
+// The strips and the master-volume pane answer these once they are on the
+// page.
 void TARNEX::refreshStrip(int /*output*/) {}
 
 void TARNEX::refreshStripBassPhase(int /*output*/) {}
@@ -54,4 +54,3 @@ void TARNEX::setStripSoloChecked(int /*output*/, bool /*checked*/) {}
 
 void TARNEX::refreshMasterVolume() {}
 
-void TARNEX::placeListeningPoint() {}
