@@ -139,6 +139,7 @@ void TARNEX::createChildWidgets()
     createOutputStrips();
     createCrossoverEditor();
     createSystemPanes();
+    createDelayWidgets();
 
     // Lock overlay: above the page, hidden until the data are locked.
     m_NoPowerFrom = new NoPowerFrom(this);
@@ -309,18 +310,12 @@ void TARNEX::showEvent(QShowEvent *event)
 
 void TARNEX::on_QBtn_Mixer_clicked()
 {
-    if (g_Locked) {
-        showMessage(tr("数据已加密!"), kMsgWarning, kButtonsOk, 2200);
-        return;
-    }
-    // The mixer dialog opens here once it is built.
+    if (!refuseLockedDialog())
+        showMixerDialog();
 }
 
 void TARNEX::on_QBtn_Delay_clicked()
 {
-    if (g_Locked) {
-        showMessage(tr("数据已加密!"), kMsgWarning, kButtonsOk, 2200);
-        return;
-    }
-    // The delay dialog opens here once it is built.
+    if (!refuseLockedDialog())
+        SLOT_Show_NewDelayDlg();
 }

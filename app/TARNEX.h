@@ -21,6 +21,7 @@
 //   TARNEX_Strips.cpp     the six output strips
 //   TARNEX_Crossover.cpp  the crossover editor
 //   TARNEX_SystemPanes.cpp the master-volume and input-source panes
+//   TARNEX_Delay.cpp      the listening position, the delay and mixer dialogs
 //
 // A pane of the page is built in createChildWidgets() and listed there once
 // with addPane(): the list refreshes, retranslates and locks every pane.
@@ -43,9 +44,12 @@
 class CH_OutRoute;
 class HLP_Dlg;
 class InputSourceDlg;
+class DragDelayForm;
 class LoadDisplayDlg;
 class MainGain_Dlg;
 class MCUPresetDlg;
+class MixInputDlg;
+class NewDelayDlg;
 class NoPowerFrom;
 class NumSpin;
 class OutEQControls;
@@ -114,6 +118,11 @@ public:
     // After a status report was applied: the source and master-volume panes
     // show what it changed (TARNEX_SystemPanes.cpp).
     void refreshSystemPanes(bool sourceChanged, bool volumesChanged);
+    // The listening-position editor; the delay and mixer dialogs while they
+    // run, else null (TARNEX_Delay.cpp).
+    DragDelayForm *listeningPosition() const { return m_DragDelay; }
+    NewDelayDlg *delayDialog() const { return m_DelayDlg; }
+    MixInputDlg *mixerDialog() const { return m_MixerDlg; }
 
     // ---- PaneHost ----------------------------------------------------------
     void selectOutput(int output) override;
@@ -223,6 +232,7 @@ public slots:
 
     void on_QBtn_Mixer_clicked();
     void on_QBtn_Delay_clicked();
+    void SLOT_Show_NewDelayDlg();
 
     void on_btnMenu_Min_clicked();
     void on_btnMenu_Close_clicked();
@@ -251,6 +261,12 @@ private:
     void createCrossoverEditor();
     // The master-volume and input-source panes (TARNEX_SystemPanes.cpp).
     void createSystemPanes();
+    // The listening position, the delay and mixer dialogs (TARNEX_Delay.cpp).
+    void createDelayWidgets();
+    void showMixerDialog();
+    // Shows "数据已加密!" and returns true while the data are locked.
+    bool refuseLockedDialog();
+    void refreshOpenDialogs(bool channelOnly);
     void scaleAndCenter();
     void loadBackground();
     // True when the signal being handled comes from the current link (or
@@ -324,6 +340,9 @@ private:
     HLP_Dlg *m_Crossover = nullptr;
     MainGain_Dlg *m_MainGain = nullptr;
     InputSourceDlg *m_InputSource = nullptr;
+    DragDelayForm *m_DragDelay = nullptr;
+    NewDelayDlg *m_DelayDlg = nullptr;  // while it runs
+    MixInputDlg *m_MixerDlg = nullptr;  // while it runs
 
     // Background of the current language, loaded once per language.
     QPixmap m_Background;

@@ -4,6 +4,9 @@
 #include "TARNEX.h"
 
 #include "CH_OutRoute.h"
+#include "NewDelayDlg.h"
+#include "MixInputDlg.h"
+#include "DragDelayForm.h"
 
 #include "DeviceData.h"
 #include "NumSpin.h"
@@ -132,20 +135,31 @@ bool TARNEX::handleWheelEvent(QWheelEvent *event)
     return handleDialogWheel(event);
 }
 
-bool TARNEX::handleDialogKeys(QKeyEvent * /*event*/)
+bool TARNEX::handleDialogKeys(QKeyEvent *event)
 {
-    // The open editor dialogs answer here once they are built, first match
-    // wins: the delay dialog (NewDelayDlg::handleKeyEvent, its answer is
-    // final), the focused listening-position editor
-    // (DragDelayForm::handleKeyEvent, the search goes on), then the
-    // channel-gain, advanced or mixer dialog, whichever is open.
+    // First match wins: the open delay dialog's answer is final; the focused
+    // listening-position editor sees the key and the search goes on; then
+    // the open mixer dialog (the channel-gain and advanced dialogs answer
+    // before it once they are opened by anything).
+    if (m_DelayDlg)
+        return m_DelayDlg->handleKeyEvent(event, g_KeyStatus);
+    if (m_DragDelay && m_DragDelay->hasFocus())
+        m_DragDelay->handleKeyEvent(event, g_KeyStatus);
+    if (m_MixerDlg)
+        return m_MixerDlg->handleKeyEvent(event);
     return false;
 }
 
-bool TARNEX::handleDialogWheel(QWheelEvent * /*event*/)
+bool TARNEX::handleDialogWheel(QWheelEvent *event)
 {
-    // The delay and channel-gain dialogs (spins, then sliders), the advanced
-    // and the mixer dialog (spins) answer here once they are built.
+    if (m_DelayDlg) {
+        if (stepFocusedSpin(m_DelayDlg->findChildren<NumSpin *>(), event))
+            return true;
+        if (stepFocusedSlider(m_DelayDlg->findChildren<PixmapSlider *>(), event))
+            return true;
+    }
+    if (m_MixerDlg && stepFocusedSpin(m_MixerDlg->findChildren<NumSpin *>(), event))
+        return true;
     return false;
 }
 

@@ -59,4 +59,3 @@ void TARNEX::refreshMasterVolume()
         m_MainGain->refreshFromData();
 }
 
-void TARNEX::placeListeningPoint() {}

@@ -41,6 +41,7 @@ void TARNEX::refreshChannelData(bool channelOnly)
     }
     for (Pane *pane : qAsConst(m_Panes))
         pane->refreshPane(channelOnly);
+    refreshOpenDialogs(channelOnly);
 }
 
 void TARNEX::updateLockView()

@@ -87,6 +87,19 @@ Result setBassPhase(int output, int raw);
 Result setDelay(int output, int samples, Link link = Link::Delay);
 // Delays of outputs 0..3 at once, as the listening position gives them.
 Result setFrontRearDelays(const int delays[4]);
+// Delay link group of an output: 0 none, 1..4 groups A..D (g_DelayLinkGroup).
+// Joining a group changes no delay. value: the group now held.
+constexpr int kDelayGroupCount = 4;
+Result setDelayLinkGroup(int output, int group);
+// Every delay link group cleared.
+Result clearDelayLinkGroups();
+
+// ---- mixer ------------------------------------------------------------------------
+// Level 0..100 of input (0..15) in the mix of output; follows no link table.
+// value: the level stored.
+constexpr int kMixInputCount = 16;
+constexpr int kMixLevelMax = 100;
+Result setMixLevel(int output, int input, int level);
 
 // ---- output configuration ----------------------------------------------------------
 // PEQ (false) or GEQ mode of the output and of its left/right-linked outputs;

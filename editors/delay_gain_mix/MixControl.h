@@ -1,0 +1,51 @@
+#pragma once
+// MixControl: one cell of the mixer, the level 0..100 of one input in the mix
+// of one output, as a number field and a slider. An edit writes that byte
+// alone through the edit path (the mix follows no link table); a refused
+// edit (locked data) shows the stored level again. GUI thread only.
+
+#include <QWidget>
+#include <memory>
+
+namespace Ui {
+class MixControl;
+}
+
+class NumSpin;
+class PixmapSlider;
+
+class MixControl : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit MixControl(QWidget *parent = nullptr);
+    ~MixControl() override;
+
+    void setChannel(int output) { m_Output = output; }
+    void setInput(int input) { m_Input = input; }
+    int input() const { return m_Input; }
+    int output() const { return m_Output; }
+    // Shows the stored level, held at 100, with no signal.
+    void refresh();
+    void setEnabledLook(bool enabled);
+
+    NumSpin *field() const;
+    PixmapSlider *slider() const;
+
+public slots:
+    void On_SPMIXEdit_Changed(int nPos);
+    void On_SliderMix_Changed(int nPos);
+    void On_Spin_Clicked() {}
+    void On_SpinFocus_Out() {}
+
+private:
+    int storedLevel() const;
+    // Stores v unless it is stored already; false when refused.
+    bool store(int v);
+
+    std::unique_ptr<Ui::MixControl> ui;
+    int m_Output = -1;
+    int m_Input = -1;
+    bool m_EnabledLook = false;
+};

@@ -1,0 +1,75 @@
+#pragma once
+// The mixer: how much of each input goes into each output. MixInputDlg is a
+// frameless modal dialog with six output columns (MixRouteWidget) of six
+// cells (MixControl) for inputs 1 to 4 (high level) and the left and right
+// Bluetooth/player inputs (7 and 8). Inputs without a cell keep their levels.
+// The main window refreshes the dialog while it is open and hands it key
+// presses; the dialog is built anew each time it opens. GUI thread only.
+
+#include <QDialog>
+#include <QList>
+#include <QPoint>
+
+class MixControl;
+class NumLabel;
+class NumSpin;
+class QKeyEvent;
+class QLabel;
+class QPushButton;
+
+class MixRouteWidget : public QWidget
+{
+    Q_OBJECT
+
+public:
+    static constexpr int kCells = 6;
+    explicit MixRouteWidget(QWidget *parent = nullptr);
+
+    void setChannel(int output);
+    int channel() const { return m_Output; }
+    void refreshCells();
+    void retranslate();
+    MixControl *cell(int i) const { return i >= 0 && i < kCells ? m_Cells[i] : nullptr; }
+
+public slots:
+    void Get_MixerRoute_Y() {}
+
+private:
+    MixControl *m_Cells[kCells] = {};
+    int m_Output = -1;
+};
+
+class MixInputDlg : public QDialog
+{
+    Q_OBJECT
+
+public:
+    explicit MixInputDlg(QWidget *parent = nullptr);
+
+    // Return and Enter commit the focused field and move on; Right and Left
+    // move along the fields (wrapping); Up and Down step the focused one.
+    // True when the key was used; keys are used only with a field focused.
+    bool handleKeyEvent(QKeyEvent *event);
+
+    MixRouteWidget *column(int output) const;
+    const QList<NumSpin *> &navigationList() const { return m_Navigation; }
+
+public slots:
+    void InitMixData();
+    void on_QB_CloseDlg_clicked();
+
+protected:
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+
+private:
+    MixRouteWidget *m_Columns[6] = {};
+    QLabel *m_Title = nullptr;
+    QPushButton *m_Close = nullptr;
+    NumLabel *m_Rows[6] = {};
+    QList<NumSpin *> m_Navigation;
+    bool m_Dragging = false;
+    QPoint m_DragOffset;
+};

@@ -1,0 +1,154 @@
+// NewDelayDlg: rows, refresh, key navigation, the link reset and the
+// frameless window's drag and background.
+#include "NewDelayDlg.h"
+#include "ui_NewDelayDlg.h"
+
+#include "DeviceData.h"
+#include "ModelEdit.h"
+#include "NumSpin.h"
+#include "QMsgBox.h"
+#include "SingleDelayForm.h"
+#include "UiGlobals.h"
+
+#include <QKeyEvent>
+#include <QPushButton>
+#include <QMouseEvent>
+#include <QPainter>
+#include <cmath>
+
+namespace {
+constexpr int kDragBand = 25;
+}
+
+NewDelayDlg::NewDelayDlg(QWidget *parent) : QDialog(parent), ui(new Ui::NewDelayDlg)
+{
+    ui->setupUi(this);
+    setWindowFlags(Qt::FramelessWindowHint | Qt::WindowSystemMenuHint
+                   | Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint);
+    // Only the close button closes the dialog: Return commits a field and
+    // must not press a default button, Escape does nothing.
+    for (QPushButton *b : {ui->QB_CloseDlg, ui->QBtn_Reset_Link}) {
+        b->setAutoDefault(false);
+        b->setDefault(false);
+    }
+    createRows();
+}
+
+NewDelayDlg::~NewDelayDlg() = default;
+
+SingleDelayForm *NewDelayDlg::row(int output) const
+{
+    return output >= 0 && output < kOutputCount ? m_Rows[output] : nullptr;
+}
+
+void NewDelayDlg::createRows()
+{
+    for (int i = 0; i < kOutputCount; ++i) {
+        auto *r = new SingleDelayForm(this);
+        const bool left = i % 2 == 0;
+        r->setGeometry(left ? 20 : 568, 36 + 146 * (i / 2), left ? 303 : 300, 100);
+        // Stored before its index is set: the refresh that setIndex runs
+        // marks the linked rows, this one among them.
+        m_Rows[i] = r;
+        r->setIndex(i);
+        r->show();
+    }
+    m_Navigation = findChildren<NumSpin *>();
+    applyUiScale(this);
+}
+
+void NewDelayDlg::refreshRows()
+{
+    // Out-of-range delays: one warning for the whole refresh.
+    RangeWarningBatch warnings;
+    for (SingleDelayForm *r : m_Rows)
+        r->refresh();
+}
+
+bool NewDelayDlg::handleKeyEvent(QKeyEvent *event, bool keyStatus)
+{
+    const int key = event->key();
+    const int n = m_Navigation.size();
+    for (int i = 0; i < n; ++i) {
+        NumSpin *spin = m_Navigation.at(i);
+        if (!spin->hasFocus())
+            continue;
+        switch (key) {
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+        case Qt::Key_Right:
+            m_Navigation.at((i + 1) % n)->setFocus(Qt::OtherFocusReason);
+            return true;
+        case Qt::Key_Left:
+            m_Navigation.at((i + n - 1) % n)->setFocus(Qt::OtherFocusReason);
+            return true;
+        case Qt::Key_Up:
+            spin->stepUpValue();
+            return true;
+        case Qt::Key_Down:
+            spin->stepDownValue();
+            return true;
+        default:
+            break;
+        }
+    }
+    return keyStatus
+           && (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Escape);
+}
+
+void NewDelayDlg::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Escape) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+void NewDelayDlg::on_QB_CloseDlg_clicked()
+{
+    accept();
+}
+
+void NewDelayDlg::on_QBtn_Reset_Link_clicked()
+{
+    if (showMessage(tr("是否重置延时联调设置？"), kMsgInfo, kButtonsOkCancel, 0) != 1)
+        return;
+    ModelEdit::clearDelayLinkGroups();
+    for (SingleDelayForm *r : m_Rows)
+        r->refresh();
+}
+
+void NewDelayDlg::mousePressEvent(QMouseEvent *event)
+{
+    if (event->button() == Qt::LeftButton && std::lround(event->localPos().y()) < kDragBand * g_UiScale) {
+        m_Dragging = true;
+        m_DragOffset = event->globalPos() - pos();
+    }
+    QDialog::mousePressEvent(event);
+}
+
+void NewDelayDlg::mouseMoveEvent(QMouseEvent *event)
+{
+    if (m_Dragging && event->buttons() != Qt::NoButton)
+        move(event->globalPos() - m_DragOffset);
+    QDialog::mouseMoveEvent(event);
+}
+
+void NewDelayDlg::mouseReleaseEvent(QMouseEvent *event)
+{
+    m_Dragging = false;
+    QDialog::mouseReleaseEvent(event);
+}
+
+void NewDelayDlg::paintEvent(QPaintEvent *event)
+{
+    const QString name = g_LanguageId == 2 ? QStringLiteral("Delay_Uint/CH_DelayBG")
+                                           : QStringLiteral("Delay_Uint/EN_DelayBG");
+    const QPixmap image(g_ThemeRoot + name);
+    if (!image.isNull()) {
+        QPainter painter(this);
+        painter.drawPixmap(rect(), image);
+    }
+    QDialog::paintEvent(event);
+}

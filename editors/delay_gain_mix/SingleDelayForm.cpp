@@ -1,0 +1,291 @@
+// SingleDelayForm: set-up, refresh, the delay edits with their link group,
+// polarity, group buttons and the channel button of one delay row.
+#include "SingleDelayForm.h"
+#include "ui_SingleDelayForm.h"
+
+#include "ChannelTables.h"
+#include "CustomButton.h"
+#include "DeviceData.h"
+#include "ModelEdit.h"
+#include "NewDelayDlg.h"
+#include "NumSpin.h"
+#include "PaneHost.h"
+#include "PixmapSlider.h"
+#include "UiGlobals.h"
+#include "myPushButton.h"
+
+#include <QMutexLocker>
+
+namespace {
+int storedDelay(int output)
+{
+    QMutexLocker lock(&g_ModelMutex);
+    return g_CurData.out[output].main.delay();
+}
+int storedGroup(int output)
+{
+    QMutexLocker lock(&g_ModelMutex);
+    return g_DelayLinkGroup[output];
+}
+} // namespace
+
+SingleDelayForm::SingleDelayForm(QWidget *parent)
+    : QWidget(parent), m_ImagePrefix(g_ThemeRoot + QStringLiteral("Delay_Uint/")),
+      ui(new Ui::SingleDelayForm)
+{
+    ui->setupUi(this);
+    setupControls();
+}
+
+SingleDelayForm::~SingleDelayForm() = default;
+
+NumSpin *SingleDelayForm::msSpin() const { return ui->QSpin_DelayMS; }
+NumSpin *SingleDelayForm::inchSpin() const { return ui->QSpin_DelayINCH; }
+NumSpin *SingleDelayForm::cmSpin() const { return ui->QSpin_DelayCM; }
+PixmapSlider *SingleDelayForm::slider() const { return ui->QSlider_Delay; }
+myPushButton *SingleDelayForm::phaseButton() const { return ui->QBtn_Phase; }
+myPushButton *SingleDelayForm::channelButton() const { return ui->QBtn_CH_DelayBTN; }
+
+myPushButton *SingleDelayForm::groupButton(int group) const
+{
+    switch (group) {
+    case 1: return ui->QBtn_GroudA;
+    case 2: return ui->QBtn_GroudB;
+    case 3: return ui->QBtn_GroudC;
+    case 4: return ui->QBtn_GroudD;
+    default: return nullptr;
+    }
+}
+
+void SingleDelayForm::setupControls()
+{
+    m_Output = -1;
+    ui->label_CHType->hide();
+
+    const char *const letters[4] = {"A", "B", "C", "D"};
+    for (int g = 1; g <= 4; ++g) {
+        const QString base = g_ThemeButton + QLatin1String(letters[g - 1]);
+        groupButton(g)->setImages(base + QStringLiteral("_Normal"), base + QStringLiteral("_Focus"),
+                                  base + QStringLiteral("_Sel"), base + QStringLiteral("_Sel"),
+                                  QString(), QString());
+    }
+    const QString pol = g_ThemeOutput;
+    if (g_LanguageId == 2) {
+        ui->QBtn_Phase->setImages(pol + QStringLiteral("CH_Pol_Normal"), pol + QStringLiteral("CH_Pol_Focus"),
+                                  pol + QStringLiteral("Sel_CH_Pol_Normal"),
+                                  pol + QStringLiteral("Sel_CH_Pol_Normal"), QString(), QString());
+    } else {
+        ui->QBtn_Phase->setImages(pol + QStringLiteral("EN_Pol_Normal"), pol + QStringLiteral("EN_Pol_Focus"),
+                                  pol + QStringLiteral("EN_Sel_Pol_Normal"),
+                                  pol + QStringLiteral("EN_Sel_Pol_Normal"), QString(), QString());
+    }
+    connect(ui->QBtn_CH_DelayBTN, &QPushButton::clicked, this, &SingleDelayForm::Click_CH_DelayBTN);
+
+    const std::pair<NumSpin *, int> spins[3] = {{ui->QSpin_DelayMS, kSpinDelayMs},
+                                                {ui->QSpin_DelayINCH, kSpinDelayInch},
+                                                {ui->QSpin_DelayCM, kSpinDelayCm}};
+    for (const auto &s : spins) {
+        s.first->setValueRange(0, kDelayMax);
+        s.first->setKind(s.second, false);
+    }
+
+    PixmapSlider *sl = ui->QSlider_Delay;
+    sl->setRange(0, kDelayMax);
+    sl->setGrooveImages(m_ImagePrefix + QStringLiteral("Delay_SL_Normal"),
+                        m_ImagePrefix + QStringLiteral("Delay_SL_Normal"));
+    sl->setHandleImages(m_ImagePrefix + QStringLiteral("Delay_Thumb"),
+                        m_ImagePrefix + QStringLiteral("Delay_Thumb"));
+    sl->setGrooveMargins(2, 2, 2, 0);
+
+    connect(ui->QSpin_DelayMS, &NumSpin::spinValue_Changed, this,
+            &SingleDelayForm::SLOT_SpinMSDelayChanged);
+    connect(ui->QSpin_DelayINCH, &NumSpin::spinValue_Changed, this,
+            &SingleDelayForm::SLOT_SpinINCHDelayChanged);
+    connect(ui->QSpin_DelayCM, &NumSpin::spinValue_Changed, this,
+            &SingleDelayForm::SLOT_SpinCMDelayChanged);
+    connect(sl, &PixmapSlider::valueChanged, this, &SingleDelayForm::SLOT_SliderDelayChanged);
+    connect(ui->QBtn_Delay_Add, &CustomButton::mouseClicked, this, &SingleDelayForm::SLOT_DelayAdd);
+    connect(ui->QBtn_Delay_Redu, &CustomButton::mouseClicked, this, &SingleDelayForm::SLOT_DelayRedu);
+}
+
+SingleDelayForm *SingleDelayForm::row(int output) const
+{
+    auto *dlg = qobject_cast<NewDelayDlg *>(parentWidget());
+    return dlg ? dlg->row(output) : nullptr;
+}
+
+int SingleDelayForm::group() const
+{
+    return m_Output < 0 ? 0 : storedGroup(m_Output);
+}
+
+void SingleDelayForm::setIndex(int output)
+{
+    if (output < 0 || output >= kOutputCount)
+        return;
+    m_Output = output;
+    const QString n = QString::number(output + 1);
+    const QString base = g_ThemeRoot + QStringLiteral("CH_TypeName/CHTypeName_");
+    ui->QBtn_CH_DelayBTN->setImages(base + QStringLiteral("Normal_") + n,
+                                    base + QStringLiteral("Focus_") + n,
+                                    base + QStringLiteral("Sel_") + n, QString(), QString(), QString());
+    if (g_CurOutput == output)
+        ui->QBtn_CH_DelayBTN->setSelected(true);
+    int type = 0;
+    {
+        QMutexLocker lock(&g_ModelMutex);
+        type = g_CurSys.b[16 + output];
+    }
+    const QString typeName = type < g_ChTypeNames.size() ? g_ChTypeNames.at(type) : QString();
+    ui->label_CHType->setText(QStringLiteral("(%1)").arg(typeName));
+    refresh();
+}
+
+void SingleDelayForm::showDelay()
+{
+    if (m_Output < 0)
+        return;
+    const int d = storedDelay(m_Output);
+    ui->QSpin_DelayCM->setCheckedValue(d);
+    ui->QSpin_DelayINCH->setCheckedValue(d);
+    ui->QSpin_DelayMS->setCheckedValue(d);
+    ui->QSlider_Delay->setValue(d, false);
+}
+
+void SingleDelayForm::showPhase()
+{
+    if (m_Output < 0)
+        return;
+    int polarity = 0;
+    {
+        QMutexLocker lock(&g_ModelMutex);
+        polarity = g_CurData.out[m_Output].main.polarity;
+    }
+    ui->QBtn_Phase->setSelected(polarity != 0);
+}
+
+void SingleDelayForm::refresh()
+{
+    if (m_Output < 0)
+        return;
+    showDelay();
+    const int g = group();
+    for (int i = 1; i <= 4; ++i)
+        groupButton(i)->setSelected(g == i);
+    if (m_Output != g_CurOutput)
+        ui->QBtn_CH_DelayBTN->setSelected(false);
+    showPhase();
+    if (m_Output == kOutputCount - 1)
+        markLinkedRows();
+}
+
+void SingleDelayForm::markLinkedRows()
+{
+    if (g_CurOutput < 0 || g_CurOutput >= kOutputCount)
+        return;
+    const int current = storedGroup(g_CurOutput);
+    if (current == 0)
+        return;
+    for (int i = 0; i < kOutputCount; ++i) {
+        SingleDelayForm *r = row(i);
+        if (i != g_CurOutput && r && storedGroup(i) == current)
+            r->channelButton()->setSelected(true);
+    }
+}
+
+void SingleDelayForm::unmarkUnlinkedRows()
+{
+    if (g_CurOutput < 0 || g_CurOutput >= kOutputCount)
+        return;
+    const int own = group();
+    if (m_Output == g_CurOutput) {
+        for (int i = 0; i < kOutputCount; ++i) {
+            const int g = storedGroup(i);
+            SingleDelayForm *r = row(i);
+            if (r && g != 0 && g != own)
+                r->channelButton()->setSelected(false);
+        }
+    } else if (own != storedGroup(g_CurOutput)) {
+        ui->QBtn_CH_DelayBTN->setSelected(false);
+    }
+}
+
+void SingleDelayForm::delayEdited(int nDelay, QObject *source)
+{
+    if (m_Output < 0)
+        return;
+    const ModelEdit::Result r = ModelEdit::setDelay(m_Output, nDelay, ModelEdit::Link::Delay);
+    if (r.refused) {
+        showDelay();
+        return;
+    }
+    if (!r.changed) {
+        // The same delay, or one held at its limit: shown as stored.
+        showDelay();
+        return;
+    }
+    // The other controls of the row (the edited one keeps its text).
+    const int d = storedDelay(m_Output);
+    for (NumSpin *s : {ui->QSpin_DelayINCH, ui->QSpin_DelayMS, ui->QSpin_DelayCM}) {
+        if (s != source)
+            s->setCheckedValue(d);
+    }
+    if (source != ui->QSlider_Delay)
+        ui->QSlider_Delay->setValue(d, false);
+    for (int j : r.linked) {
+        if (SingleDelayForm *other = row(j))
+            other->showDelay();
+    }
+    paneHost()->placeListeningPoint();
+}
+
+void SingleDelayForm::SLOT_SpinMSDelayChanged(int nDelay) { delayEdited(nDelay, ui->QSpin_DelayMS); }
+void SingleDelayForm::SLOT_SpinINCHDelayChanged(int nDelay) { delayEdited(nDelay, ui->QSpin_DelayINCH); }
+void SingleDelayForm::SLOT_SpinCMDelayChanged(int nDelay) { delayEdited(nDelay, ui->QSpin_DelayCM); }
+void SingleDelayForm::SLOT_SliderDelayChanged(int nDelay) { delayEdited(nDelay, ui->QSlider_Delay); }
+
+void SingleDelayForm::SLOT_DelayAdd() { ui->QSlider_Delay->stepUp(); }
+void SingleDelayForm::SLOT_DelayRedu() { ui->QSlider_Delay->stepDown(); }
+
+void SingleDelayForm::groupClicked(int g)
+{
+    if (m_Output < 0)
+        return;
+    const bool wasSelected = groupButton(g)->isSelected();
+    const ModelEdit::Result r = ModelEdit::setDelayLinkGroup(m_Output, wasSelected ? 0 : g);
+    const int now = group();
+    for (int i = 1; i <= 4; ++i)
+        groupButton(i)->setSelected(now == i);
+    if (r.refused)
+        return;
+    unmarkUnlinkedRows();
+    markLinkedRows();
+}
+
+void SingleDelayForm::on_QBtn_Phase_clicked()
+{
+    if (m_Output < 0)
+        return;
+    const ModelEdit::Result r = ModelEdit::togglePolarity(m_Output, ModelEdit::Link::Delay);
+    showPhase();
+    if (r.refused)
+        return;
+    paneHost()->refreshStrip(m_Output);
+    for (int j : r.linked) {
+        paneHost()->refreshStrip(j);
+        if (SingleDelayForm *other = row(j))
+            other->showPhase();
+    }
+}
+
+void SingleDelayForm::Click_CH_DelayBTN()
+{
+    if (m_Output < 0)
+        return;
+    paneHost()->selectOutput(m_Output);
+    for (int i = 0; i < kOutputCount; ++i) {
+        if (SingleDelayForm *r = row(i))
+            r->channelButton()->setSelected(i == m_Output);
+    }
+    markLinkedRows();
+}
