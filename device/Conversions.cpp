@@ -174,13 +174,15 @@ int isoFreqIndex(int hz)
 
 double roundDecimals(double x, int n)
 {
-    if (n < 0)
-        n = 0;
-    if (!std::isfinite(x))
+    // Past about 340 decimals 10^(n+1) is infinite for every double, so larger
+    // counts change nothing; capping also keeps n + 1 from overflowing.
+    n = std::clamp(n, 0, 340);
+    if (!std::isfinite(x) || x == 0.0)
         return x;
     const double scale = std::pow(10.0, n + 1);
     const double scaled = x * scale;
-    if (std::fabs(scaled) > 9e15)   // beyond exact integers: nothing left to round
+    // Beyond exact integers (or an infinite scale) there is nothing left to round.
+    if (!std::isfinite(scaled) || std::fabs(scaled) > 9e15)
         return x;
     const bool negative = scaled < 0;
     long long t = (long long)std::fabs(scaled);
