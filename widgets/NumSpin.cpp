@@ -111,12 +111,16 @@ QString NumSpin::rangeWarningName() const
 void NumSpin::setCheckedValue(int raw)
 {
     m_workValue = raw;
-    const bool outside = raw > m_maximum || raw < m_minimum;
-    // The value is in place before the warning's own event loop runs, so a
-    // refresh during the warning is not overwritten afterwards.
-    setValue(raw);
-    if (outside)
+    const unsigned serial = ++m_checkedSerial;
+    if (raw > m_maximum || raw < m_minimum) {
+        // The warning comes first; its event loop may run a refresh that
+        // hands this field a newer value, or delete the field.
+        QPointer<NumSpin> self(this);
         showRangeWarning(raw);
+        if (!self || serial != m_checkedSerial)
+            return;
+    }
+    setValue(raw);
 }
 
 void NumSpin::showRangeWarning(int raw)

@@ -48,7 +48,8 @@ public:
     int offset() const { return m_offset; }
 
     // Shows a device value: range check (warning box), then the value is set,
-    // clamped to the range. Emits no signal of this class.
+    // clamped to the range, unless a newer value was shown while the box was
+    // open. Emits no signal of this class.
     void setCheckedValue(int raw);
     // Takes the typed text. Text that still reads as the current value
     // commits nothing and emits nothing.
@@ -109,4 +110,5 @@ private:
     int m_offset = 0;
     bool m_stepUpward = false;
     bool m_labelLinked = false;
+    unsigned m_checkedSerial = 0;   // counts setCheckedValue calls
 };
