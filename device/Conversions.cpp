@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <limits>
 
 namespace {
 
@@ -44,14 +45,6 @@ QTextCodec *gbkCodec()
 }
 
 std::atomic<QTextCodec *> s_NameCodec{nullptr};
-
-// Truncates toward zero like a cast, but keeps out-of-range values in range.
-int truncToInt(double v)
-{
-    if (std::isnan(v))
-        return 0;
-    return int(std::clamp(v, -2147483648.0, 2147483647.0));
-}
 
 float toFloat(double v)
 {
@@ -171,6 +164,14 @@ int isoFreqIndex(int hz)
 }
 
 // ---- numbers and files -------------------------------------------------------
+
+int truncToInt(double v)
+{
+    if (std::isnan(v))
+        return 0;
+    return int(std::clamp(v, double(std::numeric_limits<int>::min()),
+                          double(std::numeric_limits<int>::max())));
+}
 
 double roundDecimals(double x, int n)
 {

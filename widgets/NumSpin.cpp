@@ -16,20 +16,10 @@
 #include <QShortcut>
 #include <QTimer>
 #include <QWheelEvent>
-#include <cmath>
-#include <limits>
 
 namespace {
 
 bool s_warningOpen = false;     // one range warning at a time, process-wide
-
-int truncToInt(double x)
-{
-    if (std::isnan(x))
-        return 0;
-    return int(std::trunc(qBound(double(std::numeric_limits<int>::min()), x,
-                                 double(std::numeric_limits<int>::max()))));
-}
 
 } // namespace
 

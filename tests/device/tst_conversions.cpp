@@ -346,6 +346,11 @@ void TestConversions::numberChecks()
     QVERIFY(isInf(std::numeric_limits<double>::infinity()));
     QVERIFY(isInf(-std::numeric_limits<double>::infinity()));
     QVERIFY(!isInf(1e308));
+    QCOMPARE(truncToInt(2.9), 2);
+    QCOMPARE(truncToInt(-2.9), -2);
+    QCOMPARE(truncToInt(std::nan("")), 0);
+    QCOMPARE(truncToInt(1e300), std::numeric_limits<int>::max());
+    QCOMPARE(truncToInt(-std::numeric_limits<double>::infinity()), std::numeric_limits<int>::min());
     QCOMPARE(gainToDb(600), 0.0);
     QCOMPARE(gainToDb(0), -60.0);
     QCOMPARE(gainToDb(720), 12.0);
