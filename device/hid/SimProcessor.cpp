@@ -85,7 +85,7 @@ PresetData *SimProcessor::preset(int value)
 {
     if (value == 0)
         return &m_current;
-    if (value >= 1 && value <= kStoredPresetCount)
+    if (isStoredPresetNumber(value))
         return &m_presets[value - 1];
     return nullptr;
 }
@@ -195,7 +195,7 @@ QByteArray SimProcessor::readPayload(const FrameHeader &h, bool wrongVersion, bo
             return r;
         }
         // Recall of a stored preset, output by output.
-        if (h.value >= 1 && h.value <= kStoredPresetCount) {
+        if (isStoredPresetNumber(h.value)) {
             const PresetData &from = m_presets[h.value - 1];
             m_current.out[h.channel] = from.out[h.channel];
             if (h.channel == 0)
