@@ -39,7 +39,7 @@ NumSpin::NumSpin(QWidget *parent)
 
 NumSpin::~NumSpin() = default;
 
-void NumSpin::setKind(int kind, bool refresh)
+void NumSpin::setKind(NumSpinKind kind, bool refresh)
 {
     m_kind = kind;
     if (refresh)

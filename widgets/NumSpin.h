@@ -11,7 +11,8 @@
 class NumLabel;
 class QRegularExpressionValidator;
 
-enum NumSpinKind {
+// Takes every int: a kind above the named ones shows "null".
+enum NumSpinKind : int {
     kSpinQ = 0,
     kSpinEqFreq = 1,
     kSpinEqGain = 2,
@@ -39,8 +40,8 @@ public:
     explicit NumSpin(QWidget *parent = nullptr);
     ~NumSpin() override;
 
-    void setKind(int kind, bool refresh);
-    int kind() const { return m_kind; }
+    void setKind(NumSpinKind kind, bool refresh);
+    NumSpinKind kind() const { return m_kind; }
     void setValueRange(int min, int max);
     void setStep(double step);
     double step() const { return m_step; }
@@ -103,7 +104,7 @@ private:
     QRegularExpressionValidator *m_validator = nullptr;
     QPointer<NumLabel> m_linkedLabel;
     int m_workValue = 0;
-    int m_kind = 0;
+    NumSpinKind m_kind = kSpinQ;
     int m_minimum = 0;      // the range starts as the spin box's own 0..99
     int m_maximum = 99;
     double m_step = 0.0;

@@ -28,7 +28,7 @@ struct Setup {
 
 void configure(NumSpin &spin, const Setup &s)
 {
-    spin.setKind(s.kind, false);
+    spin.setKind(NumSpinKind(s.kind), false);
     spin.setValueRange(s.min, s.max);
     spin.setStep(s.step);
     spin.setOffset(s.offset);
