@@ -2,10 +2,12 @@
 #include "ui_AboutDlg.h"
 
 #include "DeviceData.h"
+#include "ProductStrings.h"
 #include "TopBandDrag.h"
 #include "UiGlobals.h"
 
 #include <QMutexLocker>
+#include <QPixmap>
 
 QString serialLineFromInfo(const uint8_t *bytes, int length)
 {
@@ -28,6 +30,10 @@ AboutDlg::AboutDlg(QWidget *parent) : QDialog(parent), ui(new Ui::AboutDlg)
     ui->QLabel_About_DrivceVersion->setTextFormat(Qt::PlainText);
     ui->QLabel_About_softwareVersion->setTextFormat(Qt::PlainText);
     ui->label_SN->setTextFormat(Qt::PlainText);
+    // The top of the box carries the program's logo and name.
+    ui->QLabel_About_Logo->setPixmap(QPixmap(g_ThemePublic + QStringLiteral("About_Logo")));
+    ui->QLabel_About_Name->setTextFormat(Qt::PlainText);
+    ui->QLabel_About_Name->setText(g_ProductName);
     ui->QLabel_About_copyright->setText(
         tr("版权所有 © %1，保留所有权利。").arg(g_MakerName));
     fillAboutTexts();

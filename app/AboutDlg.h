@@ -1,6 +1,6 @@
 #pragma once
-// The about box: the program's version tag, the device's version text and,
-// when the device reports one, its serial-number text.
+// The about box: the program's logo and name, its version tag, the device's
+// version text and, when the device reports one, its serial-number text.
 
 #include <QDialog>
 #include <QPoint>

@@ -1,6 +1,7 @@
 #include "SetLanguage.h"
 
 #include "DeviceData.h"
+#include "ProductStrings.h"
 #include "UiGlobals.h"
 
 #include <QCoreApplication>

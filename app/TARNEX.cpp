@@ -5,8 +5,10 @@
 #include "ChannelTables.h"
 #include "DataCommunication.h"
 #include "DeviceData.h"
+#include "ProductStrings.h"
 #include "LoadDisplayDlg.h"
 #include "NoPowerFrom.h"
+#include "Pane.h"
 #include "QMsgBox.h"
 #include "SetLanguage.h"
 #include "UiGlobals.h"
@@ -53,10 +55,6 @@ const char *const kChTypeNames[kChannelTypeCount] = {
     QT_TRANSLATE_NOOP("TARNEX", "超低"),
 };
 
-int scaled(int v)
-{
-    return int(v * g_UiScale);
-}
 } // namespace
 
 TARNEX::TARNEX(QWidget *parent) : QDialog(parent), ui(new Ui::TARNEX)
@@ -78,6 +76,7 @@ TARNEX::~TARNEX()
     ui = nullptr;
     if (g_MainWindow == this)
         g_MainWindow = nullptr;
+    clearPaneHost(this);
     if (g_NotifyWindow == this)
         g_NotifyWindow = nullptr;
 }
@@ -104,6 +103,7 @@ void TARNEX::createChildWidgets()
 
     g_NotifyWindow = this;
     g_MainWindow = this;
+    setPaneHost(this);
     m_UsbTool.registerDeviceNotification();
     if (UdevMonitor *monitor = HID_UsbTool::deviceMonitor()) {
         connect(monitor, &UdevMonitor::deviceArrived, this, &TARNEX::handleDeviceArrival);
@@ -124,6 +124,7 @@ void TARNEX::createChildWidgets()
     ui->QLabel_CurEffName->setTextFormat(Qt::PlainText);
 
     setupImageButtons();
+    createEqGraph();
 
     // The panes of the page (master volume at 57,540; input source and
     // device presets in their hosts; listening position at 0,230; the EQ
@@ -139,10 +140,15 @@ void TARNEX::createChildWidgets()
     m_LoadDlg = new LoadDisplayDlg(nullptr);
     m_LoadDlg->hide();
 
+    createPresetWidgets();
+
     // The status-report hold: a window restarted by every call, ended by
     // its timeout.
     m_LampTimer = new QTimer(this);
-    connect(m_LampTimer, &QTimer::timeout, m_LampTimer, &QTimer::stop);
+    connect(m_LampTimer, &QTimer::timeout, this, [this] {
+        m_LampTimer->stop();
+        g_LampHold = false;
+    });
 
     scaleAndCenter();
 }
@@ -218,12 +224,7 @@ void TARNEX::setupImageButtons()
 
 void TARNEX::scaleAndCenter()
 {
-    const QList<QWidget *> children = findChildren<QWidget *>();
-    for (QWidget *w : children) {
-        w->resize(scaled(w->width()), scaled(w->height()));
-        w->move(scaled(w->x()), scaled(w->y()));
-    }
-    resize(scaled(width()), scaled(height()));
+    applyUiScale(this);
 
     QRect available(0, 0, width(), height());
     if (QScreen *screen = QGuiApplication::primaryScreen())
@@ -246,8 +247,8 @@ void TARNEX::retranslateMainWindow()
 {
     initCHTypeNames();
     ui->QBtn_LinkUSB->setTexts(tr("未连接"), tr("已连接"));
-    // The preset-file and options menus re-translate themselves here once
-    // they are on the page.
+    ui->QB_File_Menu->retranslateMenu();
+    // The options menu re-translates itself here once it is on the page.
     ui->QBtn_RL_Link->setTexts(tr("不联调"), tr("联调"));
     ui->QBtn_Encry->setTexts(tr("加密"), tr("解密"));
     ui->QBtn_EQ_Bypass->setTexts(tr("恢复EQ"), tr("直通EQ"));
@@ -255,8 +256,8 @@ void TARNEX::retranslateMainWindow()
     ui->QBtn_EQ_Reset->setTexts(tr("重置EQ"), QString());
     ui->QBtn_PEQ_GEQ->setTexts(tr("参量均衡"), tr("图示均衡"));
     ui->QBtn_Mixer->setTexts(tr("混音"), tr("EQ"));
-    // The panes (strips, master volume, crossover, curve visibility, device
-    // presets, input source, listening position) re-translate here too.
+    for (Pane *pane : qAsConst(m_Panes))
+        pane->retranslatePane();
     m_NoPowerFrom->retranslate();
     ui->retranslateUi(this);
     if (g_Linked)

@@ -11,11 +11,14 @@
 //                         and the default-source dialog, the window's close
 //   TARNEX_Startup.cpp    the start-up steps that main() runs around it
 //
-// A pane that is added to the page gets its member here, its construction
-// step in createChildWidgets() and its refresh step in refreshChannelData().
+// A pane of the page is built in createChildWidgets() and listed there once
+// with addPane(): the list refreshes, retranslates and locks every pane.
+// Panes reach the dialog only through its PaneHost interface
+// (TARNEX_Panes.cpp).
 
 #include "DataCommunication.h"
 #include "HID_UsbTool.h"
+#include "PaneHost.h"
 
 #include <QDialog>
 #include <QElapsedTimer>
@@ -27,8 +30,10 @@
 #include <atomic>
 
 class LoadDisplayDlg;
+class MCUPresetDlg;
 class NoPowerFrom;
 class NumSpin;
+class Pane;
 class QTimer;
 
 namespace Ui {
@@ -36,10 +41,11 @@ class TARNEX;
 }
 
 class TARNEX;
-// The main window, from its construction on (after its form is built).
+// The main window, from its construction on (after its form is built). GUI
+// thread only; panes reach it through paneHost() instead.
 extern TARNEX *g_MainWindow;
 
-class TARNEX : public QDialog
+class TARNEX : public QDialog, public PaneHost
 {
     Q_OBJECT
 
@@ -68,13 +74,45 @@ public:
     // True while an arrival retries the open.
     bool isArrivalRetryRunning() const;
 
-    // ---- refresh and views ----------------------------------------------
+    // ---- panes -----------------------------------------------------------
+    // Lists a pane of the page: it is refreshed, retranslated and, when the
+    // password lock covers it, locked with the data (master volume is not).
+    enum class LockCover { Covered, NotCovered };
+    void addPane(Pane *pane, LockCover cover = LockCover::Covered);
+    const QList<Pane *> &panes() const { return m_Panes; }
+
+    // ---- PaneHost ----------------------------------------------------------
+    void selectOutput(int output) override;
     // channelOnly: only what depends on the current output.
-    void refreshChannelData(bool channelOnly);
+    void refreshChannelData(bool channelOnly) override;
+    void showLinkedStrips() override;
+    void pauseLampUpdates() override;
+    void refreshStrip(int output) override;
+    void refreshStripBassPhase(int output) override;
+    void setStripSoloChecked(int output, bool checked) override;
+    void refreshMasterVolume() override;
+    void placeListeningPoint() override;
+
+    // ---- refresh and views ----------------------------------------------
     void updateLockView();
     // Entry points of the options menu; both dialogs run modally.
     void showAboutBox();
     void showDefaultSourceDialog();
+
+    // ---- presets, files and the lock (TARNEX_Presets.cpp, TARNEX_Lock.cpp) ----
+    MCUPresetDlg *presetBar() const { return m_PresetBar; }
+    // New data replaced the old: no solo and no link survives.
+    void clearSoloAndLinks();
+    void resetChannelLinks();
+    void resetRLLink();
+    // Factory reset (TARNEX_Factory.cpp): the embedded whole-machine file,
+    // copied to the Documents folder, is loaded and sent to the device.
+    void loadFactoryDefault();
+    bool copyFactoryDefaultFile();
+    QString factoryFilePath() const { return m_FactoryPath; }
+    // The file copied from; empty: the embedded one (tests point elsewhere).
+    void setFactoryResource(const QString &path) { m_FactoryResource = path; }
+    QString factoryResource() const;
 
     // Fills g_ChTypeNames with the current translations.
     void initCHTypeNames();
@@ -102,6 +140,7 @@ public slots:
     void SLOT_ReDataOver();
     void SLOT_ReLampDataOver();
 
+    void on_QBtn_Encry_clicked();
     void on_QBtn_Mixer_clicked();
     void on_QBtn_Delay_clicked();
 
@@ -117,6 +156,10 @@ protected:
 
 private:
     void createChildWidgets();
+    void createPresetWidgets();
+    // The EQ graph and the curve-visibility column (TARNEX_EqGraph.cpp).
+    void createEqGraph();
+    void onEqGraphEdited(int item, bool redrawn);
     void loadFileSettings();
     void setupImageButtons();
     void scaleAndCenter();
@@ -151,9 +194,13 @@ private:
     bool m_GeqMode = false;
     bool m_PhaseUnlocked = false;
 
+    MCUPresetDlg *m_PresetBar = nullptr;
     QTimer *m_LampTimer = nullptr;
     QString m_FactoryPath;
+    QString m_FactoryResource;
     QList<NumSpin *> m_NavigationList;
+    QList<Pane *> m_Panes;
+    QList<Pane *> m_LockedPanes;      // the panes the password lock covers
 
     // Background of the current language, loaded once per language.
     QPixmap m_Background;

@@ -6,6 +6,7 @@
 #include "Conversions.h"
 #include "DataCommunication.h"
 #include "DeviceData.h"
+#include "ProductStrings.h"
 #include "LoadDisplayDlg.h"
 #include "QMsgBox.h"
 
@@ -74,8 +75,7 @@ void TARNEX::hearLink(DataCommunication *link, Signal signal, Handler handler, Q
 void TARNEX::startDataThread()
 {
     g_Linked = true;
-    // The preset-file menu's whole-machine entries follow the link once the
-    // menu is on the page.
+    ui->QB_File_Menu->setLinkedActionsEnabled(true);
     ui->QBtn_LinkUSB->setSelected(g_Linked, false);
 
     auto *link = new DataCommunication;
@@ -84,8 +84,8 @@ void TARNEX::startDataThread()
     hearLink(link, &DataCommunication::USB_Closed, [this] { SLOT_USB_UnLink(true); });
     hearLink(link, &DataCommunication::reDataOver, [this] { SLOT_ReDataOver(); });
     hearLink(link, &DataCommunication::reLampDataOver, [this] { SLOT_ReLampDataOver(); });
-    // readOutAllData goes to the preset-file menu's whole-machine save once
-    // the menu is on the page.
+    hearLink(link, &DataCommunication::readOutAllData,
+             [this] { ui->QB_File_Menu->SaveAllPresetFile(); });
     hearLink(link, &DataCommunication::updateEffName, [this] { SLOT_Show_CurEffName(); });
     // The bulk slots emit these three in the GUI thread: queued, so that
     // the modal loading dialog does not run inside the slot that queued.
@@ -118,8 +118,7 @@ void TARNEX::SLOT_USB_UnLink(bool mShowDlg)
 {
     if (g_Linked) {
         ui->QBtn_LinkUSB->setSelected(false, false);
-        // The preset-file menu's whole-machine entries are disabled here
-        // once the menu is on the page.
+        ui->QB_File_Menu->setLinkedActionsEnabled(false);
         ui->label_Led->setEnabled(false);
         stopDataThread();
 

@@ -7,6 +7,7 @@
 #include "DefaultSourceDlg.h"
 #include "DeviceData.h"
 #include "NoPowerFrom.h"
+#include "Pane.h"
 #include "UiGlobals.h"
 
 #include <QApplication>
@@ -35,7 +36,8 @@ void TARNEX::refreshChannelData(bool channelOnly)
         updateLockView();
         ui->QBtn_Encry->setSelected(g_Locked, false);
     }
-    // Each pane of the page refreshes itself from the model here.
+    for (Pane *pane : qAsConst(m_Panes))
+        pane->refreshPane(channelOnly);
 }
 
 void TARNEX::updateLockView()
@@ -50,6 +52,10 @@ void TARNEX::updateLockView()
         ui->QBtn_Encry->setText(tr("加密"));
         m_NoPowerFrom->hide();
     }
+    // The lock rule, for every covered pane at once: no mouse, keys, wheel
+    // or focus while the data are locked.
+    for (Pane *pane : qAsConst(m_LockedPanes))
+        pane->setPaneLocked(g_Locked);
 }
 
 void TARNEX::SLOT_ReDataOver()

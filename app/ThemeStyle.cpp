@@ -1,6 +1,7 @@
 #include "ThemeStyle.h"
 
 #include "DeviceData.h"
+#include "ProductStrings.h"
 #include "UiGlobals.h"
 
 #include <QApplication>

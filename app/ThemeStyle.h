@@ -1,12 +1,13 @@
 #pragma once
 // Skins: the application style sheet and the image-folder prefixes.
 
+#include "UiGlobals.h"
 #include <QList>
 #include <QString>
 #include <QStringList>
 
 // Each skin: id (decimal text), folder, display name, thumbnail folder.
-extern QList<QStringList> g_ThemeTable;
+extern QList<QStringList> g_ThemeTable;     // GUI thread only, like g_ThemeId
 // The skin applied at start.
 extern int g_ThemeId;
 

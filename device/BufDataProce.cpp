@@ -53,12 +53,12 @@ QByteArray writePayload(const FrameHeader &h)
             if (isStoredPresetNumber(v))
                 return rawBytes(g_StoredPresets[v - 1].name, kNameSentBytes);
             return {};
-        case kSysMain: return rawBytes(g_SentSys.b + 0, kItemSize);
-        case kSysMisc: return rawBytes(g_SentSys.b + 8, kItemSize);
-        case kSysChTypes: return rawBytes(g_SentSys.b + 16, kItemSize);
+        case kSysMain:
+        case kSysMisc:
+        case kSysChTypes:
         case kSysItem7:
-        case kSysPreset: return rawBytes(g_SentSys.b + 24, kItemSize);
-        case kSysMixer: return rawBytes(g_SentSys.b + 32, kItemSize);
+        case kSysPreset:
+        case kSysMixer: return rawBytes(g_SentSys.b + sysItemOffset(h.channel), kItemSize);
         default: return {};
         }
     default:

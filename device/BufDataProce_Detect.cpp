@@ -131,20 +131,20 @@ bool compareSystem(Emissions &out)
 {
     uint8_t *sent = g_SentSys.b;
     const uint8_t *cur = g_CurSys.b;
-    if (syncAll(sent + 0, cur + 0, kItemSize)) {
+    if (syncAll(sent + sysItemOffset(kSysMain), cur + sysItemOffset(kSysMain), kItemSize)) {
         out.append({Sig::Sys, kSysMain, 0});
         return true;
     }
-    if (syncAll(sent + 8, cur + 8, kItemSize)) {
+    if (syncAll(sent + sysItemOffset(kSysMisc), cur + sysItemOffset(kSysMisc), kItemSize)) {
         out.append({Sig::Sys, kSysMisc, 0});
         return true;
     }
     // Bytes 16..23 (channel types) are never compared.
-    if (syncFirst(sent + 24, cur + 24, kItemSize)) {
+    if (syncFirst(sent + sysItemOffset(kSysPreset), cur + sysItemOffset(kSysPreset), kItemSize)) {
         out.append({Sig::Sys, kSysPreset, 0});
         return true;
     }
-    if (syncAll(sent + 32, cur + 32, kItemSize)) {
+    if (syncAll(sent + sysItemOffset(kSysMixer), cur + sysItemOffset(kSysMixer), kItemSize)) {
         out.append({Sig::Sys, kSysMixer, 0});
         return true;
     }

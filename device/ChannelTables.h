@@ -59,9 +59,11 @@ struct LinkPair {
     int valid = 0;      // 0 or 1
 };
 constexpr int kLRPairCount = 3;
-extern LinkPair g_LRPairs[kLRPairCount];
+extern LinkPair g_LRPairs[kLRPairCount];   // guarded by g_ModelMutex
 
 // ---- link tables (one entry per output) -------------------------------------
+// Written by the GUI thread; guarded by g_ModelMutex, which the edit path
+// holds while it follows them.
 extern int g_LinkGroup[kOutputCount];       // equal ids share EQ edits; initially own index
 extern int g_LRLinkGroup[kOutputCount];     // 0 none; equal non-zero ids share polarity, mute, gain, crossover
 extern int g_LRLinkMode;                    // 0 none, 1 chosen groups, 2 all pairs

@@ -21,7 +21,8 @@ extern const std::array<double, kQTableSize> g_QTable;
 extern const std::array<double, kGridSize> g_GridFreqs;
 extern const std::array<int, kIsoFreqCount> g_IsoFreqs;
 
-// Delay display units.
+// Delay display units. The unit and the temperature are set by the windows:
+// GUI thread only.
 enum DelayUnit { kUnitMs = 4, kUnitCm = 5, kUnitInch = 6 };
 extern int g_DelayUnit;                 // initially kUnitMs
 extern const double g_SamplePeriodMs;   // 1/48 ms

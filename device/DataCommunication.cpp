@@ -4,11 +4,11 @@
 #include "DeviceData.h"
 #include "DeviceFrames.h"
 #include "HID_UsbTool.h"
+#include "RequestFlags.h"
 
 #include <QDeadlineTimer>
 #include <QMetaObject>
 #include <QMutexLocker>
-#include <cstring>
 #include <memory>
 
 QList<QByteArray> g_SendQueue;
@@ -17,7 +17,7 @@ QList<int> g_SendCommand;
 QMutex g_SendQueueMutex;
 
 std::atomic<bool> g_UpgradeRunning{false};
-bool g_UpgradeMode = false;
+std::atomic<bool> g_UpgradeMode{false};
 std::atomic<int> g_InFlightCommand{0};
 
 namespace {
@@ -26,7 +26,6 @@ namespace {
 quint64 s_queueGeneration = 1;
 
 constexpr int kIdleWaitMs = 20;     // not linked, device closed, or link lost
-constexpr int kReadSliceMs = 50;    // a blocked read looks at the stop flag this often
 
 void clearQueueLocked()
 {
@@ -41,6 +40,10 @@ DataCommunication::DataCommunication(QObject *parent)
     : QThread(parent)
     , m_proc(new BufDataProce(this))
 {
+    // Connected first, so that it has run before DownPresetFile, in
+    // whichever thread the detector runs.
+    connect(m_proc, &BufDataProce::sendPresetFile, this, [this] { m_downloadHanded = true; },
+            Qt::DirectConnection);
     connect(m_proc, &BufDataProce::sendSYSData, this, &DataCommunication::SendSYSID);
     connect(m_proc, &BufDataProce::delPGGroup, this, &DataCommunication::DelPGGroupID);
     connect(m_proc, &BufDataProce::sendMusicData, this, &DataCommunication::SendMusicDataID);
@@ -68,6 +71,7 @@ DataCommunication::~DataCommunication()
     }
     quit();
     wait();
+    dropHandedDownload();
 }
 
 bool DataCommunication::stopping() const
@@ -88,11 +92,25 @@ bool DataCommunication::stopLink(int waitMs)
         QMutexLocker w(&m_wakeMutex);
         m_wake.wakeAll();
     }
-    if (!isRunning())
-        return true;
     if (QThread::currentThread() == this)
         return false;
-    return wait(QDeadlineTimer(qMax(0, waitMs)));
+    if (isRunning() && !wait(QDeadlineTimer(qMax(0, waitMs))))
+        return false;
+    // The thread has ended, so its detector hands nothing over any more.
+    dropHandedDownload();
+    return true;
+}
+
+void DataCommunication::dropHandedDownload()
+{
+    // A download the detector handed over and this stopped link never
+    // served: its request would otherwise stay up, and the next bulk
+    // request would be served as this download.
+    if (!m_downloadHanded.exchange(false))
+        return;
+    QMutexLocker lock(&g_ModelMutex);
+    g_SendCurrentRequest = false;
+    g_SendAllPresetsRequest = false;
 }
 
 void DataCommunication::pause(int ms)
@@ -233,10 +251,13 @@ void DataCommunication::linkCycle()
         return;
     }
     // The link keeps the device it started on; a device opened later
-    // belongs to the link started for it.
+    // belongs to the link started for it. Whether that device is still
+    // there is found by the I/O itself (the idle link polls it), never by
+    // asking the handle: a handle whose device has gone may report itself
+    // closed, and the link would then wait quietly for ever.
     if (!m_io)
         m_io = HID_UsbTool::currentHandle();
-    if (!m_io || !m_io->isOpen()) {
+    if (!m_io) {
         pause(kIdleWaitMs);
         return;
     }
@@ -266,11 +287,13 @@ bool DataCommunication::writeHead(const QByteArray &frame)
         removeHead(m_headGeneration);
         return false;
     }
-    QByteArray report(kReportSize, '\0');
+    const HID_UsbTool::StopCheck stop = [this] { return stopping(); };
+    QByteArray report(g_ReportLength, '\0');
     while (m_proc->nextReport(reinterpret_cast<uint8_t *>(report.data()))) {
         if (stopping())
             return false;
-        const HidIo r = HID_UsbTool::writeReport(m_io, reinterpret_cast<const uint8_t *>(report.constData()));
+        const HidIo r = HID_UsbTool::writeReport(
+            m_io, reinterpret_cast<const uint8_t *>(report.constData()), stop);
         if (stopping())
             return false;
         if (r != HidIo::Ok || !g_UsbOpen.load()) {
@@ -281,59 +304,21 @@ bool DataCommunication::writeHead(const QByteArray &frame)
     return true;
 }
 
-DataCommunication::ReadResult DataCommunication::readOneReport(int timeoutMs)
-{
-    QElapsedTimer waited;
-    waited.start();
-    QByteArray report;
-    for (;;) {
-        if (stopping())
-            return ReadResult::Stopped;
-        if (!g_UsbOpen.load())
-            return ReadResult::Closed;
-        const int left = timeoutMs - int(waited.elapsed());
-        if (left <= 0)
-            return ReadResult::TimedOut;
-        const HidIo r = m_io->read(report, qMin(left, kReadSliceMs));
-        if (r == HidIo::Ok)
-            break;
-        if (r == HidIo::Timeout)
-            continue;
-        if (r == HidIo::Closed)
-            return stopping() ? ReadResult::Stopped : ReadResult::Closed;
-        return ReadResult::Failed;
-    }
-    uint8_t buf[kReportSize] = {};
-    std::memcpy(buf, report.constData(), size_t(qMin(int(report.size()), kReportSize)));
-    buf[0] = 0;
-    bool allZero = true;
-    for (int i = 1; i < kReportSize && allZero; ++i)
-        allZero = buf[i] == 0;
-    if (allZero)
-        pause(kZeroReportPauseMs);
-    std::memcpy(m_readReport, buf, sizeof m_readReport);
-    return ReadResult::Report;
-}
-
 void DataCommunication::readReply()
 {
     m_receiver.reset();
+    const HID_UsbTool::StopCheck stop = [this] { return stopping(); };
     for (;;) {
         // Each read waits at most 5000 ms, and never past the cycle's budget.
         const int left = kReplyBudgetMs - int(m_cycleStart.elapsed());
-        const ReadResult r = readOneReport(qBound(1, left, kReadWaitMs));
-        switch (r) {
-        case ReadResult::Stopped:
-        case ReadResult::Closed:
-            return;                          // the device was closed: quietly
-        case ReadResult::TimedOut:
-            m_io->purge();
+        switch (HID_UsbTool::readReport(m_io, m_readReport, qBound(1, left, kReadWaitMs), stop)) {
+        case HidIo::Closed:
+            return;                          // stopped, or the device was closed: quietly
+        case HidIo::Timeout:                 // (the read has purged the device)
+        case HidIo::Failed:
             loseLink();
             return;
-        case ReadResult::Failed:
-            loseLink();
-            return;
-        case ReadResult::Report:
+        case HidIo::Ok:
             break;
         }
         if (feedReport(m_readReport))

@@ -55,9 +55,11 @@ extern QList<int> g_SendCommand;        // upgrade mode: bootloader command of t
 extern QMutex g_SendQueueMutex;
 
 // ---- firmware-upgrade state ---------------------------------------------------
-// Written by the GUI thread; the link's upgrade cycle reads them.
+// Atomic, no lock: written by the GUI thread (the main window starts and ends
+// the upgrade) and read by both threads; g_InFlightCommand is also written by
+// the link's upgrade cycle.
 extern std::atomic<bool> g_UpgradeRunning;  // the link runs the upgrade cycle
-extern bool g_UpgradeMode;                  // the window is in upgrade mode: arrivals are ignored
+extern std::atomic<bool> g_UpgradeMode;     // the window is in upgrade mode: arrivals are ignored
 extern std::atomic<int> g_InFlightCommand;  // bootloader command being written (54 restart, 255 handshake)
 
 class DataCommunication : public QThread
@@ -70,7 +72,9 @@ public:
     // GUI thread. Empties the queue, marks the link stopped (from now on it
     // neither touches the queue nor delivers signals), wakes the thread out
     // of its I/O and waits up to waitMs for it to finish. True when the
-    // thread is no longer running.
+    // thread is no longer running; a download the detector had handed to
+    // DownPresetFile and that was not served is then withdrawn (its request
+    // flags are cleared).
     bool stopLink(int waitMs = 2000);
     bool isStopped() const { return m_stop.load(); }
 
@@ -146,15 +150,13 @@ protected:
     bool announceAndWait(std::function<void(DataCommunication *)> emitter);
 
 private:
-    enum class ReadResult { Report, TimedOut, Failed, Closed, Stopped };
-
     void linkCycle();
     bool writeHead(const QByteArray &frame);
     void readReply();
-    ReadResult readOneReport(int timeoutMs);
     void loseLink();
     void pause(int ms);
     bool stopping() const;
+    void dropHandedDownload();
 
     // Queue helpers: every one holds g_SendQueueMutex and refuses to touch
     // the queue once this link has been stopped.
@@ -189,12 +191,16 @@ private:
     HidHandlePtr m_io;              // the device, for the cycle in progress
     FrameReceiver m_receiver;
     uint8_t m_scan[kReportDataSize] = {};
-    uint8_t m_readReport[kReportSize] = {};
+    uint8_t m_readReport[g_ReportLength] = {};
 
     std::atomic<bool> m_stop{false};
     std::atomic<bool> m_lost{false};
     std::atomic<int> m_progress{0};
     std::atomic<bool> m_detectPending{false};   // detector signals not yet handled
+    // The detector handed a download to DownPresetFile, which has not run
+    // yet. Its sub-request flags stay up for the slot; a link stopped before
+    // the slot has run withdraws them (dropHandedDownload).
+    std::atomic<bool> m_downloadHanded{false};
 
     QMutex m_cycleMutex;            // held for one cycle (link thread only)
     QMutex m_wakeMutex;             // pauses and the idle wait

@@ -2,13 +2,15 @@
 // their payloads into the device-state model.
 //
 // Replies are untrusted: a reply naming an output outside 0..5 or a preset
-// outside 0..6, or an 'S' that does not answer the read in flight, is
-// dropped (reading goes on within the cycle's budget); a payload is copied
-// as far as it goes and never past its target. Every stored reply marks as
-// sent exactly the bytes it stored, so an edit made meanwhile is still sent.
+// outside 0..6, or an 'S' that does not answer the read in flight (same
+// class, channel, preset number and data id), is dropped (reading goes on
+// within the cycle's budget); a payload is copied as far as it goes and
+// never past its target. Every stored reply marks as sent exactly the bytes
+// it stored, so an edit made meanwhile is still sent.
 #include "DataCommunication.h"
 #include "BufDataProce.h"
 #include "DeviceData.h"
+#include "ProductStrings.h"
 #include "DeviceFrames.h"
 #include "HID_UsbTool.h"
 
@@ -51,7 +53,7 @@ void syncUncompared()
 bool DataCommunication::feedReport(uint8_t *report)
 {
     std::memcpy(m_scan, report + 1, kReportDataSize);
-    std::memset(report, 0, kReportSize);
+    std::memset(report, 0, g_ReportLength);
     return assembleBytes(kReportDataSize);
 }
 
@@ -117,16 +119,15 @@ DataCommunication::Store DataCommunication::storeReply(const FrameHeader &h, con
                 std::memcpy(g_SentData.name, g_CurData.name, kNameStoredBytes);
             return Store::Stored;
         }
-        case kSysMain: storeSys(0, 8, p, n); return Store::Stored;
-        case kSysMisc: storeSys(8, 8, p, n); return Store::Stored;
-        case kSysChTypes: storeSys(16, 8, p, n); return Store::Stored;
-        case kSysPreset: storeSys(24, 8, p, n); return Store::Stored;
-        case kSysMixer:
-            storeSys(32, 8, p, n);
-            syncUncompared();
+        case kSysMain:
+        case kSysMisc:
+        case kSysChTypes:
+        case kSysPreset:
+            storeSys(sysItemOffset(h.channel), sysItemSize(h.channel), p, n);
             return Store::Stored;
+        case kSysMixer:
         case kSysDeviceInfo:
-            storeSys(40, int(sizeof(g_CurSys.b)) - 40, p, n);
+            storeSys(sysItemOffset(h.channel), sysItemSize(h.channel), p, n);
             syncUncompared();
             return Store::Stored;
         case kSysLamp: {
@@ -219,7 +220,8 @@ bool DataCommunication::handleFrame()
     case kReplyData: {
         if (!headIsRead)
             return acceptReply(generation, progress);   // an echo acknowledging a write
-        if (h.devClass != req.devClass || h.channel != req.channel)
+        if (h.devClass != req.devClass || h.channel != req.channel || h.value != req.value
+            || h.dataId != req.dataId)
             return false;                   // does not answer the read in flight
         const uint8_t *p = m_receiver.payloadData();
         const int n = m_receiver.payloadLength();

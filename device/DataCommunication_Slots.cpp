@@ -9,6 +9,7 @@
 #include "BufDataProce.h"
 #include "Conversions.h"
 #include "DeviceData.h"
+#include "ProductStrings.h"
 #include "DeviceFrames.h"
 #include "RequestFlags.h"
 
@@ -174,8 +175,11 @@ void DataCommunication::SendMusicDataID(int nChannelID, int nDataID)
 
 void DataCommunication::DownPresetFile()
 {
-    if (stopping())
+    if (stopping()) {
+        dropHandedDownload();
         return;
+    }
+    m_downloadHanded = false;
     Batch b;
     {
         QMutexLocker lock(&g_ModelMutex);

@@ -4,7 +4,6 @@
 // Every u16 field is little-endian; use the rd16/wr16 helpers (or the accessor
 // members) rather than reinterpreting bytes.
 
-#include <QString>
 #include <QRecursiveMutex>
 #include <cstdint>
 #include <cstring>
@@ -23,6 +22,24 @@ constexpr int kStoredPresetCount = 6;
 // Number of a stored preset, 1..6; 0 names the current data.
 constexpr bool isStoredPresetNumber(int v) { return v >= 1 && v <= kStoredPresetCount; }
 constexpr int kLampSize = 30;
+
+// ---- value ranges and codes of the record fields --------------------------
+constexpr uint8_t kBandTypePeak = 0;        // EqBand::type of a peaking band
+constexpr uint8_t kBandTypeAllPass = 3;     // the band carries the bass phase
+constexpr int kGainZero = 600;              // stored gain of 0 dB (bands and outputs)
+constexpr int kBandGainMin = 480;           // -12 dB
+constexpr int kBandGainMax = 720;           // +12 dB
+constexpr int kOutputGainMin = 0;           // shown as "off"
+constexpr int kOutputGainMax = 600;         // 0 dB
+constexpr int kBandwidthMax = 295;          // last bandwidth index
+constexpr int kBassPhaseOff = 20;           // raw bass phase: 20 off, 21..200 = 2..360 degrees
+constexpr int kBassPhaseMax = 200;
+constexpr int kBassPhaseBandwidth = 249;    // bandwidth index of a band carrying the phase
+constexpr int kDelayMax = 244;              // output delay in samples at 48 kHz
+constexpr int kFreqMin = 20;                // band and crossover frequencies, Hz
+constexpr int kFreqMax = 20000;
+constexpr int kSlopeCount = 4;              // crossover slope codes 0..3 (6..24 dB/Oct)
+constexpr int kFamilyCount = 3;             // crossover family codes 0..2
 
 // Output record item ids.
 enum OutputItemId {
@@ -49,7 +66,7 @@ struct EqBand {                 // 8 bytes
     uint8_t gain[2];            // u16 dB*10+600
     uint8_t bw[2];              // u16 bandwidth index 0..295
     uint8_t carried;
-    uint8_t type;               // 0 peak, 3 all-pass (bass phase) ...
+    uint8_t type;               // kBandTypePeak, kBandTypeAllPass (bass phase) ...
     uint16_t frequency() const { return rd16(freq); }
     void setFrequency(uint16_t v) { wr16(freq, v); }
     uint16_t gainValue() const { return rd16(gain); }
@@ -184,6 +201,8 @@ constexpr uint8_t g_UnlockedMark = 0x20;
 constexpr uint8_t g_LockedMark = 0x21;
 
 // ---- instances -------------------------------------------------------------
+// All of them are read and written by the GUI thread and by the link thread:
+// guarded by g_ModelMutex (below).
 extern PresetData g_CurData;        // live data, edited by the windows
 extern PresetData g_SentData;       // last-sent image
 extern PresetData g_DefaultData;    // defaults snapshot
@@ -193,9 +212,14 @@ extern PresetData g_StoredPresets[kStoredPresetCount];
 extern SysData g_CurSys;
 extern SysData g_SentSys;
 extern SysData g_DefaultSys;
-extern int g_LampData[kLampSize];
+extern int g_LampData[kLampSize];   // last status report
+// The tuning data are locked by password: set from the lock marker by the
+// GUI thread's refresh; the edit path refuses every edit while it is set.
 extern bool g_Locked;
-extern char g_PasswordCopy[6];
+extern char g_PasswordCopy[6];      // password of the locked data, never shown or logged
+// While set, the device's status reports are not applied (a user has just
+// changed what they report). GUI thread only.
+extern bool g_LampHold;
 
 // Default tables, one value per record byte (built once at program start).
 extern const MusicRecord g_MusicDefaults;
@@ -211,39 +235,9 @@ void setDefaultHead(PresetData &data);
 // Never hold it during device I/O or while emitting a blocking signal.
 extern QRecursiveMutex g_ModelMutex;
 
-// ---- process-wide strings --------------------------------------------------
-extern const QString g_MakerName;
-extern const QString g_MakerUrl;
-extern const QString g_ProductName;
-extern const QString g_OrgName;
-extern const QString g_ExpectedDeviceVersion;
-extern const QString g_PcVersion;
-extern QString g_DeviceVersion;
-extern const QString g_ClientBrandId;
-extern const QString g_SingleFileExt;
-extern const QString g_SingleFileFilter;
-extern const QString g_AllFileExt;
-extern const QString g_AllFileFilter;
-extern QString g_ThemeRoot;
-extern QString g_ThemePublic;
-extern QString g_ThemeOutput;
-extern QString g_ThemeInputMusic;
-extern QString g_ThemeButton;
-extern const QString g_CustomName;
-extern const QString g_LangSettingsApp;     // "Setting"
-extern const QString g_FileSettingsApp;     // "PC_File"
-extern const QString g_UsbSettingsApp;      // "USB"
-extern const QString g_KeyLang;             // "Lang"
-extern const QString g_KeyHexPath;          // "Hex_Path"
-extern const QString g_KeyHexName;          // "Hex_Name"
-extern const QString g_KeyName;             // "Name"
-extern const QString g_KeyPath;             // "Path"
-extern QString g_HexFilePath;
-extern QString g_HexFolder;
-extern const QString g_TransparentStyle;
-extern const QString g_SpinBlurStyle;
-
 // ---- selection state (see ChannelTables.h for the link tables) --------------
+// Written by the GUI thread only; read under g_ModelMutex where the link
+// thread needs them.
 extern int g_CurOutput;
 extern int g_CurBand;
 extern bool g_CurveVisible[kOutputCount];

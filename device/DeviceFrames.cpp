@@ -1,4 +1,5 @@
 #include "DeviceFrames.h"
+#include "DeviceData.h"
 #include <cstring>
 
 FrameHeader g_TxHeader = {};
@@ -74,7 +75,7 @@ bool ReportChunker::nextReport(uint8_t *report)
 {
     if (m_pos >= m_len)
         return false;
-    std::memset(report, 0, kReportSize);
+    std::memset(report, 0, g_ReportLength);
     const int count = qMin(kReportDataSize, m_len - m_pos);
     std::memcpy(report + 1, m_buf + m_pos, size_t(count));
     m_pos += kReportDataSize;
@@ -92,8 +93,29 @@ QList<QByteArray> frameToReports(const QByteArray &frame)
     ReportChunker chunker;
     if (!chunker.loadFrame(frame))
         return reports;
-    QByteArray report(kReportSize, '\0');
+    QByteArray report(g_ReportLength, '\0');
     while (chunker.nextReport(reinterpret_cast<uint8_t *>(report.data())))
         reports.append(report);
     return reports;
+}
+
+int sysItemOffset(int item)
+{
+    switch (item) {
+    case kSysMain: return 0;
+    case kSysMisc: return 8;
+    case kSysChTypes: return 16;
+    case kSysItem7:
+    case kSysPreset: return 24;
+    case kSysMixer: return 32;
+    case kSysDeviceInfo: return 40;
+    default: return -1;
+    }
+}
+
+int sysItemSize(int item)
+{
+    if (item == kSysDeviceInfo)
+        return int(sizeof(SysData::b)) - sysItemOffset(kSysDeviceInfo);
+    return sysItemOffset(item) < 0 ? 0 : kItemSize;
 }

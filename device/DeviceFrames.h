@@ -43,6 +43,12 @@ enum SysItem {
     kSys96 = 96,            // 8 zeros
 };
 
+// Where a system item lies in the system record (SysData::b): its first byte
+// and its size; -1 and 0 for items that have no bytes there (name, status
+// report, version, the zero items).
+int sysItemOffset(int item);
+int sysItemSize(int item);
+
 constexpr uint8_t g_SyncByte = 0x6B;        // three of them open a frame
 constexpr uint8_t kFrameStartByte = 0xEE;   // frame byte 3
 constexpr uint8_t kFrameEndByte = 0xAA;     // last frame byte
@@ -57,8 +63,10 @@ constexpr int kMusicRecordLength = 112;
 constexpr int kNamePayloadLength = 16;
 constexpr int kNameSentBytes = 15;          // name bytes put into a name write
 constexpr int kMaxFrameSize = 312;          // whole output record
-constexpr int kReportSize = 65;             // report id + 64 data bytes
-constexpr int kReportDataSize = 64;
+// The one length of a HID report, in both directions: report id 0 and 64
+// data bytes. The HID layer below HID_UsbTool uses it too.
+constexpr int g_ReportLength = 65;
+constexpr int kReportDataSize = g_ReportLength - 1;
 constexpr int kChunkBufferSize = 416;       // one frame being written
 constexpr int kReceiveBufferSize = 400;     // one frame being assembled (from 0xEE on)
 
@@ -89,7 +97,8 @@ static_assert(sizeof(FrameHeader) == kFrameHeaderSize, "FrameHeader layout");
 // and 0xEE; the queueing operations set the rest (bytes 10..11 stay zero).
 // Guarded by g_ModelMutex.
 extern FrameHeader g_TxHeader;
-// Header of the last accepted reply (the address byte is not kept).
+// Header of the last accepted reply (the address byte is not kept). Written
+// by the link thread under g_ModelMutex.
 extern FrameHeader g_RxHeader;
 
 // Payload length of a host write: class 4: 296 whole / 8 item; class 3: 112
@@ -130,5 +139,5 @@ private:
     int m_pos = 0;
 };
 
-// Convenience: all reports of a frame, each kReportSize bytes.
+// Convenience: all reports of a frame, each g_ReportLength bytes.
 QList<QByteArray> frameToReports(const QByteArray &frame);

@@ -22,7 +22,7 @@ bool FrameReceiver::feedReport(uint8_t *report)
 {
     uint8_t scan[kReportDataSize];
     std::memcpy(scan, report + 1, kReportDataSize);
-    std::memset(report, 0, kReportSize);
+    std::memset(report, 0, g_ReportLength);
     return assembleBytes(scan, kReportDataSize);
 }
 

@@ -1,8 +1,10 @@
 #include "HID_UsbTool.h"
 #include "DeviceData.h"
+#include "ProductStrings.h"
 #include "hid/UdevMonitor.h"
 
 #include <QDebug>
+#include <QElapsedTimer>
 #include <QMutex>
 #include <QMutexLocker>
 #include <QObject>
@@ -27,7 +29,7 @@ namespace {
 // The open device. Guarded by s_handleMutex, which is never held during I/O.
 QMutex s_handleMutex;
 HidHandlePtr s_handle;
-QPointer<UdevMonitor> s_monitor;
+QPointer<UdevMonitor> s_monitor;    // GUI thread
 
 void setHandle(HidHandlePtr h)
 {
@@ -170,11 +172,14 @@ bool HID_UsbTool::closeDevice()
         return false;
     }
     qDebug("CloseUSB");
+    // The flags drop before the handle closes: a link woken by the close
+    // then finds the device closed and ends its cycle quietly, instead of
+    // taking the closed handle for a lost device.
+    g_Linked = false;
+    g_UsbOpen = false;
     if (h)
         h->close();
     zeroReports();
-    g_Linked = false;
-    g_UsbOpen = false;
     removeDevicePathSetting();
     return true;
 }
@@ -288,28 +293,51 @@ HidHandlePtr HID_UsbTool::currentHandle()
     return s_handle;
 }
 
-HidIo HID_UsbTool::writeReport(const HidHandlePtr &handle, const uint8_t *report)
+HidIo HID_UsbTool::writeReport(const HidHandlePtr &handle, const uint8_t *report,
+                               const StopCheck &stop)
 {
     if (!handle)
         return HidIo::Closed;
     QByteArray r(reinterpret_cast<const char *>(report), g_ReportLength);
     r[0] = 0;
-    return handle->write(r, kWriteCompleteMs);
+    QElapsedTimer waited;
+    waited.start();
+    for (;;) {
+        if ((stop && stop()) || !g_UsbOpen.load())
+            return HidIo::Closed;
+        const int left = kWriteCompleteMs - int(waited.elapsed());
+        if (left <= 0)
+            return HidIo::Timeout;
+        // A slice that times out has written nothing: the report goes again.
+        const HidIo result = handle->write(r, qMin(left, kIoSliceMs));
+        if (result != HidIo::Timeout)
+            return result;
+    }
 }
 
-HidIo HID_UsbTool::readReport(const HidHandlePtr &handle, uint8_t *report, int timeoutMs)
+HidIo HID_UsbTool::readReport(const HidHandlePtr &handle, uint8_t *report, int timeoutMs,
+                              const StopCheck &stop)
 {
     std::memset(report, 0, g_ReportLength);
     if (!handle)
         return HidIo::Closed;
+    QElapsedTimer waited;
+    waited.start();
     QByteArray r;
-    const HidIo result = handle->read(r, timeoutMs);
-    if (result == HidIo::Timeout) {
-        handle->purge();
-        return result;
+    for (;;) {
+        if ((stop && stop()) || !g_UsbOpen.load())
+            return HidIo::Closed;
+        const int left = timeoutMs - int(waited.elapsed());
+        if (left <= 0) {
+            handle->purge();        // a reply arriving late is not left behind
+            return HidIo::Timeout;
+        }
+        const HidIo result = handle->read(r, qMin(left, kIoSliceMs));
+        if (result == HidIo::Ok)
+            break;
+        if (result != HidIo::Timeout)
+            return result;
     }
-    if (result != HidIo::Ok)
-        return result;
     std::memcpy(report, r.constData(), size_t(qMin(int(r.size()), g_ReportLength)));
     report[0] = 0;
     if (isAllZero(report, g_ReportLength))

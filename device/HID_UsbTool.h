@@ -14,6 +14,7 @@
 #include <QStringList>
 #include <atomic>
 #include <cstdint>
+#include <functional>
 
 class QObject;
 class UdevMonitor;
@@ -22,24 +23,30 @@ class UdevMonitor;
 constexpr uint16_t g_VendorId = 0x0483;
 constexpr uint16_t g_ProductId = 0x5750;
 constexpr uint16_t g_VersionNumber = 0x0200;    // release number
-constexpr int g_ReportLength = 65;              // report id 0 + 64 data bytes
+// Reports are g_ReportLength (65) bytes: report id 0 + 64 data bytes (DeviceFrames.h).
 
 // ---- transport timing (link thread) ----------------------------------------
 constexpr int kWriteWaitMs = 20;        // wait after each report write
 constexpr int kWriteCompleteMs = 5000;  // bound for a write the node holds back
 constexpr int kReadWaitMs = 5000;       // wait for each report read
 constexpr int kZeroReportPauseMs = 10;  // pause after an all-zero input report
+constexpr int kIoSliceMs = 50;          // a waiting read or write looks at its stop request this often
 
 // ---- transport state (process-wide) ----------------------------------------
+// The two flags are atomic, no lock: written by the GUI thread, polled by the
+// link thread between reports. The rest belongs to the GUI thread alone (the
+// main window and the upgrade dialog) and takes no lock; the link thread
+// never touches it. The open device itself is kept behind a lock of its own
+// (currentHandle).
 extern std::atomic<bool> g_UsbOpen;     // a device is open; every I/O loop stops when it drops
-extern std::atomic<bool> g_Linked;      // a link is up (set by the main window)
-extern QString g_DevicePath;            // device in use or last chosen
-extern QStringList g_DevicePaths;       // matching devices of the last search
-extern QStringList g_UpgradeDevicePaths;
-extern int g_UpgradeDeviceIndex;
-extern uint8_t g_WriteReport[g_ReportLength];
-extern uint8_t g_ReadReport[g_ReportLength];
-extern QObject *g_NotifyWindow;         // receives arrival/removal (the main window)
+extern std::atomic<bool> g_Linked;      // a link is up (set by the main window, cleared by closeDevice)
+extern QString g_DevicePath;            // GUI thread: device in use or last chosen
+extern QStringList g_DevicePaths;       // GUI thread: matching devices of the last search
+extern QStringList g_UpgradeDevicePaths;    // GUI thread: devices offered for the upgrade
+extern int g_UpgradeDeviceIndex;            // GUI thread: the one chosen
+extern uint8_t g_WriteReport[g_ReportLength];   // GUI thread (the link has buffers of its own)
+extern uint8_t g_ReadReport[g_ReportLength];    // GUI thread (the link has buffers of its own)
+extern QObject *g_NotifyWindow;         // GUI thread: receives arrival/removal (the main window)
 
 class HID_UsbTool
 {
@@ -86,12 +93,22 @@ public:
     // link's blocked read. nullptr when no device is open.
     static HidHandlePtr currentHandle();
     static HidHandlePtr linkHandle() { return currentHandle(); }   // same thing
-    // Writes one 65-byte report (report[0] = 0).
-    static HidIo writeReport(const HidHandlePtr &handle, const uint8_t *report);
-    // Reads one 65-byte report, waiting up to kReadWaitMs. A time-out
-    // purges the device. An all-zero report is followed by a 10 ms pause.
+    // True when a waiting read or write should give up (the link's stop flag).
+    using StopCheck = std::function<bool()>;
+    // Writes one 65-byte report (report[0] = 0). A node that holds the
+    // report back is waited for up to kWriteCompleteMs (then HidIo::Timeout),
+    // in slices of kIoSliceMs, giving up (HidIo::Closed) as soon as stop()
+    // says so or g_UsbOpen drops; a closed handle ends it with HidIo::Closed.
+    static HidIo writeReport(const HidHandlePtr &handle, const uint8_t *report,
+                             const StopCheck &stop = {});
+    // The program's one report read, the link's: zeroes report, then waits
+    // up to timeoutMs for one report, in slices of kIoSliceMs so that it
+    // gives up (HidIo::Closed) as soon as stop() says so or g_UsbOpen drops;
+    // a closed handle also ends it with HidIo::Closed. A time-out purges the
+    // device. On Ok, report holds the 65 bytes with byte 0 = 0; an all-zero
+    // report is followed by a 10 ms pause.
     static HidIo readReport(const HidHandlePtr &handle, uint8_t *report,
-                            int timeoutMs = kReadWaitMs);
+                            int timeoutMs = kReadWaitMs, const StopCheck &stop = {});
     // The same on g_WriteReport / g_ReadReport and the current device.
     static HidIo writeReport();
     static HidIo readReport();

@@ -2,6 +2,7 @@
 
 #include "Conversions.h"
 #include "DeviceData.h"
+#include "ProductStrings.h"
 
 #include <QDateTime>
 #include <QFile>

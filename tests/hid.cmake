@@ -33,3 +33,25 @@ if(VX_UMOCKDEV_RUN AND TARGET tst_hidraw)
       ENVIRONMENT "${_vx_hid_env}" TIMEOUT 60)
   endforeach()
 endif()
+
+# The udev monitor's netlink path and a whole full read over hidraw, against
+# an umockdev testbed that tst_hidtestbed makes in its own process (it sends
+# the uevents and writes the node's script itself), so it runs under
+# umockdev-wrapper, the preload library alone.
+if(TARGET tst_hidtestbed)
+  pkg_check_modules(VX_UMOCKDEV IMPORTED_TARGET umockdev-1.0)
+  find_program(VX_UMOCKDEV_WRAPPER umockdev-wrapper)
+  if(VX_UMOCKDEV_FOUND)
+    target_link_libraries(tst_hidtestbed PRIVATE PkgConfig::VX_UMOCKDEV)
+    target_compile_definitions(tst_hidtestbed PRIVATE VX_HAVE_UMOCKDEV
+      VX_HID_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}/device/hid/data")
+    if(VX_UMOCKDEV_WRAPPER)
+      foreach(_vx_fn monitorArrivalRemoval fullReadOverHidraw)
+        add_test(NAME hidraw_testbed_${_vx_fn}
+                 COMMAND ${VX_UMOCKDEV_WRAPPER} $<TARGET_FILE:tst_hidtestbed> ${_vx_fn})
+        set_tests_properties(hidraw_testbed_${_vx_fn} PROPERTIES
+          ENVIRONMENT "QT_QPA_PLATFORM=offscreen;VORNEXA_TEST=1;VORNEXA_HID_BACKEND=" TIMEOUT 60)
+      endforeach()
+    endif()
+  endif()
+endif()

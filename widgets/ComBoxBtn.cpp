@@ -1,5 +1,7 @@
 #include "ComBoxBtn.h"
 
+#include "FocusMark.h"
+
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -83,5 +85,8 @@ void ComBoxBtn::paintEvent(QPaintEvent *event)
         return;
     const bool hovered = m_hover && isEnabled() && !m_hoverImage.isNull();
     QPainter painter(this);
-    painter.drawPixmap(0, 0, hovered ? m_hoverImage : m_normalImage);
+    const QPixmap &face = hovered ? m_hoverImage : m_normalImage;
+    painter.drawPixmap(0, 0, face);
+    if (hasFocus())
+        drawFocusMark(painter, face.rect());
 }

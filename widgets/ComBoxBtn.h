@@ -1,7 +1,8 @@
 #pragma once
 // ComBoxBtn: an image-drawn drop-down. Its face is an image (normal or
 // hover), the current text sits centred in a read-only line edit, and the
-// list opens when that line edit is clicked.
+// list opens when that line edit is clicked. The focus mark shows while it
+// has the keyboard focus.
 
 #include <QComboBox>
 #include <QLineEdit>

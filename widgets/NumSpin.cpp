@@ -5,6 +5,7 @@
 #include "Conversions.h"
 #include "DeviceData.h"
 #include "NumLabel.h"
+#include "UiGlobals.h"
 
 #include <QAbstractButton>
 #include <QFocusEvent>

@@ -1,6 +1,7 @@
 #include "QCustomProgressbar.h"
 
 #include "DeviceData.h"
+#include "UiGlobals.h"
 
 #include <QPainter>
 #include <QTimer>

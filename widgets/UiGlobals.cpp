@@ -2,6 +2,14 @@
 
 #include <QWidget>
 
+QString g_ThemeRoot = QStringLiteral(":/Theme/");
+QString g_ThemePublic;
+QString g_ThemeOutput;
+QString g_ThemeInputMusic;
+QString g_ThemeButton;
+const QString g_TransparentStyle = QStringLiteral("background:transparent");
+const QString g_SpinBlurStyle = QStringLiteral("background:transparent");
+
 float g_UiScale = 1.0f;
 int g_LanguageId = kLanguageEnglish;
 

@@ -1,9 +1,21 @@
 #pragma once
 // Process-wide presentation state shared by every window: the UI scale factor
-// and the language id. The skin's image prefixes (g_ThemeRoot, g_ThemeButton,
-// ...) live with the other process-wide strings in DeviceData.h.
+// and the language id, the skin's image prefixes and the style strings the kit
+// applies. GUI thread only.
+
+#include <QString>
 
 class QWidget;
+
+// Image prefixes of the current skin, set by the theme at start-up.
+extern QString g_ThemeRoot;         // ":/Theme/" until a skin is applied
+extern QString g_ThemePublic;
+extern QString g_ThemeOutput;
+extern QString g_ThemeInputMusic;
+extern QString g_ThemeButton;
+// Style sheets the number fields apply on focus changes.
+extern const QString g_TransparentStyle;
+extern const QString g_SpinBlurStyle;
 
 enum LanguageId {
     kLanguageEnglish = 1, // English translation installed (also the default)

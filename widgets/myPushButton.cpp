@@ -1,5 +1,6 @@
 #include "myPushButton.h"
 
+#include "FocusMark.h"
 #include "UiGlobals.h"
 
 #include <QMouseEvent>
@@ -204,6 +205,8 @@ void myPushButton::paintEvent(QPaintEvent *event)
         const int flags = m_alignLeft ? int(Qt::AlignLeft | Qt::AlignVCenter) : int(Qt::AlignCenter);
         painter.drawText(m_textRect, flags, *caption);
     }
+    if (hasFocus())
+        drawFocusMark(painter, QRect(QPoint(m_imageX, m_imageY), image->size()));
 }
 
 void myPushButton::enterEvent(QEvent *event)

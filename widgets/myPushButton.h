@@ -1,7 +1,8 @@
 #pragma once
 // The image-drawn push button: one of six state images, with an optional text
 // drawn over it in a colour chosen by the same state. Its selected state is its
-// own, separate from QPushButton's checked state.
+// own, separate from QPushButton's checked state. While it has the keyboard
+// focus it draws the focus mark over its face.
 
 #include <QColor>
 #include <QPixmap>

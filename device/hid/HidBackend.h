@@ -6,15 +6,16 @@
 //     environment variable VORNEXA_HID_BACKEND=simulator (or installed by a
 //     test with HidSimulator::install()).
 //
-// A report is 65 bytes: byte 0 is the report id 0, bytes 1..64 the data.
+// A report is g_ReportLength (65) bytes: byte 0 is the report id 0, bytes
+// 1..64 the data.
+
+#include "DeviceFrames.h"
 
 #include <QByteArray>
 #include <QList>
 #include <QString>
 #include <cstdint>
 #include <memory>
-
-constexpr int kHidReportLength = 65;
 
 struct HidDeviceInfo {
     QString path;               // what open() takes, e.g. /dev/hidraw0
@@ -39,11 +40,11 @@ class HidHandle
 {
 public:
     virtual ~HidHandle() = default;
-    // Writes one report of kHidReportLength bytes (shorter input is zero
+    // Writes one report of g_ReportLength bytes (shorter input is zero
     // padded, longer input is refused).
     virtual HidIo write(const QByteArray &report, int timeoutMs) = 0;
     // Waits up to timeoutMs for one input report; on Ok, report holds
-    // kHidReportLength bytes with byte 0 = 0 and the data in bytes 1..64.
+    // g_ReportLength bytes with byte 0 = 0 and the data in bytes 1..64.
     virtual HidIo read(QByteArray &report, int timeoutMs) = 0;
     // Drops pending input.
     virtual void purge() = 0;

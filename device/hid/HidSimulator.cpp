@@ -1,9 +1,11 @@
 #include "HidSimulator.h"
 #include "FrameReceiver.h"
+#include "HidSimulatorLog.h"
 
 #include <QMutex>
 #include <QMutexLocker>
 
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <cstring>
@@ -20,7 +22,7 @@ using Ms = std::chrono::milliseconds;
 constexpr uint16_t kSimVendor = 0x0483;
 constexpr uint16_t kSimProduct = 0x5750;
 constexpr uint16_t kSimRelease = 0x0200;
-constexpr int kDataBytes = kHidReportLength - 1;
+constexpr int kDataBytes = g_ReportLength - 1;
 constexpr int kSplitLead = kDataBytes - 4;   // sync bytes and 0xEE end the first report
 constexpr uint8_t kHandshakeByte0 = 0x43;
 constexpr uint8_t kHandshakeByte1 = 0x11;
@@ -74,13 +76,24 @@ public:
         bool arrived = false;
     };
 
-    SimDeviceCore(const HidDeviceInfo &i, std::shared_ptr<Notifier> n)
-        : info(i), notifier(std::move(n)) {}
+    // What a new device of this simulator starts with besides the factory
+    // data: a lock of its data (empty: unlocked) and the frame log.
+    struct Start {
+        QByteArray lockPassword;
+        std::shared_ptr<SimFrameLog> log;
+    };
+
+    SimDeviceCore(const HidDeviceInfo &i, std::shared_ptr<Notifier> n, const Start &s)
+        : info(i), notifier(std::move(n)), start(s)
+    {
+        resetProcessorLocked();
+    }
 
     std::mutex m;
     std::condition_variable cv;
     HidDeviceInfo info;
     std::shared_ptr<Notifier> notifier;
+    const Start start;
     SimProcessor proc;
     FrameReceiver rx;
     std::deque<Input> input;
@@ -97,6 +110,7 @@ public:
     int pendingIntervalMs = 20;
     int restartMs = 300;
     int vanishAfterReports = 0;
+    Clock::time_point writesHeldUntil = Clock::time_point::min();
     QList<QByteArray> frames;
     int statusPolls = 0;
     int handshakes = 0;
@@ -149,9 +163,16 @@ public:
         ev->arrived = false;
     }
 
-    void resetLocked()
+    void resetProcessorLocked()
     {
         proc.reset();
+        if (!start.lockPassword.isEmpty())
+            proc.lock(start.lockPassword);
+    }
+
+    void resetLocked()
+    {
+        resetProcessorLocked();
         rx.reset();
         input.clear();
         rules.clear();
@@ -164,6 +185,7 @@ public:
         pendingIntervalMs = 20;
         restartMs = 300;
         vanishAfterReports = 0;
+        writesHeldUntil = Clock::time_point::min();
         frames.clear();
         statusPolls = 0;
         handshakes = 0;
@@ -172,9 +194,11 @@ public:
 
     void enqueueFrame(const QByteArray &frame, Clock::time_point at, bool split)
     {
+        if (start.log)
+            start.log->frame(false, frame);
         QByteArray data = split ? QByteArray(kSplitLead, '\0') + frame : frame;
         for (int pos = 0; pos < data.size(); pos += kDataBytes) {
-            QByteArray report(kHidReportLength, '\0');
+            QByteArray report(g_ReportLength, '\0');
             const QByteArray part = data.mid(pos, kDataBytes);
             std::memcpy(report.data() + 1, part.constData(), size_t(part.size()));
             input.push_back({report, at, false});
@@ -205,6 +229,8 @@ public:
                       Event *ev)
     {
         pendingForever = false;
+        if (start.log)
+            start.log->frame(true, frame);
         if (h.type == kFrameRead && h.devClass == kClassSys && h.channel == kSysLamp)
             ++statusPolls;
         else if (frames.size() < kMaxLoggedFrames)
@@ -279,17 +305,23 @@ public:
         : m_core(std::move(core)), m_id(id) {}
     ~SimHandle() override { close(); }
 
-    HidIo write(const QByteArray &report, int) override
+    HidIo write(const QByteArray &report, int timeoutMs) override
     {
-        if (report.size() > kHidReportLength)
+        if (report.size() > g_ReportLength)
             return HidIo::Failed;
         QByteArray r = report;
-        if (r.size() < kHidReportLength)
-            r.append(QByteArray(kHidReportLength - r.size(), '\0'));
+        if (r.size() < g_ReportLength)
+            r.append(QByteArray(g_ReportLength - r.size(), '\0'));
         SimDeviceCore::Event ev;
         HidIo result = HidIo::Ok;
         {
-            std::lock_guard<std::mutex> lock(m_core->m);
+            std::unique_lock<std::mutex> lock(m_core->m);
+            const Clock::time_point deadline = Clock::now() + Ms(qMax(0, timeoutMs));
+            while (!m_closed && m_core->openId == m_id && Clock::now() < m_core->writesHeldUntil) {
+                if (Clock::now() >= deadline)
+                    return HidIo::Timeout;          // held back: nothing was taken
+                m_core->cv.wait_until(lock, std::min(deadline, m_core->writesHeldUntil));
+            }
             if (m_closed)
                 return HidIo::Closed;
             if (!m_core->presentLocked(&ev) || m_core->openId != m_id) {
@@ -413,6 +445,13 @@ void SimDevice::setPendingIntervalMs(int ms) { SIM_LOCK; m_core->pendingInterval
 void SimDevice::setRestartMs(int ms) { SIM_LOCK; m_core->restartMs = qMax(0, ms); }
 void SimDevice::setVanishAfterReports(int n) { SIM_LOCK; m_core->vanishAfterReports = qMax(0, n); }
 
+void SimDevice::setWriteHoldMs(int ms)
+{
+    SIM_LOCK;
+    m_core->writesHeldUntil = ms > 0 ? Clock::now() + Ms(ms) : Clock::time_point::min();
+    m_core->cv.notify_all();
+}
+
 void SimDevice::vanish()
 {
     SimDeviceCore::Event ev;
@@ -487,11 +526,37 @@ void SimDevice::clearLog()
 struct HidSimulator::Private {
     mutable QMutex mutex;
     std::shared_ptr<Notifier> notifier = std::make_shared<Notifier>();
+    SimDeviceCore::Start start;
     std::vector<std::unique_ptr<SimDevice>> devices;
 };
 
+namespace {
+
+// VORNEXA_SIM_LOCKED: six letters or digits, the password a user can type
+// into the lock dialog. Anything else but an empty value is reported and
+// leaves the device unlocked.
+QByteArray lockPasswordFromEnvironment()
+{
+    const QByteArray pw = qgetenv("VORNEXA_SIM_LOCKED");
+    if (pw.isEmpty())
+        return QByteArray();
+    bool ok = pw.size() == 6;
+    for (char c : pw)
+        ok = ok && ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9'));
+    if (!ok) {
+        qWarning("Simulator: VORNEXA_SIM_LOCKED must be six letters or digits; "
+                 "the simulated device starts unlocked");
+        return QByteArray();
+    }
+    return pw;
+}
+
+} // namespace
+
 HidSimulator::HidSimulator() : d(new Private)
 {
+    d->start.lockPassword = lockPasswordFromEnvironment();
+    d->start.log = SimFrameLog::fromEnvironment();
     addDevice();
 }
 
@@ -507,7 +572,7 @@ SimDevice *HidSimulator::addDevice(uint16_t vendorId, uint16_t productId, uint16
     info.release = release;
     info.product = QStringLiteral("Simulated processor");
     d->devices.push_back(std::make_unique<SimDevice>(
-        std::make_shared<SimDeviceCore>(info, d->notifier)));
+        std::make_shared<SimDeviceCore>(info, d->notifier, d->start)));
     return d->devices.back().get();
 }
 

@@ -8,6 +8,13 @@
 // lock of a hidraw node), assembles the host frames from the written reports,
 // lets SimProcessor answer them and hands the replies out as 65-byte input
 // reports. Fault switches change how the replies come back.
+//
+// Two more switches come from the environment, read when the simulator is
+// made:
+//   VORNEXA_SIM_LOCKED=<six letters or digits>  every new device holds its
+//       current data locked with that password (see SimProcessor::lock);
+//   VORNEXA_SIM_LOG=<file>  every frame received and sent is appended to
+//       the file, one line each (see HidSimulatorLog.h).
 
 #include "HidBackend.h"
 #include "SimProcessor.h"
@@ -73,6 +80,9 @@ public:
     // The device leaves the bus once n more reports have been written to it
     // (in the middle of a frame, if n says so); 0 or less: off.
     void setVanishAfterReports(int n);
+    // The device takes no report for ms from now: a write waits until then,
+    // its own time-out or its handle closing. 0: reports are taken at once.
+    void setWriteHoldMs(int ms);
 
     // Presence: vanish() takes the device off the bus (every open handle
     // fails, enumeration no longer lists it); reattach() brings it back.
@@ -111,7 +121,8 @@ private:
 class HidSimulator : public HidBackend
 {
 public:
-    // Starts with one device with the processor's ids.
+    // Starts with one device with the processor's ids; reads the
+    // environment switches above.
     HidSimulator();
     ~HidSimulator() override;
 

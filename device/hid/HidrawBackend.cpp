@@ -15,7 +15,7 @@
 
 namespace {
 
-constexpr int kDataBytes = kHidReportLength - 1;
+constexpr int kDataBytes = g_ReportLength - 1;
 constexpr int kMaxPurgeReads = 256;     // bound for draining a chattering device
 
 struct UdevDeleter {
@@ -91,11 +91,11 @@ public:
 
     HidIo write(const QByteArray &report, int timeoutMs) override
     {
-        if (report.size() > kHidReportLength)
+        if (report.size() > g_ReportLength)
             return HidIo::Failed;
         QByteArray out = report;
-        if (out.size() < kHidReportLength)
-            out.append(QByteArray(kHidReportLength - out.size(), '\0'));
+        if (out.size() < g_ReportLength)
+            out.append(QByteArray(g_ReportLength - out.size(), '\0'));
         if (!enter())
             return HidIo::Closed;
         QElapsedTimer t;
@@ -143,7 +143,7 @@ public:
                 break;
             }
             if (n > 0) {
-                report = QByteArray(kHidReportLength, '\0');
+                report = QByteArray(g_ReportLength, '\0');
                 std::memcpy(report.data() + 1, buf, size_t(n));
                 result = HidIo::Ok;
                 break;

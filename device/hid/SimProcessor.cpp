@@ -1,39 +1,19 @@
 #include "SimProcessor.h"
+#include "ProductStrings.h"
 
 #include <cstring>
 
 namespace {
 
-constexpr int kSysItemBytes = 8;
-constexpr int kDeviceInfoFirst = 40;
-constexpr int kDeviceInfoLength = 48;
-constexpr int kSerialFirst = 48;
+constexpr int kDeviceInfoFirst = kSimSysInfo;
+constexpr int kDeviceInfoLength = kSimSysInfoBytes;
 constexpr uint8_t kRestartCommand = 54;
+constexpr uint8_t kAddress = 1;
 
 // Bootloader commands (52 and 53 are system items, not commands).
 bool isUpgradeCommand(int c)
 {
     return (c >= 49 && c <= 51) || (c >= 54 && c <= 59);
-}
-
-// First byte of a system item in SysData, or -1 for items without bytes.
-int sysItemOffset(int item)
-{
-    switch (item) {
-    case kSysMain: return 0;
-    case kSysMisc: return 8;
-    case kSysChTypes: return 16;
-    case kSysItem7:
-    case kSysPreset: return 24;
-    case kSysMixer: return 32;
-    default: return -1;
-    }
-}
-
-bool looksInitialised(const PresetData &d)
-{
-    // initDeviceData gives every band a frequency of at least 20 Hz.
-    return d.out[0].band[0].frequency() != 0;
 }
 
 QByteArray bytesOf(const void *p, int n)
@@ -55,50 +35,49 @@ SimProcessor::SimProcessor()
 
 void SimProcessor::reset()
 {
-    if (looksInitialised(g_DefaultData)) {
-        m_current = g_DefaultData;
-        m_sys = g_DefaultSys;
-    } else {
-        std::memset(&m_current, 0, sizeof m_current);
-        std::memset(&m_sys, 0, sizeof m_sys);
-        m_sys.b[kSysSource] = kSourceHighLevel;
-        for (int i = 2; i <= 7; ++i)
-            m_sys.b[i] = 60;
-        m_sys.b[kSysSoundOn] = 1;
-    }
-    std::memset(m_current.name, 0, sizeof m_current.name);
-    for (PresetData &p : m_presets) {
+    simFactorySetting(m_current);
+    for (SimSetting &p : m_presets) {
         p = m_current;
         std::memset(p.name, 0, sizeof p.name);   // no stored preset yet
     }
-    std::memset(m_sys.b + kDeviceInfoFirst, 0xFF, kDeviceInfoLength);
-    static const char serial[] = "SIM-0000001";
-    std::memcpy(m_sys.b + kSerialFirst, serial, sizeof serial);
-    m_sys.b[kSysPresetNo] = 0;
-    m_version = g_ExpectedDeviceVersion.isEmpty() ? QStringLiteral("VEDA-RI1.00")
-                                                  : g_ExpectedDeviceVersion;
+    simFactorySys(m_sys);
+    m_version = QStringLiteral("VEDA-RI1.00");
     m_restartRequested = false;
     m_upgradeCommands.clear();
 }
 
-PresetData *SimProcessor::preset(int value)
+void SimProcessor::lock(const QByteArray &password)
+{
+    for (int o = 0; o < kSimOutputs; ++o)
+        m_current.out[o][kSimOutLock * kSimItemBytes] = kSimLocked;
+    uint8_t *pw = m_current.out[0] + kSimOutLock * kSimItemBytes + 2;
+    std::memset(pw, 0, 6);
+    copyInto(pw, 6, password);
+}
+
+SimSetting *SimProcessor::setting(int value)
 {
     if (value == 0)
         return &m_current;
-    if (isStoredPresetNumber(value))
+    if (value >= 1 && value <= kSimStoredPresets)
         return &m_presets[value - 1];
     return nullptr;
 }
 
+const SimSetting *SimProcessor::setting(int value) const
+{
+    return const_cast<SimProcessor *>(this)->setting(value);
+}
+
 QByteArray SimProcessor::name(int value) const
 {
-    PresetData *p = const_cast<SimProcessor *>(this)->preset(value);
+    const SimSetting *p = setting(value);
     return p ? bytesOf(p->name, sizeof p->name) : QByteArray();
 }
 
 void SimProcessor::setName(int value, const QByteArray &name)
 {
-    if (PresetData *p = preset(value)) {
+    if (SimSetting *p = setting(value)) {
         std::memset(p->name, 0, sizeof p->name);
         copyInto(p->name, sizeof p->name, name);
     }
@@ -106,43 +85,43 @@ void SimProcessor::setName(int value, const QByteArray &name)
 
 QByteArray SimProcessor::output(int value, int channel) const
 {
-    PresetData *p = const_cast<SimProcessor *>(this)->preset(value);
-    if (!p || channel < 0 || channel >= kOutputCount)
+    const SimSetting *p = setting(value);
+    if (!p || channel < 0 || channel >= kSimOutputs)
         return QByteArray();
-    return bytesOf(&p->out[channel], sizeof(OutputRecord));
+    return bytesOf(p->out[channel], kSimOutputBytes);
 }
 
 void SimProcessor::setOutput(int value, int channel, const QByteArray &record)
 {
-    PresetData *p = preset(value);
-    if (p && channel >= 0 && channel < kOutputCount)
-        copyInto(&p->out[channel], sizeof(OutputRecord), record);
+    SimSetting *p = setting(value);
+    if (p && channel >= 0 && channel < kSimOutputs)
+        copyInto(p->out[channel], kSimOutputBytes, record);
 }
 
 QByteArray SimProcessor::music(int value) const
 {
-    PresetData *p = const_cast<SimProcessor *>(this)->preset(value);
-    return p ? bytesOf(&p->music, sizeof(MusicRecord)) : QByteArray();
+    const SimSetting *p = setting(value);
+    return p ? bytesOf(p->music, kSimMusicBytes) : QByteArray();
 }
 
 QByteArray SimProcessor::sys() const
 {
-    return bytesOf(m_sys.b, sizeof m_sys.b);
+    return bytesOf(m_sys, kSimSysBytes);
 }
 
 void SimProcessor::setSysByte(int index, uint8_t byte)
 {
-    if (index >= 0 && index < int(sizeof m_sys.b))
-        m_sys.b[index] = byte;
+    if (index >= 0 && index < kSimSysBytes)
+        m_sys[index] = byte;
 }
 
 QByteArray SimProcessor::statusReport() const
 {
     QByteArray s(kStatusLength, '\0');
-    s[0] = char(m_sys.b[kSysSource]);
-    for (int i = 2; i <= 7; ++i)
-        s[i] = char(m_sys.b[i]);
-    s[14] = char(m_sys.b[kSysSoundOn]);
+    s[0] = char(m_sys[kSimSysSource]);
+    for (int i = kSimSysVolumeFirst; i <= kSimSysVolumeLast; ++i)
+        s[i] = char(m_sys[i]);
+    s[14] = char(m_sys[kSimSysSoundOn]);
     return s;
 }
 
@@ -152,7 +131,7 @@ QByteArray SimProcessor::reply(const FrameHeader &request, uint8_t type,
     FrameHeader h = request;
     h.setSync();
     h.type = type;
-    h.address = g_DeviceAddress;
+    h.address = kAddress;
     h.zero[0] = h.zero[1] = 0;
     h.setLength(uint16_t(payload.size()));
     return assembleFrame(h, payload);
@@ -179,14 +158,14 @@ QByteArray SimProcessor::readPayload(const FrameHeader &h, bool wrongVersion, bo
         if (h.channel == kSysLamp)
             return statusReport();
         if (h.channel == kSysDeviceInfo)
-            return bytesOf(m_sys.b + kDeviceInfoFirst, kDeviceInfoLength);
+            return bytesOf(m_sys + kDeviceInfoFirst, kDeviceInfoLength);
         const int off = sysItemOffset(h.channel);
         if (off >= 0)
-            return bytesOf(m_sys.b + off, kSysItemBytes);
+            return bytesOf(m_sys + off, kSimItemBytes);
         break;
     }
     case kClassOutput: {
-        if (h.channel >= kOutputCount)
+        if (h.channel >= kSimOutputs)
             break;
         if (h.dataId == kWholeChannel) {
             const QByteArray r = output(h.value, h.channel);
@@ -195,12 +174,12 @@ QByteArray SimProcessor::readPayload(const FrameHeader &h, bool wrongVersion, bo
             return r;
         }
         // Recall of a stored preset, output by output.
-        if (isStoredPresetNumber(h.value)) {
-            const PresetData &from = m_presets[h.value - 1];
-            m_current.out[h.channel] = from.out[h.channel];
+        if (h.value >= 1 && h.value <= kSimStoredPresets) {
+            const SimSetting &from = m_presets[h.value - 1];
+            std::memcpy(m_current.out[h.channel], from.out[h.channel], kSimOutputBytes);
             if (h.channel == 0)
-                m_current.music = from.music;
-            m_sys.b[kSysPresetNo] = h.value;
+                std::memcpy(m_current.music, from.music, kSimMusicBytes);
+            m_sys[kSimSysPresetNo] = h.value;
         } else if (h.value != 0) {
             break;
         }
@@ -222,29 +201,29 @@ QByteArray SimProcessor::readPayload(const FrameHeader &h, bool wrongVersion, bo
 bool SimProcessor::storeWrite(const FrameHeader &h, const QByteArray &payload)
 {
     const int n = payload.size();
-    PresetData *p = preset(h.value);
+    SimSetting *p = setting(h.value);
     switch (h.devClass) {
     case kClassOutput:
-        if (!p || h.channel >= kOutputCount)
+        if (!p || h.channel >= kSimOutputs)
             return false;
-        if (n == kOutputRecordLength) {
-            copyInto(&p->out[h.channel], sizeof(OutputRecord), payload);
+        if (n == kSimOutputBytes) {
+            copyInto(p->out[h.channel], kSimOutputBytes, payload);
             return true;
         }
-        if (n == kSysItemBytes && h.dataId < kOutputItemCount) {
-            copyInto(p->out[h.channel].item(h.dataId), kItemSize, payload);
+        if (n == kSimItemBytes && h.dataId < kSimOutputItems) {
+            copyInto(p->out[h.channel] + h.dataId * kSimItemBytes, kSimItemBytes, payload);
             return true;
         }
         return false;
     case kClassMusic:
         if (!p)
             return false;
-        if (n == kMusicRecordLength) {
-            copyInto(&p->music, sizeof(MusicRecord), payload);
+        if (n == kSimMusicBytes) {
+            copyInto(p->music, kSimMusicBytes, payload);
             return true;
         }
-        if (n == kSysItemBytes && h.dataId < kMusicItemCount) {
-            copyInto(p->music.item(h.dataId), kItemSize, payload);
+        if (n == kSimItemBytes && h.dataId < kSimMusicItems) {
+            copyInto(p->music + h.dataId * kSimItemBytes, kSimItemBytes, payload);
             return true;
         }
         return false;
@@ -256,12 +235,12 @@ bool SimProcessor::storeWrite(const FrameHeader &h, const QByteArray &payload)
             return true;
         }
         if (h.channel == kSysDeviceInfo && n >= kDeviceInfoLength) {
-            copyInto(m_sys.b + kDeviceInfoFirst, kDeviceInfoLength, payload);
+            copyInto(m_sys + kDeviceInfoFirst, kDeviceInfoLength, payload);
             return true;
         }
         const int off = sysItemOffset(h.channel);
-        if (off >= 0 && n >= kSysItemBytes) {
-            copyInto(m_sys.b + off, kSysItemBytes, payload);
+        if (off >= 0 && n >= kSimItemBytes) {
+            copyInto(m_sys + off, kSimItemBytes, payload);
             return true;
         }
         return false;

@@ -19,10 +19,11 @@
 //                 preset v; an all-zero name deletes it.
 //   bootloader    class-9 writes with a command 49..51, 54..59 in the channel byte
 //                 are answered 'Q' with that command as channel.
-// Not thread-safe by itself: the simulator serialises the calls.
+// The records are the device's own (SimProcessorDefaults.h), not the
+// program's. Not thread-safe by itself: the simulator serialises the calls.
 
-#include "DeviceData.h"
 #include "DeviceFrames.h"
+#include "SimProcessorDefaults.h"
 
 #include <QByteArray>
 #include <QList>
@@ -36,9 +37,14 @@ public:
 
     SimProcessor();
 
-    // Back to the state of a new device: the program's defaults (when
-    // initDeviceData has run), empty stored presets, the expected version.
+    // Back to the state of a new device: the factory data, empty stored
+    // presets (their records those of the factory data), the expected
+    // version.
     void reset();
+    // Locks the current data as the program's lock does: the locked marker
+    // in the lock item of every output, the six password bytes in bytes 2..7
+    // of output 1's lock item.
+    void lock(const QByteArray &password);
 
     struct Options {
         bool wrongVersion = false;  // answer the version read with a foreign tag
@@ -66,7 +72,6 @@ public:
     QByteArray sys() const;                      // 88 bytes
     void setSysByte(int index, uint8_t byte);    // the device's own controls
     QByteArray statusReport() const;             // 30 bytes
-    PresetData *preset(int value);               // nullptr when out of range
 
     static QString foreignVersionText() { return QStringLiteral("VEDB-RX2.00"); }
     // A reply frame to request: its class, channel, value and data id, the
@@ -76,10 +81,12 @@ public:
 private:
     QByteArray readPayload(const FrameHeader &h, bool wrongVersion, bool *ok);
     bool storeWrite(const FrameHeader &h, const QByteArray &payload);
+    SimSetting *setting(int value);              // nullptr when out of range
+    const SimSetting *setting(int value) const;
 
-    PresetData m_current;
-    PresetData m_presets[kStoredPresetCount];
-    SysData m_sys;
+    SimSetting m_current;
+    SimSetting m_presets[kSimStoredPresets];
+    uint8_t m_sys[kSimSysBytes];
     QString m_version;
     bool m_restartRequested = false;
     QList<int> m_upgradeCommands;

@@ -77,7 +77,7 @@ void EQFilter::loadBands()
         const EqBand &band = rec.band[b];
         // A band carrying the bass phase holds a phase value where the
         // frequency would be: it is shown at its default frequency.
-        m_freq[b] = band.type == 3 ? def.band[b].frequency() : band.frequency();
+        m_freq[b] = band.type == kBandTypeAllPass ? def.band[b].frequency() : band.frequency();
         m_bw[b] = std::clamp(int(band.bandwidth()), 0, kQTableSize - 1);
         m_gain[b] = band.gainValue();
     }
@@ -243,14 +243,4 @@ int EQFilter::bandBwIndex(int band) const
 int EQFilter::bandGain(int band) const
 {
     return validBand(band) ? m_gain[band] : 600;
-}
-
-QVector<int> EQFilter::linkedOutputs() const
-{
-    QVector<int> outs;
-    QMutexLocker l(&g_ModelMutex);
-    for (int j = 0; j < kOutputCount; ++j)
-        if (j != m_route && g_LinkGroup[j] == g_LinkGroup[m_route])
-            outs.append(j);
-    return outs;
 }

@@ -9,8 +9,8 @@
 //
 // Everything read from the model is treated as untrusted: out-of-range
 // frequencies, bandwidth indexes, slopes and families give finite curves and
-// handles inside the plot. Edits take the model lock and follow the output's
-// link group (g_LinkGroup for the EQ, g_LRLinkGroup for the crossover).
+// handles inside the plot. Edits go through the edit path (ModelEdit), which
+// follows the link tables and refuses edits while the data are locked.
 // GUI thread only.
 
 #include "Conversions.h"
@@ -117,8 +117,6 @@ private:
     static bool validBand(int band) { return band >= 0 && band < kBandCount; }
     static bool validItem(int item) { return item >= 0 && item < kItemCount; }
     void layoutAll();
-    // Outputs other than the route that share its EQ link group.
-    QVector<int> linkedOutputs() const;
 
     std::array<QRectF, kItemCount> m_itemBox;
     std::array<QRect, kBandCount> m_leftMark;
@@ -156,4 +154,21 @@ private:
     int m_lpSlope = 8;
     int m_lpFamily = 0;
     QString m_offText;
+
+    // What each computed curve was computed from (buildTotalCurve skips the
+    // unchanged ones); -1 before the first computation.
+    struct BandKey {
+        int grid = -1, bw = -1, gain = -1;
+        bool operator==(const BandKey &o) const { return grid == o.grid && bw == o.bw && gain == o.gain; }
+    };
+    struct SideKey {
+        int freq = -1, family = -1, slope = -1;
+        bool operator==(const SideKey &o) const
+        {
+            return freq == o.freq && family == o.family && slope == o.slope;
+        }
+    };
+    std::array<BandKey, kBandCount> m_bandKey{};
+    SideKey m_hpKey;
+    SideKey m_lpKey;
 };

@@ -273,10 +273,26 @@ void EQFilter::computeLowPassCurve()
 
 void EQFilter::buildTotalCurve()
 {
-    computeHighPassCurve();
-    computeLowPassCurve();
-    for (int b = 0; b < kBandCount; ++b)
+    // A band or side is computed again only when what its curve depends on
+    // changed since it was last computed: a drag moves one band, and the
+    // other 30 keep their curves (the same values the formulas give).
+    const SideKey hp{m_hpFreq, m_hpFamily, m_hpSlope};
+    if (!(hp == m_hpKey)) {
+        computeHighPassCurve();
+        m_hpKey = hp;
+    }
+    const SideKey lp{m_lpFreq, m_lpFamily, m_lpSlope};
+    if (!(lp == m_lpKey)) {
+        computeLowPassCurve();
+        m_lpKey = lp;
+    }
+    for (int b = 0; b < kBandCount; ++b) {
+        const BandKey key{nearestGridIndex(m_freq[b]), m_bw[b], m_gain[b]};
+        if (key == m_bandKey[b])
+            continue;
         computePeakingCurve(b);
+        m_bandKey[b] = key;
+    }
 
     m_curvePoints.clear();
     if (m_fill.size() != kGridSize + 2)

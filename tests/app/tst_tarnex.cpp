@@ -3,6 +3,8 @@
 // view.
 
 #include "tst_tarnexsupport.h"
+#include "UiGlobals.h"
+#include "ProductStrings.h"
 
 #include "ChannelTables.h"
 #include "LoadDisplayDlg.h"
@@ -72,7 +74,7 @@ void TestTarnex::formGeometry_data()
     QTest::addColumn<QRect>("geometry");
     QTest::addColumn<bool>("checkSize");     // image buttons take their image's size
 
-    QTest::newRow("graph") << "QOutputEQ_Map" << "QWidget" << QRect(280, 78, 951, 241) << true;
+    QTest::newRow("graph") << "QOutputEQ_Map" << "CRQStatic" << QRect(280, 78, 951, 241) << true;
     QTest::newRow("curve host") << "widget_ChannelLine" << "QWidget" << QRect(1232, 80, 40, 231) << true;
     QTest::newRow("EQ buttons") << "widget_ResetButton" << "QWidget" << QRect(1191, 333, 93, 201) << true;
     QTest::newRow("crossover host") << "widget_HLP" << "QWidget" << QRect(30, 90, 231, 141) << true;
@@ -83,7 +85,7 @@ void TestTarnex::formGeometry_data()
     QTest::newRow("source host") << "widget_InputSource" << "QWidget" << QRect(460, 42, 361, 35) << true;
     QTest::newRow("link") << "QBtn_LinkUSB" << "myPushButton" << QRect(1170, 40, 32, 23) << false;
     QTest::newRow("logo") << "QLOGO" << "QLabel" << QRect(12, 5, 111, 26) << true;
-    QTest::newRow("file menu") << "QB_File_Menu" << "QPushButton" << QRect(130, 7, 52, 23) << true;
+    QTest::newRow("file menu") << "QB_File_Menu" << "PresetFileBtn" << QRect(130, 7, 52, 23) << true;
     QTest::newRow("options menu") << "QB_Option_Menu" << "QPushButton" << QRect(193, 7, 52, 23) << true;
     QTest::newRow("effect name") << "QLabel_CurEffName" << "QLabel" << QRect(345, 0, 200, 33) << true;
     QTest::newRow("minimise") << "btnMenu_Min" << "QPushButton" << QRect(1210, 0, 32, 24) << true;
@@ -151,10 +153,12 @@ void TestTarnex::constructionState()
     QVERIFY(!g_Linked);
     QVERIFY(!w.dataThread());
 
-    // The menu buttons stay plain buttons that take the keyboard focus.
+    // The menu buttons are push buttons that take the keyboard focus (the
+    // file menu's is the preset-file button).
     for (const char *n : {"QB_File_Menu", "QB_Option_Menu"}) {
         auto *b = w.findChild<QPushButton *>(n);
-        QCOMPARE(QString::fromLatin1(b->metaObject()->className()), QStringLiteral("QPushButton"));
+        QCOMPARE(QString::fromLatin1(b->metaObject()->className()),
+                 QString::fromLatin1(n == QByteArray("QB_File_Menu") ? "PresetFileBtn" : "QPushButton"));
         QCOMPARE(b->focusPolicy(), Qt::StrongFocus);
     }
     // The lock overlay is a hidden child; the loading dialog has no parent.

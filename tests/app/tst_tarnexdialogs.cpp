@@ -1,6 +1,8 @@
-// The lock overlay's shade, the about box and the default-source dialog.
+// The lock overlay's shade and what it leaves whole, the about box and the
+// default-source dialog.
 
 #include "tst_tarnexsupport.h"
+#include "ProductStrings.h"
 
 #include "AboutDlg.h"
 #include "ComBoxBtn.h"
@@ -24,7 +26,10 @@ private slots:
     }
 
     void overlayLeavesMasterVolumeCorner();
+    void captionsWholeUnderLock_data();
+    void captionsWholeUnderLock();
     void aboutVersions();
+    void aboutNameAndLogo();
     void aboutSerialLine_data();
     void aboutSerialLine();
     void aboutIndentInChinese();
@@ -61,6 +66,56 @@ void TestTarnexDialogs::overlayLeavesMasterVolumeCorner()
     QCOMPARE(overlay->shadePolygon().at(1), QPoint(1274, 0));
 }
 
+void TestTarnexDialogs::captionsWholeUnderLock_data()
+{
+    // The background captions beside the edge of the overlay's clear corner
+    // (x 183, from y 544 down): the master volume's stays clear with its
+    // pane, the output strips' is shaded with the strips; neither is cut.
+    QTest::addColumn<int>("language");
+    QTest::addColumn<QRect>("area");
+    QTest::addColumn<bool>("shaded");
+    for (int language : {int(kLanguageEnglish), int(kLanguageChinese)}) {
+        const char *name = language == kLanguageEnglish ? "English" : "Chinese";
+        QTest::addRow("master, %s", name) << language << QRect(57, 544, 94, 30) << false;
+        // Between the master-volume pane and the first strip.
+        QTest::addRow("outputs, %s", name) << language << QRect(151, 544, 64, 180) << true;
+    }
+}
+
+void TestTarnexDialogs::captionsWholeUnderLock()
+{
+    QFETCH(int, language);
+    QFETCH(QRect, area);
+    QFETCH(bool, shaded);
+    g_LanguageId = language;
+    TARNEX w;
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    const QImage open = w.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    setLockMarker(true);
+    w.refreshChannelData(false);
+    QVERIFY(w.lockOverlay()->isVisible());
+    const QImage locked = w.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    setLockMarker(false);
+    w.refreshChannelData(false);
+
+    // The caption's pixels: the light ones of the open view.
+    int caption = 0, changed = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        for (int x = area.left(); x <= area.right(); ++x) {
+            const QRgb c = open.pixel(x, y);
+            if (qMin(qRed(c), qMin(qGreen(c), qBlue(c))) < 150)
+                continue;
+            ++caption;
+            if (locked.pixel(x, y) != c)
+                ++changed;
+        }
+    }
+    QVERIFY2(caption >= 20, qPrintable(QStringLiteral("no caption in the area (%1 pixels)").arg(caption)));
+    QVERIFY2(changed == (shaded ? caption : 0),
+             qPrintable(QStringLiteral("%1 of the caption's %2 pixels shaded").arg(changed).arg(caption)));
+}
+
 void TestTarnexDialogs::aboutVersions()
 {
     {
@@ -76,6 +131,46 @@ void TestTarnexDialogs::aboutVersions()
     AboutDlg after;
     QCOMPARE(after.deviceVersionText(), g_DeviceVersion);
     QCOMPARE(after.findChild<QLabel *>("QLabel_About_DrivceVersion")->textFormat(), Qt::PlainText);
+}
+
+void TestTarnexDialogs::aboutNameAndLogo()
+{
+    AboutDlg dlg;
+    auto *name = dlg.findChild<QLabel *>("QLabel_About_Name");
+    auto *logo = dlg.findChild<QLabel *>("QLabel_About_Logo");
+    QVERIFY(name && logo);
+    QCOMPARE(name->text(), g_ProductName);
+    QCOMPARE(name->textFormat(), Qt::PlainText);
+    QVERIFY(!logo->pixmap(Qt::ReturnByValue).isNull());
+
+    // Both sit in the area between the title band and the version rows,
+    // clear of every other widget of the box.
+    for (QLabel *label : {name, logo}) {
+        const QRect r = label->geometry();
+        QVERIFY2(r.top() >= 25 && r.bottom() < 130, qPrintable(label->objectName()));
+        QVERIFY(r.left() >= 0 && r.right() < dlg.width());
+        for (QWidget *other : dlg.findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly)) {
+            if (other != name && other != logo)
+                QVERIFY2(!r.intersects(other->geometry()),
+                         qPrintable(label->objectName() + " overlaps " + other->objectName()));
+        }
+    }
+    QVERIFY(!name->geometry().intersects(logo->geometry()));
+
+    // The logo is drawn over the background: its square differs from the
+    // bare background image there.
+    dlg.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dlg));
+    const QImage shot = dlg.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const QImage bare = QImage(g_ThemePublic + "About_BG").convertToFormat(QImage::Format_RGB32);
+    QCOMPARE(bare.size(), dlg.size());
+    int drawn = 0;
+    const QRect square = logo->geometry();
+    for (int y = square.top(); y <= square.bottom(); ++y)
+        for (int x = square.left(); x <= square.right(); ++x)
+            if (shot.pixel(x, y) != bare.pixel(x, y))
+                ++drawn;
+    QVERIFY2(drawn > square.width() * square.height() / 2, qPrintable(QString::number(drawn)));
 }
 
 void TestTarnexDialogs::aboutSerialLine_data()

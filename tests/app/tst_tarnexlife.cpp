@@ -4,6 +4,7 @@
 // state's removal rules, late signals of an old link, and the exit.
 
 #include "tst_tarnexsupport.h"
+#include "ProductStrings.h"
 
 #include "DataCommunication.h"
 #include "DeviceFrames.h"

@@ -4,6 +4,7 @@
 // records and closes every message box so that none blocks a test.
 
 #include "DeviceData.h"
+#include "ProductStrings.h"
 #include "HID_UsbTool.h"
 #include "QMsgBox.h"
 #include "ThemeStyle.h"

@@ -13,6 +13,7 @@
 #include <QTextCodec>
 
 #include "DeviceData.h"
+#include "ProductStrings.h"
 #include "SetLanguage.h"
 #include "ThemeStyle.h"
 #include "UiGlobals.h"

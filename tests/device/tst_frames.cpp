@@ -120,7 +120,7 @@ void TstFrames::goldenItemWrite()
 
     const QList<QByteArray> reports = frameToReports(frame);
     QCOMPARE(reports.size(), 1);
-    QCOMPARE(reports[0].size(), kReportSize);
+    QCOMPARE(reports[0].size(), g_ReportLength);
     QCOMPARE(reports[0].at(0), '\0');
     QCOMPARE(reports[0].mid(1, 24), frame);
     QCOMPARE(reports[0].mid(25), QByteArray(40, '\0'));
@@ -230,7 +230,7 @@ void TstFrames::chunking()
     QVERIFY(proc.loadFrame(frame));
     QByteArray data;
     int count = 0;
-    uint8_t report[kReportSize];
+    uint8_t report[g_ReportLength];
     std::memset(report, 0x55, sizeof report);
     while (proc.nextReport(report)) {
         ++count;
@@ -249,7 +249,7 @@ void TstFrames::chunkerRefusesOversizedFrame()
 {
     ReportChunker chunker;
     QVERIFY(!chunker.loadFrame(QByteArray(kChunkBufferSize + 1, 'x')));
-    uint8_t report[kReportSize];
+    uint8_t report[g_ReportLength];
     QVERIFY(!chunker.nextReport(report));
     QVERIFY(frameToReports(QByteArray(kChunkBufferSize + 1, 'x')).isEmpty());
 }
@@ -322,7 +322,7 @@ void TstFrames::receiver()
     QByteArray last;
     for (int i = 0; i < reports.size(); ++i) {
         QByteArray report = QByteArray(1, '\0') + reports[i];
-        QCOMPARE(report.size(), kReportSize);
+        QCOMPARE(report.size(), g_ReportLength);
         if (rx.feedReport(reinterpret_cast<uint8_t *>(report.data()))) {
             got.append(i);
             last = rx.frame();
@@ -345,7 +345,7 @@ void TstFrames::receiverRoundTrip()
     QVERIFY(proc.loadFrame(frame));
 
     FrameReceiver rx;
-    uint8_t report[kReportSize];
+    uint8_t report[g_ReportLength];
     int reports = 0;
     bool done = false;
     while (proc.nextReport(report)) {
@@ -370,7 +370,7 @@ void TstFrames::feedReportConsumesReport()
     FrameReceiver rx;
     QByteArray report = QByteArray(1, '\0') + blocks(junk(30)).first();
     QVERIFY(!rx.feedReport(reinterpret_cast<uint8_t *>(report.data())));
-    QCOMPARE(report, QByteArray(kReportSize, '\0'));
+    QCOMPARE(report, QByteArray(g_ReportLength, '\0'));
     // A partly received frame is forgotten by reset().
     QVERIFY(!rx.assembleBytes(reinterpret_cast<const uint8_t *>("\x6b\x6b\x6b\xee\x53"), 5));
     QVERIFY(rx.inFrame());

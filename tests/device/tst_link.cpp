@@ -1,6 +1,7 @@
 // The link thread against the simulated processor: version check, full read,
 // edits, bulk transfers and the device faults the link must survive.
 #include "tst_link_support.h"
+#include "ProductStrings.h"
 
 #include <QElapsedTimer>
 #include <cstring>
@@ -547,6 +548,139 @@ private slots:
             QTRY_COMPARE_WITH_TIMEOUT(link.result.load(), 1, 3000);
             QVERIFY(reopened);
         }
+    }
+
+    // The idle link polls the device; the poll that finds it gone ends the
+    // link by itself, without waiting for the removal notice.
+    void vanishWhileIdle()
+    {
+        LinkRun run;
+        QVERIFY(run.startAndRead());
+        waitIdlePolls(3);
+        dev->vanish();
+        QVERIFY(run.closed->wait(1000));
+        QTest::qWait(50);
+        QCOMPARE(run.closed->count(), 1);
+    }
+
+    // The detector hands a scene download to its slot through the GUI
+    // thread's event queue. A link stopped in between must not leave the
+    // sub-request up, or the next bulk request (here a device-preset store)
+    // is served as that download.
+    void stopBeforeDownloadSlot_data()
+    {
+        QTest::addColumn<bool>("slotRunsLate");
+        QTest::newRow("link deleted before the slot") << false;
+        QTest::newRow("slot runs on the stopped link") << true;
+    }
+
+    void stopBeforeDownloadSlot()
+    {
+        QFETCH(bool, slotRunsLate);
+        {
+            LinkRun run;
+            QVERIFY(run.startAndRead());
+            {
+                QMutexLocker lock(&g_ModelMutex);
+                g_SendCurrentRequest = true;
+                g_BulkRequest = true;
+            }
+            // No events run here, so the slot waits while the detector
+            // takes the request.
+            QElapsedTimer t;
+            t.start();
+            for (;;) {
+                {
+                    QMutexLocker lock(&g_ModelMutex);
+                    if (!g_BulkRequest)
+                        break;
+                }
+                QVERIFY(t.elapsed() < 3000);
+                QThread::msleep(2);
+            }
+            QVERIFY(run.link->stopLink(2000));
+            run.tool.closeDevice();
+            if (slotRunsLate)
+                QCoreApplication::processEvents();
+            run.link.reset();
+            g_Linked = false;
+            QMutexLocker lock(&g_ModelMutex);
+            QVERIFY(!g_SendCurrentRequest && !g_SendAllPresetsRequest);
+        }
+
+        dev->clearLog();
+        LinkRun next;
+        QVERIFY(next.startAndRead());
+        const int from = dev->hostFrames().size();
+        {
+            QMutexLocker lock(&g_ModelMutex);
+            g_DevicePresetNo = 3;
+            g_StorePresetRequest = true;
+            g_BulkRequest = true;
+        }
+        QVERIFY(waitForFrame("W4/5/0v3", from));
+        waitIdlePolls(3);
+        QStringList store{"W9/0/0v3", "W9/0/0v0"};
+        for (int o = 0; o < kOutputCount; ++o)
+            store << QStringLiteral("W4/%1/0v3").arg(o);
+        QCOMPARE(frameKeys(framesSince(from)), store);
+        QMutexLocker lock(&g_ModelMutex);
+        QVERIFY(!g_StorePresetRequest && !g_BulkRequest);
+    }
+
+    // The reply budget of a cycle is 5.0 s from its start: a reply just
+    // inside it is taken, one just outside ends the link.
+    void replyBudget_data()
+    {
+        QTest::addColumn<int>("delayMs");
+        QTest::addColumn<bool>("taken");
+        QTest::newRow("reply at 4.9 s") << 4900 << true;
+        QTest::newRow("no reply by 5.1 s") << 5100 << false;
+    }
+
+    void replyBudget()
+    {
+        QFETCH(int, delayMs);
+        QFETCH(bool, taken);
+        LinkRun run;
+        QVERIFY(run.startAndRead());
+        dev->setReplyDelayMs(delayMs);
+        QTest::qWait(50);                   // a reply already on its way is in
+        const int lamps = run.lamp->count();
+        if (taken) {
+            QTRY_VERIFY_WITH_TIMEOUT(run.lamp->count() > lamps, 5500);
+            QCOMPARE(run.closed->count(), 0);
+        } else {
+            QVERIFY(run.closed->wait(5500));
+            QCOMPARE(run.lamp->count(), lamps);
+        }
+    }
+
+    // A write that the device holds back does not hold up the GUI thread:
+    // the stop reaches it, and so does closing the device.
+    void stopReachesHeldWrite_data()
+    {
+        QTest::addColumn<bool>("closeFirst");
+        QTest::newRow("unlink") << false;
+        QTest::newRow("device closed first") << true;
+    }
+
+    void stopReachesHeldWrite()
+    {
+        QFETCH(bool, closeFirst);
+        LinkRun run;
+        QVERIFY(run.startAndRead());
+        dev->setWriteHoldMs(10000);
+        QTest::qWait(100);                  // the next poll's write is held now
+        QElapsedTimer t;
+        t.start();
+        if (closeFirst)
+            run.tool.closeDevice();
+        QVERIFY(run.link->stopLink(2000));
+        if (!closeFirst)
+            run.tool.closeDevice();
+        QVERIFY2(t.elapsed() < 500, qPrintable(QString::number(t.elapsed())));
+        QVERIFY(run.link->isFinished());
     }
 
     void deviceClosedUnderTheLink()

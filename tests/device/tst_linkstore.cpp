@@ -1,6 +1,7 @@
 // Reply checks and stores, driven synchronously through feedReport, and the
 // request slots' refusals and payloads. No thread runs here.
 #include "tst_link_support.h"
+#include "ProductStrings.h"
 
 #include <cstring>
 
@@ -87,6 +88,15 @@ private slots:
             << false << false << "unchanged";
         QTest::newRow("reply to another item")
             << makeFrame(R, 9, 2, 0, 0, QByteArray(8, 0)) << makeFrame(S, 9, 5, 0, 0, pattern(8, 1))
+            << false << false << "unchanged";
+        QTest::newRow("reply naming another preset")
+            << makeFrame(R, 4, 2, w, 1, QByteArray(8, 0)) << makeFrame(S, 4, 2, w, 0, pattern(296, 1))
+            << false << false << "unchanged";
+        QTest::newRow("reply naming another data id")
+            << makeFrame(R, 4, 2, w, 0, QByteArray(8, 0)) << makeFrame(S, 4, 2, 0, 0, pattern(296, 1))
+            << false << false << "unchanged";
+        QTest::newRow("name of another preset")
+            << makeFrame(R, 9, 0, 0, 2, QByteArray(8, 0)) << makeFrame(S, 9, 0, 0, 0, pattern(13, 1))
             << false << false << "unchanged";
         QTest::newRow("echo of a write")
             << makeFrame(W, 4, 2, 5, 0, pattern(8, 2)) << makeFrame(S, 4, 2, 5, 0, pattern(8, 2))

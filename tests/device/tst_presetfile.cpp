@@ -2,6 +2,7 @@
 // on-disk scramble, paths and failing saves.
 
 #include "tst_presetfile_support.h"
+#include "ProductStrings.h"
 #include "RequestFlags.h"
 
 #include <QDir>

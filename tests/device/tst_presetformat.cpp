@@ -5,6 +5,7 @@
 // PresetFile. Nothing here goes through QJsonDocument or PresetFile::scramble.
 
 #include "tst_presetfile_support.h"
+#include "ProductStrings.h"
 #include "Conversions.h"
 
 #include <QFile>

@@ -3,6 +3,7 @@
 
 #include "ChannelTables.h"
 #include "DeviceData.h"
+#include "ProductStrings.h"
 #include "DeviceFrames.h"
 
 #include <cstddef>
@@ -377,12 +378,10 @@ void TestRecords::phaseBand()
 void TestRecords::processStrings()
 {
     QCOMPARE(g_OrgName, QString("ZQ VORNEXA"));
-    QCOMPARE(g_ThemeRoot, QString(":/Theme/"));
     QCOMPARE(g_SingleFileFilter, QString("Config Files (*.ezqg)"));
     QCOMPARE(g_AllFileFilter, QString("Config Files (*.ezqf)"));
     QCOMPARE(g_CustomName, QString("Custom"));
     QVERIFY(g_DeviceVersion.isEmpty());
-    QVERIFY(g_ThemePublic.isEmpty() && g_ThemeOutput.isEmpty());
 }
 
 QTEST_GUILESS_MAIN(TestRecords)

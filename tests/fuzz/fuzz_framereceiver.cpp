@@ -45,7 +45,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         bool accepted;
         size_t used;
         if (mode == 0) {
-            uint8_t report[kReportSize] = {};
+            uint8_t report[g_ReportLength] = {};
             used = left < size_t(kReportDataSize) ? left : size_t(kReportDataSize);
             std::memcpy(report + 1, p, used);
             accepted = r.feedReport(report);

@@ -1,12 +1,16 @@
 // The embedded skin: every image the widgets load exists under the path they
 // use (base name without extension, as the image reader finds it), has the
 // size its widget needs, and the images of one state set look different from
-// each other; the style sheets are plain ASCII and name only existing files.
+// each other; the captions drawn into the backgrounds are legible on their
+// panels; the style sheets are plain ASCII and name only existing files.
 
 #include <QFile>
+#include <QHash>
 #include <QImage>
 #include <QRegularExpression>
 #include <QtTest>
+
+#include <cmath>
 
 namespace {
 
@@ -139,6 +143,9 @@ private:
                               "Center/C_Gen", "Pass/L_Pass", "Pass/R_Pass", "Pass/Pass"})
             states(d + "Sound/" + b, three, 31, 23);
 
+        // The about box's logo.
+        add(d + "Public/About_Logo", 48, 48);
+
         // Face/, MsgBox/, Processbar/
         states(d + "Face/", {"CH_Main", "EN_Main"}, 1280, 730);
         for (const char* n : {"Warn_ico", "Info_ico", "Error_ico", "Upgrade_fail",
@@ -176,6 +183,23 @@ int differingPixels(const QImage& a, const QImage& b)
     return n;
 }
 
+// Relative luminance and contrast ratio as the usual legibility rules define
+// them (sRGB).
+double luminance(QRgb c)
+{
+    auto channel = [](int v) {
+        const double s = v / 255.0;
+        return s <= 0.04045 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * channel(qRed(c)) + 0.7152 * channel(qGreen(c)) + 0.0722 * channel(qBlue(c));
+}
+
+double contrast(QRgb a, QRgb b)
+{
+    const double la = luminance(a), lb = luminance(b);
+    return (qMax(la, lb) + 0.05) / (qMin(la, lb) + 0.05);
+}
+
 } // namespace
 
 class TestImages : public QObject
@@ -187,6 +211,8 @@ private slots:
     void imageSizes();
     void statesDiffer_data();
     void statesDiffer();
+    void captionContrast_data();
+    void captionContrast();
     void sliderTravel_data();
     void sliderTravel();
     void styleSheets_data();
@@ -247,6 +273,68 @@ void TestImages::statesDiffer()
             QVERIFY2(got >= need, qPrintable(QStringLiteral("%1 and %2 differ in %3 pixels only")
                                                  .arg(paths.at(i), paths.at(j)).arg(got)));
         }
+    }
+}
+
+void TestImages::captionContrast_data()
+{
+    // Boxes around the dim captions of the backgrounds, each holding one
+    // caption on its panel and nothing else.
+    QTest::addColumn<QString>("image");
+    QTest::addColumn<QList<QRect>>("boxes");
+    const QString d = QStringLiteral(":/Theme/Default/");
+    const int stripX[6] = {215, 396, 578, 760, 942, 1124};
+    QList<QRect> gain, phase, polarity, link;
+    for (int i = 0; i < 6; ++i) {
+        gain << QRect(stripX[i] + 13, 571, 52, 14);
+        phase << QRect(stripX[i] + 61, 571, 48, 14);
+        const int x = i % 2 == 0 ? 20 : 568, y = 36 + 146 * (i / 2);
+        polarity << QRect(x + 75, y + 12, 82, 24);
+        link << QRect(x + 19, y + 70, 63, 24);
+    }
+    const QList<QRect> eqRows = {QRect(280, 345, 27, 17), QRect(280, 363, 27, 17),
+                                 QRect(280, 382, 27, 17)};
+    for (const char *lang : {"EN", "CH"}) {
+        const QString main = d + "Face/" + lang + "_Main";
+        const QString delay = d + "Delay_Uint/" + lang + "_DelayBG";
+        QTest::addRow("%s dB/Q/Hz", lang) << main << eqRows;
+        QTest::addRow("%s strip gain", lang) << main << gain;
+        QTest::addRow("%s strip phase", lang) << main << phase;
+        QTest::addRow("%s delay polarity", lang) << delay << polarity;
+        QTest::addRow("%s delay link", lang) << delay << link;
+    }
+}
+
+void TestImages::captionContrast()
+{
+    QFETCH(QString, image);
+    QFETCH(QList<QRect>, boxes);
+    const QImage img = QImage(image).convertToFormat(QImage::Format_RGB32);
+    QVERIFY2(!img.isNull(), qPrintable(image));
+    for (const QRect &box : boxes) {
+        QVERIFY(img.rect().contains(box));
+        // The panel is the most frequent colour of the box, the caption's
+        // colour the pixel that stands out most from it.
+        QHash<QRgb, int> counts;
+        for (int y = box.top(); y <= box.bottom(); ++y)
+            for (int x = box.left(); x <= box.right(); ++x)
+                ++counts[img.pixel(x, y)];
+        QRgb panel = 0;
+        int most = 0;
+        for (auto it = counts.cbegin(); it != counts.cend(); ++it) {
+            if (it.value() > most) {
+                most = it.value();
+                panel = it.key();
+            }
+        }
+        double best = 1.0;
+        for (auto it = counts.cbegin(); it != counts.cend(); ++it)
+            best = qMax(best, contrast(it.key(), panel));
+        const QString where = QStringLiteral("caption at %1,%2: contrast %3:1 on %4")
+                                  .arg(box.x()).arg(box.y()).arg(best, 0, 'f', 2)
+                                  .arg(QColor(panel).name());
+        QVERIFY2(best > 1.5, qPrintable(where + " (no caption)"));
+        QVERIFY2(best >= 4.5, qPrintable(where));
     }
 }
 

@@ -10,6 +10,7 @@
 #include <climits>
 
 #include "DeviceData.h"
+#include "UiGlobals.h"
 #include "LoadDisplayDlg.h"
 #include "QCustomProgressbar.h"
 

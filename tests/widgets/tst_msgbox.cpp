@@ -14,6 +14,7 @@
 #include <functional>
 
 #include "DeviceData.h"
+#include "UiGlobals.h"
 #include "QMsgBox.h"
 
 namespace {

@@ -3,6 +3,7 @@
 // stored presets. Run by ctest; exit code 0 when everything holds.
 
 #include "DeviceData.h"
+#include "ProductStrings.h"
 #include "PresetFile.h"
 
 #include <QCoreApplication>

@@ -8,6 +8,7 @@
 
 #include "Conversions.h"
 #include "DeviceData.h"
+#include "ProductStrings.h"
 #include "PresetFile.h"
 
 #include <QCoreApplication>

@@ -29,6 +29,28 @@ void caption(QPainter& p, const QRectF& r, const QString& text, int px = 12,
     drawText(p, r, text, px, c, flags, bold);
 }
 
+// A caption along a narrow column: Chinese characters stacked upright, Latin
+// text turned to read from bottom to top, centred in r either way.
+void verticalCaption(QPainter& p, const QRectF& r, const QString& text, bool chinese)
+{
+    if (chinese) {
+        const qreal step = 16;
+        qreal y = r.center().y() - step * text.size() / 2.0;
+        for (const QChar ch : text) {
+            caption(p, QRectF(r.left(), y, r.width(), step), QString(ch), 13, pal::white,
+                    Qt::AlignCenter, true);
+            y += step;
+        }
+        return;
+    }
+    p.save();
+    p.translate(r.center());
+    p.rotate(-90);
+    caption(p, QRectF(-r.height() / 2, -r.width() / 2, r.height(), r.width()), text, 12,
+            pal::white, Qt::AlignCenter, true);
+    p.restore();
+}
+
 void windowBase(QPainter& p, int w, int h)
 {
     QLinearGradient g(0, 0, 0, h);
@@ -152,9 +174,9 @@ QImage mainBackground(bool chinese)
     drawPanel(p, QRectF(278, 321, 907, 212), 5, pal::panel);
     drawPanel(p, QRectF(1189, 321, 88, 212), 5, pal::panel);
     p.fillRect(QRectF(308, 342, 872, 1), QColor("#2f3d48"));
-    caption(p, QRectF(280, 345, 27, 17), "dB", 10, pal::dim);
-    caption(p, QRectF(280, 363, 27, 17), "Q", 10, pal::dim);
-    caption(p, QRectF(280, 382, 27, 17), "Hz", 10, pal::dim);
+    caption(p, QRectF(280, 345, 27, 17), "dB", 10, pal::caption);
+    caption(p, QRectF(280, 363, 27, 17), "Q", 10, pal::caption);
+    caption(p, QRectF(280, 382, 27, 17), "Hz", 10, pal::caption);
     if (chinese) {
         caption(p, QRectF(280, 430, 27, 18), QStringLiteral("均"), 13, pal::text);
         caption(p, QRectF(280, 448, 27, 18), QStringLiteral("衡"), 13, pal::text);
@@ -162,19 +184,24 @@ QImage mainBackground(bool chinese)
         caption(p, QRectF(280, 440, 27, 18), c.eq, 12, pal::text, Qt::AlignCenter, true);
     }
 
-    // Master volume.
-    drawPanel(p, QRectF(59, 541, 90, 183), 5, pal::panel);
-    caption(p, QRectF(63, 546, 82, 21), c.master, 12, pal::white, Qt::AlignCenter, true);
+    // Master volume: its panel starts below y 544, where the lock overlay's
+    // clear corner begins, so that no shade falls on its top.
+    drawPanel(p, QRectF(59, 545, 90, 179), 5, pal::panel);
+    caption(p, QRectF(63, 548, 82, 21), c.master, 12, pal::white, Qt::AlignCenter, true);
 
-    // Output strips, with the captions above their two number fields.
-    caption(p, QRectF(152, 548, 62, 18), c.output, 12, pal::white, Qt::AlignCenter, true);
+    // Output strips, with the captions above their two number fields. The
+    // lock overlay shades the strips but leaves the corner left of x 183
+    // (from y 544 down) clear for the master volume, so the strips' own
+    // caption stands upright in the shaded column between that corner and
+    // the first strip: shaded with the strips, never cut in two.
+    verticalCaption(p, QRectF(186, 545, 26, 176), c.output, chinese);
     static const int stripX[6] = {215, 396, 578, 760, 942, 1124};
     for (int i = 0; i < 6; ++i) {
         const qreal x = stripX[i];
         drawPanel(p, QRectF(x + 2, 545, 125, 176), 5, pal::panel);
         p.fillRect(QRectF(x + 8, 546, 113, 2), pal::curve(i));
-        caption(p, QRectF(x + 14, 530 + 13 + 29, 50, 12), c.gain, 10, pal::dim);
-        caption(p, QRectF(x + 62, 530 + 13 + 29, 46, 12), c.phase, 10, pal::dim);
+        caption(p, QRectF(x + 14, 530 + 13 + 29, 50, 12), c.gain, 10, pal::caption);
+        caption(p, QRectF(x + 62, 530 + 13 + 29, 46, 12), c.phase, 10, pal::caption);
     }
     return img;
 }
@@ -205,14 +232,14 @@ QImage delayBackground(bool chinese)
         p.drawRoundedRect(QRectF(x + 6, y + 16, 3, 15), 1.5, 1.5);
         caption(p, QRectF(x + 11, y + 12, 38, 23), QStringLiteral("CH%1").arg(i + 1), 12,
                 pal::white, Qt::AlignLeft | Qt::AlignVCenter, true);
-        caption(p, QRectF(x + 76, y + 12, 80, 23), phase, 11, pal::dim,
+        caption(p, QRectF(x + 76, y + 12, 80, 23), phase, 11, pal::caption,
                 Qt::AlignLeft | Qt::AlignVCenter);
         // Backing of the minus, slider and plus line.
         p.setPen(QPen(QColor("#2f3d48"), 1.0));
         p.setBrush(QColor("#1c252c"));
         p.drawRoundedRect(QRectF(x + 6.5, y + 42.5, 184, 22), 4, 4);
         // Group buttons' caption and unit captions beside the spins.
-        caption(p, QRectF(x + 20, y + 70, 61, 23), link, 11, pal::dim,
+        caption(p, QRectF(x + 20, y + 70, 61, 23), link, 11, pal::caption,
                 Qt::AlignRight | Qt::AlignVCenter);
         const qreal uy[3] = {36, 53, 71};
         for (int u = 0; u < 3; ++u)

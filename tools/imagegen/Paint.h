@@ -17,7 +17,10 @@ extern const QColor panel2;    // #32414c
 extern const QColor border;    // #485e6e
 extern const QColor text;      // #cdd6e1
 extern const QColor white;     // #ffffff
-extern const QColor dim;       // #5c6c7b
+extern const QColor dim;       // #5c6c7b (disabled text, inactive marks)
+// Captions on panels: dimmer than the values they name, yet at least 4.5:1
+// against every panel and window colour above.
+extern const QColor caption;   // #a0b0bf
 extern const QColor accent;    // #3599ff (hover, focus)
 extern const QColor green;     // #36d536 (selection)
 extern const QColor red;       // muted / warnings

@@ -1,6 +1,9 @@
-// Public/: the window's maximise button and the input-source combo face.
+// Public/: the window's maximise button, the input-source combo face and the
+// program's logo that the about box shows beside its name.
 
 #include "Families.h"
+
+#include <QPainterPath>
 
 static void drawMaxGlyph(QPainter& p, bool restore, const QColor& c)
 {
@@ -40,8 +43,46 @@ static QImage comboFace(int w, int h, State s)
     return img;
 }
 
+// The logo: a dark badge holding an EQ response, a bell in the accent colour
+// running into the selection green, over a faint grid, with its peak marked.
+static QImage logo()
+{
+    const int size = 48;
+    QImage img = canvas(size, size);
+    ImagePainter p(&img);
+    const QRectF badge(0.5, 0.5, size - 1, size - 1);
+    QLinearGradient body(0, 0, 0, size);
+    body.setColorAt(0.0, pal::panel2);
+    body.setColorAt(1.0, pal::window);
+    p.setPen(QPen(pal::border, 1.0));
+    p.setBrush(body);
+    p.drawRoundedRect(badge, 10, 10);
+
+    p.setPen(QPen(QColor(205, 214, 225, 40), 1.0));
+    for (qreal y : {15.5, 24.5, 33.5})
+        p.drawLine(QPointF(8, y), QPointF(size - 8, y));
+
+    QPainterPath curve;
+    curve.moveTo(7, 33);
+    curve.cubicTo(15, 33, 17, 11, 24, 11);
+    curve.cubicTo(31, 11, 33, 28, 41, 28);
+    QLinearGradient stroke(7, 0, 41, 0);
+    stroke.setColorAt(0.0, pal::accent);
+    stroke.setColorAt(1.0, pal::green);
+    p.setPen(QPen(QBrush(stroke), 3.0, Qt::SolidLine, Qt::RoundCap));
+    p.setBrush(Qt::NoBrush);
+    p.drawPath(curve);
+
+    p.setPen(QPen(pal::window, 1.5));
+    p.setBrush(pal::white);
+    p.drawEllipse(QPointF(24, 11), 3.2, 3.2);
+    return img;
+}
+
 void drawPublicImages(ImageSet& set)
 {
+    set.add(dflt("Public/About_Logo"), logo());
+
     set.add(dflt("Public/Main_max_Normal"), maxButton(false, false));
     set.add(dflt("Public/Main_max_Focus"), maxButton(false, true));
     set.add(dflt("Public/Main_max_Sel_Normal"), maxButton(true, false));

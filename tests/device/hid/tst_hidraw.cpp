@@ -12,6 +12,7 @@
 // nodeGoesAway needs no umockdev: it runs the handle on a socket pair.
 
 #include "DeviceData.h"
+#include "ProductStrings.h"
 #include "DeviceFrames.h"
 #include "FrameReceiver.h"
 #include "HID_UsbTool.h"
@@ -294,7 +295,7 @@ private slots:
         QVERIFY2(t.elapsed() < 2000, "the read waited for its time-out");
         if (how == 2) {
             QCOMPARE(result.load(), int(HidIo::Ok));
-            QByteArray expected(kHidReportLength, '\0');
+            QByteArray expected(g_ReportLength, '\0');
             expected[1] = expected[2] = expected[3] = char(0x6b);
             QCOMPARE(report, expected);
         } else {

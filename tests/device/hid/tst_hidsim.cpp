@@ -2,6 +2,7 @@
 // every fault switch, through the backend interface a link uses.
 
 #include "DeviceData.h"
+#include "ProductStrings.h"
 #include "SimTestUtil.h"
 #include "hid/HidSimulator.h"
 #include "hid/UdevMonitor.h"

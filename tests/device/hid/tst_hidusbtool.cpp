@@ -3,6 +3,7 @@
 // the reopen after an upgrade, and the handle a link keeps.
 
 #include "DeviceData.h"
+#include "ProductStrings.h"
 #include "HID_UsbTool.h"
 #include "SimTestUtil.h"
 #include "hid/HidSimulator.h"

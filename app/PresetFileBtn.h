@@ -1,0 +1,76 @@
+#pragma once
+// The preset-file menu of the main window (the form's QB_File_Menu): open
+// and save scene files (".ezqg", the current data) and whole-machine files
+// (".ezqf", system settings, current data and the six stored presets).
+// A load replaces the model and asks the link to send it; the whole-machine
+// save first has the link read the six stored presets and writes the file
+// when the last one arrived (SaveAllPresetFile, on the link's
+// readOutAllData).
+
+#include "PresetFile.h"
+
+#include <QPushButton>
+
+class QAction;
+class QMenu;
+
+class PresetFileBtn : public QPushButton
+{
+    Q_OBJECT
+
+public:
+    explicit PresetFileBtn(QWidget *parent = nullptr);
+
+    // The whole-machine entries work only while a device is linked.
+    void setLinkedActionsEnabled(bool enabled);
+    void retranslateMenu();
+    // Names the current data after the file (while linked) and has the
+    // link write the name.
+    void setEffectNameFromFile(const QString &path, bool whole);
+
+    QMenu *menu() const { return m_menu; }
+    QString wholeMachinePath() const { return m_wholeMachinePath; }
+    QString lastFolder() const { return m_lastFolder; }
+    QAction *sceneOpenAction() const { return m_sceneOpen; }
+    QAction *sceneSaveAction() const { return m_sceneSave; }
+    QAction *wholeOpenAction() const { return m_wholeOpen; }
+    QAction *wholeSaveAction() const { return m_wholeSave; }
+
+signals:
+    void updateControls(bool);
+    void openRQP_Dlg();
+    void updateEffName();
+
+public slots:
+    void popupmenu();
+    void OnOpenSiglePreset();
+    void OnSaveSiglePreset();
+    void OnOpenAllPreset();
+    void OnSaveAllPreset();
+    void SaveAllPresetFile();
+    void On_Open_ConfigPrint_Dlg();
+    void OnLoadMCUPreset();
+    void OnSaveMCUPreset();
+    void OnDelMCUPreset();
+
+private:
+    void buildMenu();
+    // The folder the dialogs start in: the last one, or "/" when it is gone.
+    QString dialogFolder();
+    void rememberFolder(const QString &path);
+    void runSlotDialog(int mode);
+
+    QString m_wholeMachinePath;
+    const QString m_settingsKey = QStringLiteral("Preset_Path");
+    QString m_lastFolder;
+    const bool m_devicePresetEntries = false;
+    QMenu *m_menu = nullptr;
+    QAction *m_sceneSave = nullptr;
+    QAction *m_wholeSave = nullptr;
+    QAction *m_sceneOpen = nullptr;
+    QAction *m_wholeOpen = nullptr;
+    QAction *m_devLoad = nullptr;
+    QAction *m_devSave = nullptr;
+    QAction *m_devDelete = nullptr;
+    PresetFile m_presetFile;
+};

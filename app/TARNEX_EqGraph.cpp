@@ -1,0 +1,33 @@
+// TARNEX: the EQ response graph and the curve-visibility column beside it.
+#include "TARNEX.h"
+#include "ui_TARNEX.h"
+
+#include "CRQStatic.h"
+#include "Channel_LineDlg.h"
+#include "DeviceFrames.h"
+#include "DeviceData.h"
+
+#include <QVBoxLayout>
+
+void TARNEX::createEqGraph()
+{
+    CRQStatic *graph = ui->QOutputEQ_Map;
+    graph->setupGraph(graph->geometry(), kClassOutput, g_CurOutput);
+    connect(graph, &CRQStatic::eqChanged, this, &TARNEX::onEqGraphEdited);
+    addPane(graph);
+
+    auto *layout = new QVBoxLayout(ui->widget_ChannelLine);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto *curves = new Channel_LineDlg(ui->widget_ChannelLine);
+    layout->addWidget(curves);
+    curves->show();
+    // A toggled curve: the graph draws again, nothing selected.
+    connect(curves, &Channel_LineDlg::updateEQMap, graph, [graph] { graph->refreshCurves(-1); });
+    addPane(curves);
+}
+
+void TARNEX::onEqGraphEdited(int /*item*/, bool /*redrawn*/)
+{
+    // The graph has drawn itself; the other panes show the edited output.
+    refreshChannelData(true);
+}

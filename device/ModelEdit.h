@@ -1,0 +1,91 @@
+#pragma once
+// The one way the windows change the tuning data. Every edit
+//   - is refused while the data are locked (g_Locked) or its arguments name
+//     no output, band or code,
+//   - runs under g_ModelMutex,
+//   - applies to the output and to the outputs its link table names,
+//   - moves linked outputs by the same difference, limited to the field's
+//     range, or inverts / copies toggles as the field's rule says.
+// Nothing here sends: the change detector finds the difference against the
+// last-sent data and queues the frames. Controls are filled from the model
+// afterwards (with their signals blocked); the Result says what to refresh.
+//
+// Link tables: EQ bands, the whole-EQ reset and bypass and the bass phase
+// follow g_LinkGroup (equal ids); polarity, mute and gain of the strips and
+// the crossover follow g_LRLinkGroup (equal non-zero ids); the delay rows'
+// delay and polarity follow g_DelayLinkGroup; solo and the listening
+// position follow none.
+
+#include <QVector>
+
+namespace ModelEdit {
+
+struct Result {
+    bool refused = false;   // locked or invalid: nothing was written
+    bool changed = false;   // something in the model changed
+    int value = 0;          // the value the edited field of the output now holds
+    QVector<int> linked;    // the other outputs the edit reached, ascending
+
+    explicit operator bool() const { return changed; }
+};
+
+enum class Link { None, Eq, LeftRight, Delay, Gain };
+enum class Side { HighPass, LowPass };
+
+// Outputs other than output that share its entry of the table, ascending.
+QVector<int> linkedOutputs(int output, Link link);
+
+// ---- EQ bands ------------------------------------------------------------------
+// The frequency the band shows: its default one while it carries the bass phase.
+int shownBandFrequency(int output, int band);
+// New frequency (20..20000). Cancels the bass phase of every reached output
+// whose phase band this is. Unchanged when hz equals the shown frequency.
+Result setBandFrequency(int output, int band, int hz);
+// New stored gain (480..720); linked outputs move by the same difference.
+Result setBandGain(int output, int band, int gain);
+// New bandwidth index (0..295). A band carrying the bass phase becomes a
+// peaking band at its default frequency first, also when the index is equal.
+Result setBandBandwidth(int output, int band, int index);
+// The per-band bypass: an active band (gain not 0 dB) saves its gain and goes
+// to 0 dB, a bypassed one takes its saved gain back; linked outputs do the
+// same with their own gains. value: the new gain.
+Result toggleBandBypass(int output, int band);
+// Every band back to its default, the bass phase cancelled.
+Result resetEq(int output);
+// Whole-EQ bypass: restore false saves all gains and sets the defaults (and
+// changes nothing while the output's gains are already the defaults: a second
+// bypass must not overwrite the saved gains); true brings the saved gains back.
+Result applyEqBypass(int output, bool restore);
+
+// ---- crossover (g_LRLinkGroup) ------------------------------------------------------
+// A typed frequency: the high-pass is kept at or below the low-pass, the
+// low-pass at or above the high-pass (its saved frequency while it is off).
+// value: the frequency stored (what the field shows).
+Result setCrossoverFrequency(int output, Side side, int hz);
+// A dragged frequency, already bounded by the caller; stored within 20..20000.
+// For both: a linked output whose same side is off moves its saved frequency.
+Result dragCrossoverFrequency(int output, Side side, int hz);
+// Slope list index: 0..3 a slope (switches an off side on again), 4 off
+// (the frequency is saved and set to the end stop).
+constexpr int kSlopeOffIndex = 4;
+Result setCrossoverSlope(int output, Side side, int index);
+Result setCrossoverFamily(int output, Side side, int family);
+
+// ---- output main item -------------------------------------------------------------
+// Output gain 0..600; un-mutes the output and every reached one.
+Result setOutputGain(int output, int gain);
+// Mute state; reached outputs get the same state.
+Result setMuted(int output, bool muted);
+// Inverts the polarity of the output and of every reached one.
+Result togglePolarity(int output, Link link = Link::LeftRight);
+// Solo on or off (g_Solo), muting and un-muting the others; linked lists the
+// other outputs whose sound-on byte was written.
+Result toggleSolo(int output);
+// Raw bass phase 20 (off) .. 200 on the output's phase band (g_LinkGroup).
+Result setBassPhase(int output, int raw);
+// Delay in samples 0..244; reached outputs move by the same difference.
+Result setDelay(int output, int samples, Link link = Link::Delay);
+// Delays of outputs 0..3 at once, as the listening position gives them.
+Result setFrontRearDelays(const int delays[4]);
+
+} // namespace ModelEdit

@@ -1,0 +1,223 @@
+// CRQStatic: painting. The grid and the watermark are one cached layer;
+// the curves come from the curve cache; paintEvent computes nothing.
+#include "CRQStatic.h"
+
+#include "Circlewidget.h"
+#include "Conversions.h"
+#include "DeviceData.h"
+#include "UiGlobals.h"
+
+#include <QMutexLocker>
+#include <QPainter>
+
+namespace {
+
+const QColor kCurve(QStringLiteral("#00d000"));
+const QColor kFrame(QStringLiteral("#929292"));
+const QColor kGridLine(QStringLiteral("#57595a"));
+const QColor kAxisText(QStringLiteral("#d9dfe3"));
+const QColor kLabelText(QStringLiteral("#ffffff"));
+const QColor kHandle(QStringLiteral("#61686d"));
+const QColor kHandleText(QStringLiteral("#eeeee9"));
+
+const char *const kDbLabels[9] = {"+12", "+9", "+6", "+3", "0", "-3", "-6", "-9", "-12"};
+
+struct FreqLabel {
+    int hz;
+    const char *text;
+    int offset;
+};
+const FreqLabel kFreqLabels[9] = {{30, "30", 23},   {100, "100", 20}, {200, "200", 20},
+                                  {500, "500", 20}, {1000, "1K", 23}, {2000, "2K", 23},
+                                  {5000, "5K", 23}, {10000, "10K", 23}, {20000, "20K", 18}};
+
+QPen linePen(const QColor &c, qreal width)
+{
+    return QPen(c, width, Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin);
+}
+
+// A curve 2 pixels wide: three 1-pixel strokes around the curve, on the
+// corners of a small triangle, cover about 2 pixels across in every
+// direction. A 1-pixel pen takes the painter's fast line drawer; a wider
+// one outlines every segment and its joins, several times slower, and a
+// drag repaints up to seven curves per frame.
+void drawCurve(QPainter &p, const QPolygonF &curve, const QColor &c)
+{
+    if (curve.size() < 2)
+        return;
+    static const QPointF kOffsets[3] = {{0, -0.58}, {-0.5, 0.29}, {0.5, 0.29}};
+    p.setPen(QPen(c, 1, Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin));
+    p.setBrush(Qt::NoBrush);
+    for (const QPointF &o : kOffsets) {
+        p.translate(o);
+        p.drawPolyline(curve);
+        p.translate(-o);
+    }
+}
+
+} // namespace
+
+const QPixmap &CRQStatic::staticLayer()
+{
+    if (m_static.isNull() || m_staticSize != size() || m_staticScale != g_UiScale
+        || m_staticTheme != g_ThemeOutput)
+        buildStaticLayer();
+    return m_static;
+}
+
+void CRQStatic::buildStaticLayer()
+{
+    m_staticSize = size();
+    m_staticScale = g_UiScale;
+    m_staticTheme = g_ThemeOutput;
+    m_static = QPixmap(size().expandedTo(QSize(1, 1)));
+    m_static.fill(Qt::transparent);
+
+    QPainter p(&m_static);
+    p.setRenderHint(QPainter::Antialiasing);
+    const float s = g_UiScale;
+    QPixmap logo(g_ThemeOutput + QStringLiteral("LOGO"));
+    if (!logo.isNull()) {
+        if (s != 1.0f)
+            logo = logo.scaled(int(logo.width() * s), int(logo.height() * s), Qt::KeepAspectRatio,
+                               Qt::SmoothTransformation);
+        p.drawPixmap(int(250 * s), int(50 * s), logo);
+    }
+
+    const int x1 = m_plotRect.left(), y1 = m_plotRect.top();
+    const int x2 = m_plotRect.right(), y2 = m_plotRect.bottom();
+    const int rows = y2 - y1 + 1;
+    auto rowY = [&](int i) { return y1 + int(rows * 0.125 * i); };
+
+    // 1-pixel lines on pixel centres, so that they stay crisp.
+    p.save();
+    p.translate(0.5, 0.5);
+    p.setPen(linePen(kFrame, 1));
+    p.setBrush(Qt::NoBrush);
+    p.drawRect(QRect(QPoint(x1, y1), QPoint(x2, y2)).adjusted(0, 0, -1, -1));
+    p.setPen(linePen(kGridLine, 1));
+    for (int i = 1; i < 27; ++i)
+        p.drawLine(QPointF(m_gridX[i], y1 + 1), QPointF(m_gridX[i], y2));
+    for (int i = 1; i <= 7; ++i)
+        p.drawLine(QPointF(x1, rowY(i)), QPointF(x2, rowY(i)));
+    p.restore();
+
+    p.setFont(m_font);
+    p.setPen(kAxisText);
+    for (int i = 0; i <= 8; ++i)
+        p.drawText(QPointF(5, rowY(i) + 5), QLatin1String(kDbLabels[i]));
+    const int base = (y2 - y1) + 26;
+    for (const FreqLabel &l : kFreqLabels)
+        p.drawText(QPointF(freqToX(l.hz, m_plotRect.width()) + l.offset, base),
+                   QLatin1String(l.text));
+}
+
+void CRQStatic::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    p.drawPixmap(0, 0, staticLayer());
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setClipRect(m_clipRect);
+    if (g_Locked)
+        paintLocked(p);
+    else
+        paintCurves(p);
+}
+
+void CRQStatic::paintLocked(QPainter &p)
+{
+    const int y = m_plotRect.top() + (m_plotRect.height()) / 2;
+    p.setPen(linePen(kCurve, 2));
+    p.drawLine(m_plotRect.left(), y, m_plotRect.right(), y);
+}
+
+void CRQStatic::paintCurves(QPainter &p)
+{
+    // The area between the current output's total and the 0 dB line.
+    p.save();
+    p.setOpacity(0.6);
+    p.setPen(kCurve);
+    p.setBrush(kCurve);
+    p.drawPolygon(m_filter->fillPolygon(), Qt::OddEvenFill);
+    p.restore();
+
+    for (int i = 0; i < kOutputCount; ++i) {
+        if (i == m_route || !g_CurveVisible[i])
+            continue;
+        drawCurve(p, m_cache.path(i), curveColor(i));
+    }
+    drawCurve(p, m_cache.path(m_route), kCurve);
+
+    p.setFont(m_font);
+    for (int b = 0; b < m_shownBands; ++b)
+        if (itemShown(b))
+            paintHandle(p, b, handleText(b));
+    for (int item : {kHighPassItem, kLowPassItem})
+        if (itemShown(item))
+            paintHandle(p, item, handleText(item));
+
+    const int sel = m_selectedItem;
+    if (sel < 0 || sel >= EQFilter::kItemCount)
+        return;
+    p.setPen(kLabelText);
+    p.drawText(m_filter->labelBox(sel), Qt::AlignCenter, m_filter->itemLabelText(sel));
+    if (sel < kBandCount) {
+        p.setPen(linePen(kCurve, 1));
+        p.setBrush(Qt::NoBrush);
+        p.drawRect(m_filter->leftMark(sel));
+        p.drawRect(m_filter->rightMark(sel));
+    }
+}
+
+void CRQStatic::paintHandle(QPainter &p, int item, const QString &text)
+{
+    if (item == m_selectedItem)
+        return;   // the round handle is over it
+    const QRectF box = m_filter->itemBox(item);
+    p.setPen(kHandle);
+    p.setBrush(kHandle);
+    p.drawEllipse(box);
+    p.setPen(kHandleText);
+    p.drawText(box, Qt::AlignCenter, text);
+}
+
+QString CRQStatic::handleText(int item) const
+{
+    if (item == kHighPassItem)
+        return QStringLiteral("H");
+    if (item == kLowPassItem)
+        return QStringLiteral("L");
+    return QString::number(item + 1);
+}
+
+bool CRQStatic::itemShown(int item) const
+{
+    if (item >= 0 && item < m_shownBands)
+        return !m_bandPointsHidden;
+    if (item != kHighPassItem && item != kLowPassItem)
+        return false;
+    if (m_crossoverPointsHidden)
+        return false;
+    QMutexLocker l(&g_ModelMutex);
+    const CrossoverOffItem &off = g_CurData.out[m_route].xoverOff;
+    return item == kHighPassItem ? off.hpOff == 0 : off.lpOff == 0;
+}
+
+void CRQStatic::placeRoundHandle()
+{
+    const int sel = m_selectedItem;
+    if (g_Locked || isPaneLocked() || !itemShown(sel)) {
+        if (!m_handle->geometry().isNull() || m_handle->isAnimating())
+            m_handle->hideHandle();
+        return;
+    }
+    const QRectF box = m_filter->itemBox(sel);
+    const QRect g(int(box.x() - 12), int(box.y() - 12), int(box.width() + 24),
+                  int(box.height() + 24));
+    if (m_handle->geometry() != g)
+        m_handle->setGeometry(g);
+    const QString text = handleText(sel);
+    if (m_handle->text() != text)
+        m_handle->setText(text);
+    m_handle->setAnimating(true);
+}

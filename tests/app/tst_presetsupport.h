@@ -1,0 +1,83 @@
+#pragma once
+// Pieces shared by the preset, file and lock tests of the main window: the
+// host frames the simulator received, read as headers, and a helper that
+// acts on a modal dialog once it shows.
+
+#include "tst_tarnexsupport.h"
+
+#include "DeviceFrames.h"
+#include "LoadDisplayDlg.h"
+
+#include <QDialog>
+#include <functional>
+
+struct SeenFrame {
+    FrameHeader h;
+    QByteArray payload;
+};
+
+inline QList<SeenFrame> seenFrames(SimDevice *device)
+{
+    QList<SeenFrame> out;
+    for (const QByteArray &f : device->hostFrames()) {
+        if (f.size() < kFrameHeaderSize)
+            continue;
+        SeenFrame s;
+        std::memcpy(&s.h, f.constData(), kFrameHeaderSize);
+        s.payload = f.mid(kFrameHeaderSize, s.h.length());
+        out.append(s);
+    }
+    return out;
+}
+
+// Frames of one type and class (-1: any value / channel).
+inline QList<SeenFrame> framesOf(SimDevice *device, int type, int devClass, int value = -1,
+                                 int channel = -1)
+{
+    QList<SeenFrame> out;
+    for (const SeenFrame &s : seenFrames(device)) {
+        if (s.h.type == type && s.h.devClass == devClass && (value < 0 || s.h.value == value)
+            && (channel < 0 || s.h.channel == channel))
+            out.append(s);
+    }
+    return out;
+}
+
+// Runs act on the first visible top-level dialog of class T that shows
+// within the time (polled every 10 ms); true once it ran.
+template <typename T>
+void whenShown(std::function<void(T *)> act, bool *ran = nullptr, int timeoutMs = 3000)
+{
+    auto *timer = new QTimer;
+    auto *clock = new QElapsedTimer;
+    clock->start();
+    QObject::connect(timer, &QTimer::timeout, [=] {
+        for (QWidget *w : QApplication::topLevelWidgets()) {
+            auto *dlg = qobject_cast<T *>(w);
+            if (dlg && dlg->isVisible()) {
+                timer->stop();
+                if (ran)
+                    *ran = true;
+                act(dlg);
+                timer->deleteLater();
+                delete clock;
+                return;
+            }
+        }
+        if (clock->elapsed() > timeoutMs) {
+            timer->stop();
+            timer->deleteLater();
+            delete clock;
+        }
+    });
+    timer->start(10);
+}
+
+// Types text character by character (QTest::keyClicks knows ASCII only).
+inline void typeText(QWidget *w, const QString &text)
+{
+    for (const QChar c : text) {
+        QTest::sendKeyEvent(QTest::Press, w, Qt::Key_unknown, QString(c), Qt::NoModifier);
+        QTest::sendKeyEvent(QTest::Release, w, Qt::Key_unknown, QString(c), Qt::NoModifier);
+    }
+}
