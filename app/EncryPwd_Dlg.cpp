@@ -16,7 +16,7 @@
 #include <QShortcut>
 #include <QTextCodec>
 
-bool g_KeyStatus = false;
+
 
 namespace {
 constexpr int kMessageMs = 2200;

@@ -11,6 +11,7 @@
 #include "Pane.h"
 #include "QMsgBox.h"
 #include "SetLanguage.h"
+#include "TopBandDrag.h"
 #include "UiGlobals.h"
 #include "hid/UdevMonitor.h"
 
@@ -22,6 +23,8 @@
 #include <QSettings>
 #include <QShowEvent>
 #include <QTimer>
+
+#include <cmath>
 
 TARNEX *g_MainWindow = nullptr;
 
@@ -61,6 +64,7 @@ TARNEX::TARNEX(QWidget *parent) : QDialog(parent), ui(new Ui::TARNEX)
 {
     ui->setupUi(this);
     createChildWidgets();
+    buildNavigationList();
     // The EQ graph's first drawing (50 ms later) comes with the graph.
     refreshChannelData(false);
 }
@@ -131,6 +135,8 @@ void TARNEX::createChildWidgets()
     // graph; six output strips at y 543; 31 EQ columns at y 317; crossover
     // editor at 30,100; curve visibility in widget_ChannelLine) are placed
     // here by the code that builds each of them.
+    createEqColumns();
+    createOutputStrips();
 
     // Lock overlay: above the page, hidden until the data are locked.
     m_NoPowerFrom = new NoPowerFrom(this);
@@ -145,12 +151,15 @@ void TARNEX::createChildWidgets()
     // The status-report hold: a window restarted by every call, ended by
     // its timeout.
     m_LampTimer = new QTimer(this);
+    m_LampTimer->setTimerType(Qt::PreciseTimer);     // never ends early
     connect(m_LampTimer, &QTimer::timeout, this, [this] {
         m_LampTimer->stop();
         g_LampHold = false;
     });
 
     scaleAndCenter();
+    // Frameless: dragged by the band above y 50 (scaled).
+    TopBandDrag::install(this, int(std::ceil(50 * g_UiScale)));
 }
 
 void TARNEX::loadFileSettings()

@@ -10,6 +10,15 @@
 //   TARNEX_Views.cpp      refresh entry points, the lock view, the about box
 //                         and the default-source dialog, the window's close
 //   TARNEX_Startup.cpp    the start-up steps that main() runs around it
+//   TARNEX_EqColumns.cpp  the EQ band columns
+//   TARNEX_Status.cpp     the full read's end, the status report, solo and
+//                         links cleared after new data
+//   TARNEX_PageActions.cpp output selection, linked strips, the EQ page's
+//                         buttons and the left/right link
+//   TARNEX_PaneCalls.cpp  the calls into the strips, the EQ graph, the EQ
+//                         columns and the crossover editor, in one place
+//   TARNEX_Keys.cpp       key and wheel routing, the navigation list
+//   TARNEX_Strips.cpp     the six output strips
 //
 // A pane of the page is built in createChildWidgets() and listed there once
 // with addPane(): the list refreshes, retranslates and locks every pane.
@@ -29,16 +38,26 @@
 #include <QString>
 #include <atomic>
 
+class CH_OutRoute;
 class LoadDisplayDlg;
 class MCUPresetDlg;
 class NoPowerFrom;
 class NumSpin;
+class OutEQControls;
 class Pane;
+class PixmapSlider;
+class QKeyEvent;
 class QTimer;
+class QWheelEvent;
+struct NavigationContext;
 
 namespace Ui {
 class TARNEX;
 }
+
+// While set, Return, Enter and Escape that no handler used are swallowed in
+// the program's own windows. Always set.
+extern bool g_KeyStatus;
 
 class TARNEX;
 // The main window, from its construction on (after its form is built). GUI
@@ -80,6 +99,10 @@ public:
     enum class LockCover { Covered, NotCovered };
     void addPane(Pane *pane, LockCover cover = LockCover::Covered);
     const QList<Pane *> &panes() const { return m_Panes; }
+    // The EQ band column of a band (0..30), or null.
+    OutEQControls *eqColumn(int band) const;
+    // The output strip of an output (0..5), or null.
+    CH_OutRoute *strip(int output) const;
 
     // ---- PaneHost ----------------------------------------------------------
     void selectOutput(int output) override;
@@ -95,6 +118,44 @@ public:
 
     // ---- refresh and views ----------------------------------------------
     void updateLockView();
+    // After new data replaced the old: no solo (the soloed outputs sound
+    // again) and no link of any kind survives.
+    void clearSoloAndLinks();
+
+    // ---- keys and wheel (TARNEX_Keys.cpp) ----------------------------------
+    // The application's event filter: key presses and wheel turns, each
+    // acted on at its first delivery only.
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    bool handleKeyEvent(QKeyEvent *event, QWidget *target);
+    bool handleWheelEvent(QWheelEvent *event);
+    bool navigateSpinList(QKeyEvent *event, const QList<NumSpin *> &list);
+    bool stepFocusedSpin(const QList<NumSpin *> &list, QWheelEvent *event);
+    bool stepFocusedSlider(const QList<PixmapSlider *> &list, QWheelEvent *event);
+    void buildNavigationList();
+    // The options menu's access code: the strips' bass-phase fields join the
+    // walk (and Left and Right then stay on a field).
+    void enablePhaseControls();
+    const QList<NumSpin *> &navigationList() const { return m_NavigationList; }
+    // The fields that take keys while the data are locked.
+    QList<NumSpin *> masterVolumeFields() const;
+    // A window of this program (Return, Enter and Escape are swallowed
+    // there); file dialogs, Qt's message boxes, menus and drop-down lists are not.
+    static bool isOwnWindow(const QWidget *window);
+
+    // ---- EQ page and links (TARNEX_PageActions.cpp) ------------------------
+    void highlightLinkedStrips(int output);
+    void unhighlightLinkedStrips(int output);
+    // No EQ, left/right or channel link: every output its own EQ group.
+    void resetChannelLinks();
+    // Each output its own EQ group again; the L/R link button unselected.
+    void resetRLLink();
+    void setTypeButtonsLocked(bool locked);
+    // Copies the 31 EQ bands within each left/right pair (CopyDirection) and
+    // joins the pair's EQ groups. False when no valid pair exists or the
+    // data are locked.
+    bool copyPairedChannels(int direction);
+    // The whole-EQ bypass has something to do (a band active or gains saved).
+    bool isEqBypassUsable() const { return m_EqBypassUsable; }
     // Entry points of the options menu; both dialogs run modally.
     void showAboutBox();
     void showDefaultSourceDialog();
@@ -102,9 +163,6 @@ public:
     // ---- presets, files and the lock (TARNEX_Presets.cpp, TARNEX_Lock.cpp) ----
     MCUPresetDlg *presetBar() const { return m_PresetBar; }
     // New data replaced the old: no solo and no link survives.
-    void clearSoloAndLinks();
-    void resetChannelLinks();
-    void resetRLLink();
     // Factory reset (TARNEX_Factory.cpp): the embedded whole-machine file,
     // copied to the Documents folder, is loaded and sent to the device.
     void loadFactoryDefault();
@@ -141,6 +199,17 @@ public slots:
     void SLOT_ReLampDataOver();
 
     void on_QBtn_Encry_clicked();
+    // item: band 0..30, or 31 / 32 for the graph's high- and low-pass handle.
+    void SLOT_UpdateEQData(int mEQ_Num, bool updateEQMap = true);
+    void SLOT_Update_EQMap(int mEQ_Num = -1);
+    void SLOT_CheckEQByPass();
+    void on_QBtn_EQ_Reset_clicked();
+    void on_QBtn_EQ_Bypass_clicked();
+    void on_QBtn_RL_Link_clicked();
+    // Both buttons are hidden; the slots stay for what the form connects.
+    void on_QBtn_PEQ_GEQ_clicked();
+    void on_QBtn_Reset_clicked();
+
     void on_QBtn_Mixer_clicked();
     void on_QBtn_Delay_clicked();
 
@@ -152,16 +221,21 @@ protected:
     void paintEvent(QPaintEvent *event) override;
     void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
-    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     void createChildWidgets();
     void createPresetWidgets();
     // The EQ graph and the curve-visibility column (TARNEX_EqGraph.cpp).
     void createEqGraph();
-    void onEqGraphEdited(int item, bool redrawn);
     void loadFileSettings();
     void setupImageButtons();
+    // The EQ band columns (TARNEX_EqColumns.cpp).
+    void createEqColumns();
+    void showEqColumnsFor(int output);
+
+    // The six output strips (TARNEX_Strips.cpp).
+    void createOutputStrips();
+    void stripPhaseChanged();
     void scaleAndCenter();
     void loadBackground();
     // True when the signal being handled comes from the current link (or
@@ -173,6 +247,29 @@ private:
     void hearLink(DataCommunication *link, Signal signal, Handler handler,
                   Qt::ConnectionType type = Qt::AutoConnection);
     void arrivalRetryStep();
+    NavigationContext navigationContext() const;
+    // A delivery that only carries an event already seen on to a parent.
+    bool isRepeatDelivery(QObject *watched, QEvent *event);
+    // The open editor dialogs' own keys and wheel (delay, listening position,
+    // channel gain, advanced, mixer).
+    bool handleDialogKeys(QKeyEvent *event);
+    bool handleDialogWheel(QWheelEvent *event);
+
+    // Calls into the panes that a later change places on the page
+    // (TARNEX_PaneCalls.cpp).
+    void setStripSelected(int output, bool selected);
+    void repaintStrip(int output);
+    void updateStripLinkButtons();
+    void setStripTypeLocked(int output, bool locked);
+    void setEqColumnHighlighted(int band, bool highlighted);
+    void refreshStripTypeButton(int output);
+    void refreshEqColumns();
+    void refreshEqColumnAndFocusGain(int band);
+    void setupEqGraph(int output);
+    void refreshEqGraph(int band);
+    void setEqGraphFlat(bool flat);
+    void focusCrossoverField(int handle);
+    void showReportedSource(int source);
 
     Ui::TARNEX *ui = nullptr;
     HID_UsbTool m_UsbTool;
@@ -199,8 +296,17 @@ private:
     QString m_FactoryPath;
     QString m_FactoryResource;
     QList<NumSpin *> m_NavigationList;
+    // EQ part of the walk: first index and the index after it.
+    int m_EqFirst = 0;
+    int m_EqEnd = 0;
+    // The delivery a key press or wheel turn was last seen at: its further
+    // deliveries to the parents of that widget are the same event.
+    const QEvent *m_SeenEvent = nullptr;
+    QPointer<QWidget> m_SeenAt;
     QList<Pane *> m_Panes;
     QList<Pane *> m_LockedPanes;      // the panes the password lock covers
+    QList<OutEQControls *> m_EqColumns;   // one per band, index = band
+    QList<CH_OutRoute *> m_Strips;        // one per output, index = output
 
     // Background of the current language, loaded once per language.
     QPixmap m_Background;

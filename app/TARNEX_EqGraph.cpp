@@ -13,7 +13,7 @@ void TARNEX::createEqGraph()
 {
     CRQStatic *graph = ui->QOutputEQ_Map;
     graph->setupGraph(graph->geometry(), kClassOutput, g_CurOutput);
-    connect(graph, &CRQStatic::eqChanged, this, &TARNEX::onEqGraphEdited);
+    connect(graph, &CRQStatic::eqChanged, this, &TARNEX::SLOT_UpdateEQData);
     addPane(graph);
 
     auto *layout = new QVBoxLayout(ui->widget_ChannelLine);
@@ -22,12 +22,6 @@ void TARNEX::createEqGraph()
     layout->addWidget(curves);
     curves->show();
     // A toggled curve: the graph draws again, nothing selected.
-    connect(curves, &Channel_LineDlg::updateEQMap, graph, [graph] { graph->refreshCurves(-1); });
+    connect(curves, &Channel_LineDlg::updateEQMap, this, [this] { SLOT_Update_EQMap(-1); });
     addPane(curves);
-}
-
-void TARNEX::onEqGraphEdited(int /*item*/, bool /*redrawn*/)
-{
-    // The graph has drawn itself; the other panes show the edited output.
-    refreshChannelData(true);
 }

@@ -1,10 +1,14 @@
 // TARNEX: the list of panes and the host interface they reach the dialog by.
 #include "TARNEX.h"
 
+#include "CH_OutRoute.h"
+#include "ChannelTables.h"
 #include "DeviceData.h"
 #include "Pane.h"
 
+#include <QMutexLocker>
 #include <QTimer>
+#include <algorithm>
 
 namespace {
 constexpr int kLampHoldMs = 1000;
@@ -21,36 +25,32 @@ void TARNEX::addPane(Pane *pane, LockCover cover)
     }
 }
 
-void TARNEX::selectOutput(int output)
-{
-    if (output < 0 || output >= kOutputCount)
-        return;
-    // The strips' selection, the EQ columns shown for the output, the key
-    // navigation and the graph's set-up follow here once those panes are on
-    // the page.
-    g_CurOutput = output;
-    refreshChannelData(true);
-}
-
-void TARNEX::showLinkedStrips()
-{
-    // The strips mark the outputs linked to the current one once they are
-    // on the page.
-}
-
 void TARNEX::pauseLampUpdates()
 {
     g_LampHold = true;
     m_LampTimer->start(kLampHoldMs);
 }
 
-// The strips, the master-volume pane and the listening-position editor
-// answer these once they are on the page.
-void TARNEX::refreshStrip(int /*output*/) {}
+void TARNEX::refreshStrip(int output)
+{
+    if (CH_OutRoute *s = strip(output))
+        s->refreshData();
+}
 
-void TARNEX::refreshStripBassPhase(int /*output*/) {}
+void TARNEX::refreshStripBassPhase(int output)
+{
+    if (CH_OutRoute *s = strip(output))
+        s->refreshBassPhase();
+}
 
-void TARNEX::setStripSoloChecked(int /*output*/, bool /*checked*/) {}
+void TARNEX::setStripSoloChecked(int output, bool checked)
+{
+    if (CH_OutRoute *s = strip(output))
+        s->setSoloChecked(checked);
+}
+
+// The master-volume pane and the listening-position editor answer these
+// once they are on the page.
 
 void TARNEX::refreshMasterVolume() {}
 

@@ -25,30 +25,3 @@ void TARNEX::createPresetWidgets()
     ui->QB_File_Menu->setLinkedActionsEnabled(false);
     connect(ui->QB_File_Menu, &PresetFileBtn::updateEffName, this, &TARNEX::SLOT_Show_CurEffName);
 }
-
-void TARNEX::clearSoloAndLinks()
-{
-    const QVector<int> sounding = PresetEdit::clearSoloAndLinks();
-    for (int output : sounding)
-        setStripSoloChecked(output, false);
-    resetChannelLinks();
-    resetRLLink();
-}
-
-void TARNEX::resetChannelLinks()
-{
-    // The links themselves went with clearSoloAndLinks or go here; the
-    // strips' link marks follow once the strips are on the page.
-    resetLinkGroups();
-    ui->QBtn_RL_Link->setSelected(false, false);
-}
-
-void TARNEX::resetRLLink()
-{
-    {
-        QMutexLocker lock(&g_ModelMutex);
-        for (int i = 0; i < kOutputCount; ++i)
-            g_LinkGroup[i] = i;
-    }
-    ui->QBtn_RL_Link->setSelected(false, false);
-}

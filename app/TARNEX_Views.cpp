@@ -7,12 +7,12 @@
 #include "DefaultSourceDlg.h"
 #include "DeviceData.h"
 #include "NoPowerFrom.h"
+#include "NumSpin.h"
 #include "Pane.h"
 #include "UiGlobals.h"
 
 #include <QApplication>
 #include <QCloseEvent>
-#include <QKeyEvent>
 #include <QMutexLocker>
 #include <QPropertyAnimation>
 
@@ -22,6 +22,8 @@ constexpr int kCloseFadeMs = 1000;
 
 void TARNEX::refreshChannelData(bool channelOnly)
 {
+    // Stored values out of their fields' ranges: one warning for the refresh.
+    RangeWarningBatch rangeWarnings;
     {
         QMutexLocker lock(&g_ModelMutex);
         const int output = qBound(0, g_CurOutput, kOutputCount - 1);
@@ -56,18 +58,10 @@ void TARNEX::updateLockView()
     // or focus while the data are locked.
     for (Pane *pane : qAsConst(m_LockedPanes))
         pane->setPaneLocked(g_Locked);
-}
-
-void TARNEX::SLOT_ReDataOver()
-{
-    refreshChannelData(false);
-    SLOT_Show_CurEffName();
-}
-
-void TARNEX::SLOT_ReLampDataOver()
-{
-    // The status report reaches the input-source and master-volume panes,
-    // which apply it, once they are on the page.
+    // The EQ page's own buttons lie under the overlay too.
+    for (QWidget *b : {static_cast<QWidget *>(ui->QBtn_EQ_Reset), static_cast<QWidget *>(ui->QBtn_EQ_Bypass),
+                       static_cast<QWidget *>(ui->QBtn_RL_Link), static_cast<QWidget *>(ui->QBtn_PEQ_GEQ)})
+        b->setEnabled(!g_Locked);
 }
 
 void TARNEX::showAboutBox()
@@ -114,15 +108,4 @@ void TARNEX::closeEvent(QCloseEvent *event)
     // However the window closes, the link ends with it.
     shutdownLink();
     QDialog::closeEvent(event);
-}
-
-void TARNEX::keyPressEvent(QKeyEvent *event)
-{
-    // Escape would reject the dialog, and with it end the program: the
-    // window ends only through its close button or a close request.
-    if (event->key() == Qt::Key_Escape) {
-        event->accept();
-        return;
-    }
-    QDialog::keyPressEvent(event);
 }

@@ -88,4 +88,26 @@ Result setDelay(int output, int samples, Link link = Link::Delay);
 // Delays of outputs 0..3 at once, as the listening position gives them.
 Result setFrontRearDelays(const int delays[4]);
 
+// ---- output configuration ----------------------------------------------------------
+// PEQ (false) or GEQ mode of the output and of its left/right-linked outputs;
+// their per-band bypass gains are cleared (0 dB).
+Result setEqMode(int output, bool geq);
+// Channel types of all six outputs cleared (none) or back to their defaults;
+// each output's mix and crossover follow its type.
+Result resetChannelTypes(bool clear);
+// ---- channel type and left/right link groups ----------------------------------------
+// New channel type 0..24 (system byte 16 + output) with that type's default
+// crossover and input mix. The type the output already has changes nothing.
+// A crossover side that is switched off stays off at its end stop; the new
+// default frequency becomes its saved one. changed: the type was written.
+Result setChannelType(int output, int type);
+// The strips' link menu: 0 cancels the output's link (all links after the
+// default pairs), 1 the default pairs 1-2, 3-4, 5-6, 2..4 put the output in
+// group 1..3 (g_LRLinkMode, g_LRLinkGroup). changed: a table entry changed.
+constexpr int kLinkCancel = 0;
+constexpr int kLinkDefault = 1;
+constexpr int kLinkGroupFirst = 2;
+constexpr int kLinkGroupLast = 4;
+Result chooseLRLink(int output, int choice);
+
 } // namespace ModelEdit

@@ -12,9 +12,23 @@
 // Refreshes fill the controls with their signals blocked and never write
 // the model. GUI thread only.
 
+#include <QList>
 #include <QPointer>
 
+class NumSpin;
 class QWidget;
+
+// Where a pane's number fields sit in the keyboard's walk through the page:
+// the strips (in the order they were listed), the EQ columns, the crossover
+// editor, the master-volume pane. Panes of no section take no part.
+enum class NavigationSection { None, Strip, EqColumns, Crossover, MasterVolume };
+
+// What the walk depends on when the main dialog builds it.
+struct NavigationContext {
+    int output = 0;             // the current output
+    bool peqMode = true;        // its EQ is parametric (mode byte 0)
+    bool phaseUnlocked = false; // the strips' bass-phase fields take part
+};
 
 class Pane
 {
@@ -24,6 +38,17 @@ public:
 
     virtual void refreshPane(bool channelOnly) = 0;
     virtual void retranslatePane() = 0;
+
+    // The walk of Return, Enter, Left and Right. A strip gives its gain field,
+    // or all its fields once the phase is unlocked; the EQ columns give, per
+    // column, gain (then bandwidth and frequency in PEQ mode) of columns 1 to
+    // 10 for outputs 1 and 2, 1 to 5 otherwise; the crossover editor and the
+    // master-volume pane give all their fields.
+    virtual NavigationSection navigationSection() const { return NavigationSection::None; }
+    virtual QList<NumSpin *> navigationFields(const NavigationContext & /*context*/) const
+    {
+        return {};
+    }
 
     void setPaneLocked(bool locked);
     bool isPaneLocked() const { return m_locked; }

@@ -17,10 +17,13 @@
 #include <QShortcut>
 #include <QTimer>
 #include <QWheelEvent>
+#include <utility>
 
 namespace {
 
 bool s_warningOpen = false;     // one range warning at a time, process-wide
+int s_batchDepth = 0;           // open RangeWarningBatch scopes
+QString s_batchWarning;         // the first warning of the open batch
 
 } // namespace
 
@@ -116,12 +119,21 @@ void NumSpin::setCheckedValue(int raw)
 
 void NumSpin::showRangeWarning(int raw)
 {
+    const QString text = rangeWarningName() + tr("Pos数据错误：") + QString::number(raw);
+    if (s_batchDepth > 0) {
+        if (s_batchWarning.isEmpty())
+            s_batchWarning = text;
+        return;
+    }
+    showWarningText(text);
+}
+
+void NumSpin::showWarningText(const QString &text)
+{
     if (s_warningOpen)          // never a second box, never one from inside the first
         return;
     s_warningOpen = true;
-    QMessageBox box(QMessageBox::Warning, tr("警告"),
-                    rangeWarningName() + tr("Pos数据错误：") + QString::number(raw),
-                    QMessageBox::Yes);
+    QMessageBox box(QMessageBox::Warning, tr("警告"), text, QMessageBox::Yes);
     // The application's key filter swallows Return, Enter and Escape key
     // presses; shortcuts still reach the box.
     QAbstractButton *yes = box.button(QMessageBox::Yes);
@@ -250,4 +262,23 @@ void NumSpin::focusOutEvent(QFocusEvent *event)
     }
     clearFocus();
     QSpinBox::focusOutEvent(event);
+}
+
+// ---- RangeWarningBatch -----------------------------------------------------------
+
+RangeWarningBatch::RangeWarningBatch()
+{
+    if (s_batchDepth++ == 0)
+        s_batchWarning.clear();
+}
+
+RangeWarningBatch::~RangeWarningBatch()
+{
+    if (--s_batchDepth > 0)
+        return;
+    // Taken before the box opens: a refresh during the box's own event loop
+    // starts a batch of its own.
+    const QString text = std::exchange(s_batchWarning, QString());
+    if (!text.isEmpty())
+        NumSpin::showWarningText(text);
 }

@@ -50,7 +50,8 @@ public:
 
     // Shows a device value: range check (warning box), then the value is set,
     // clamped to the range, unless a newer value was shown while the box was
-    // open. Emits no signal of this class.
+    // open. Emits no signal of this class. While a RangeWarningBatch is open
+    // the warning is collected instead of shown.
     void setCheckedValue(int raw);
     // Takes the typed text. Text that still reads as the current value
     // commits nothing and emits nothing.
@@ -92,6 +93,9 @@ protected:
     int valueFromText(const QString &text) const override;
 
 private:
+    friend class RangeWarningBatch;
+    static void showWarningText(const QString &text);
+
     void stepFrequency();
     void showRangeWarning(int raw);
     QString rangeWarningName() const;
@@ -112,4 +116,18 @@ private:
     bool m_stepUpward = false;
     bool m_labelLinked = false;
     unsigned m_checkedSerial = 0;   // counts setCheckedValue calls
+};
+
+// Collects the range warnings of one refresh. While a batch is open, a field
+// handed a value outside its range keeps the clamped value and opens no box;
+// when the outermost batch ends, one warning names the first value that was
+// out of range. Batches nest: an inner one (a pane refreshing itself inside
+// the main dialog's refresh) adds to the outer one. GUI thread only.
+class RangeWarningBatch
+{
+public:
+    RangeWarningBatch();
+    ~RangeWarningBatch();
+    RangeWarningBatch(const RangeWarningBatch &) = delete;
+    RangeWarningBatch &operator=(const RangeWarningBatch &) = delete;
 };

@@ -183,10 +183,14 @@ void TestTarnex::constructionState()
     }
     QVERIFY(!g_MainWindow);
 
-    // Escape does not end the window (and with it the program).
+    // Escape does not end the window (and with it the program): the window
+    // is the application's key filter, as the start-up installs it.
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
+    qApp->installEventFilter(&w);
     QTest::keyClick(&w, Qt::Key_Escape);
+    QTest::keyClick(w.windowHandle(), Qt::Key_Escape);
+    qApp->removeEventFilter(&w);
     QVERIFY(w.isVisible());
 }
 

@@ -54,6 +54,8 @@ private slots:
     void soloSequence();
     void bassPhaseOnAndOff();
     void delayIsRelativeWithinRange();
+    void eqModeFollowsLeftRight();
+    void channelTypesClearedOrDefault();
 };
 
 void TestModelEdit::init()
@@ -101,6 +103,7 @@ void TestModelEdit::lockedRefusesEveryEdit_data()
     QTest::newRow("solo") << Edit([] { return toggleSolo(0); });
     QTest::newRow("bass phase") << Edit([] { return setBassPhase(0, 100); });
     QTest::newRow("delay") << Edit([] { return setDelay(0, 100); });
+    QTest::newRow("eq mode") << Edit([] { return setEqMode(0, true); });
     QTest::newRow("listening delays") << Edit([] {
         const int d[4] = {10, 20, 30, 40};
         return setFrontRearDelays(d);
@@ -466,6 +469,39 @@ void TestModelEdit::delayIsRelativeWithinRange()
     QCOMPARE(int(mainOf(2).delay()), kDelayMax);
     QCOMPARE(int(mainOf(3).delay()), 0);
     QCOMPARE(int(mainOf(4).delay()), rear);     // outputs 5 and 6 untouched
+}
+
+void TestModelEdit::eqModeFollowsLeftRight()
+{
+    g_LRLinkGroup[0] = g_LRLinkGroup[1] = 1;
+    g_BandBypassData.out[1].band[3].setGainValue(700);
+    g_BandBypassData.out[2].band[3].setGainValue(700);
+    QVERIFY(setEqMode(0, true).changed);
+    QCOMPARE(int(mainOf(0).eqMode), 1);
+    QCOMPARE(int(mainOf(1).eqMode), 1);
+    QCOMPARE(int(mainOf(2).eqMode), 0);
+    QCOMPARE(int(g_BandBypassData.out[1].band[3].gainValue()), kGainZero);
+    QCOMPARE(int(g_BandBypassData.out[2].band[3].gainValue()), 700);
+    setEqMode(1, false);
+    QCOMPARE(int(mainOf(0).eqMode), 0);
+}
+
+void TestModelEdit::channelTypesClearedOrDefault()
+{
+    g_CurData.out[2].crossover.setHpFreq(4321);
+    QVERIFY(!resetChannelTypes(true).refused);
+    for (int o = 0; o < kOutputCount; ++o)
+        QCOMPARE(channelType(o), int(kChNone));
+    resetChannelTypes(false);
+    SysData defaults;
+    setDefaultSys(defaults);
+    for (int o = 0; o < kOutputCount; ++o)
+        QCOMPARE(channelType(o), int(defaults.b[kSysChannelType + o]));
+    QVERIFY(g_CurData.out[2].crossover.hpFreq() != 4321);
+    g_Locked = true;
+    QVERIFY(resetChannelTypes(true).refused);
+    QCOMPARE(channelType(0), int(defaults.b[kSysChannelType]));
+    g_Locked = false;
 }
 
 QTEST_GUILESS_MAIN(TestModelEdit)

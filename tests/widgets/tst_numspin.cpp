@@ -113,6 +113,7 @@ private slots:
     void rangeWarning();
     void rangeWarningBeforeValue();
     void rangeWarningOneBoxAtATime();
+    void rangeWarningsOfARefreshMakeOneBox();
     void rangeWarningClosesWithReturnUnderKeyFilter_data();
     void rangeWarningClosesWithReturnUnderKeyFilter();
     void defaultRange();
@@ -660,6 +661,45 @@ void TestNumSpin::rangeWarningOneBoxAtATime()
     QCOMPARE(second.value(), 200);
     QCOMPARE(first.value(), 0);             // the later refresh is kept
     QVERIFY(!NumSpin::isWarningOpen());
+}
+
+// A refresh of untrusted data may find many fields out of range: one box for
+// the refresh, naming the first, after every field was filled and clamped.
+void TestNumSpin::rangeWarningsOfARefreshMakeOneBox()
+{
+    NumSpin gain, q, freq;
+    configure(gain, {kSpinEqGain, 480, 720, 10.0, 600.0});
+    configure(q, {kSpinQ, 0, 295, 1.0, 0.0});
+    configure(freq, {kSpinEqFreq, 20, 20000, 1.0, 0.0});
+    BoxCloser closer;
+    {
+        RangeWarningBatch refresh;
+        gain.setCheckedValue(600);          // inside: nothing to say
+        q.setCheckedValue(400);
+        {
+            RangeWarningBatch pane;         // a pane's own refresh inside it
+            freq.setCheckedValue(5);
+            gain.setCheckedValue(900);
+        }
+        QTest::qWait(50);
+        QVERIFY(closer.texts.isEmpty());    // nothing while the refresh runs
+        QCOMPARE(q.value(), 295);
+        QCOMPARE(freq.value(), 20);
+        QCOMPARE(gain.value(), 720);
+    }
+    QCOMPARE(closer.texts, QStringList{QString::fromUtf8("Q值Pos数据错误：400")});
+    QVERIFY(!NumSpin::isWarningOpen());
+
+    // A refresh that meets nothing out of range says nothing, and the next
+    // lone value warns at once again.
+    {
+        RangeWarningBatch refresh;
+        q.setCheckedValue(3);
+    }
+    QCOMPARE(closer.texts.size(), 1);
+    freq.setCheckedValue(30000);
+    QCOMPARE(closer.texts.size(), 2);
+    QCOMPARE(closer.texts.last(), QString::fromUtf8("EQ频率Pos数据错误：30000"));
 }
 
 void TestNumSpin::rangeWarningClosesWithReturnUnderKeyFilter_data()

@@ -1,0 +1,45 @@
+// TARNEX: the six output strips along the bottom of the page.
+#include "TARNEX.h"
+#include "ui_TARNEX.h"
+
+#include "CH_OutRoute.h"
+#include "CRQStatic.h"
+#include "DeviceData.h"
+#include "OutEQControls.h"
+
+namespace {
+constexpr int kStripLeft = 215;
+constexpr double kStripPitch = 181.9;
+constexpr int kStripTop = 543;
+constexpr int kStripWidth = 130;
+constexpr int kStripHeight = 180;
+} // namespace
+
+void TARNEX::createOutputStrips()
+{
+    m_Strips.clear();
+    for (int output = 0; output < kOutputCount; ++output) {
+        auto *strip = new CH_OutRoute(this);
+        strip->setRouteID(output);
+        // The strip's form is taller: its type button lies below the part shown.
+        strip->setGeometry(int(kStripLeft + kStripPitch * output), kStripTop, kStripWidth,
+                           kStripHeight);
+        strip->show();
+        connect(strip, &CH_OutRoute::updateEQMap, this, &TARNEX::stripPhaseChanged);
+        m_Strips.append(strip);
+        addPane(strip);
+    }
+}
+
+CH_OutRoute *TARNEX::strip(int output) const
+{
+    return output >= 0 && output < m_Strips.size() ? m_Strips.at(output) : nullptr;
+}
+
+void TARNEX::stripPhaseChanged()
+{
+    // The bass phase lives in the phase band: its column and the graph follow.
+    if (OutEQControls *column = eqColumn(phaseBandIndex(g_CurOutput)))
+        column->refreshData();
+    ui->QOutputEQ_Map->refreshCurves(-1);
+}

@@ -1,0 +1,369 @@
+// CH_OutRoute: set-up, refresh and the edits of one output channel strip.
+#include "CH_OutRoute.h"
+#include "ui_CH_OutRoute.h"
+
+#include "CH_Map_Button.h"
+#include "ChannelTables.h"
+#include "DeviceData.h"
+#include "DeviceFrames.h"
+#include "LinkButton.h"
+#include "ModelEdit.h"
+#include "NumSpin.h"
+#include "PaneHost.h"
+#include "PixmapSlider.h"
+#include "UiGlobals.h"
+#include "myPushButton.h"
+
+#include <QMutexLocker>
+#include <QPainter>
+#include <QRadioButton>
+#include <QSignalBlocker>
+#include <QTimer>
+#include <algorithm>
+
+namespace {
+constexpr int kEqMapDelayMs = 500;
+constexpr int kGainStep = 10;
+const QColor kCurrentMark(QStringLiteral("#2ca82c"));
+}
+
+CH_OutRoute::CH_OutRoute(QWidget *parent)
+    : QWidget(parent), Pane(this), ui(new Ui::CH_OutRoute)
+{
+    ui->setupUi(this);
+    initControls();
+    connect(ui->QSpin_CH_Gain, &NumSpin::spinValue_Changed, this,
+            &CH_OutRoute::On_Change_GainToSlider);
+    connect(ui->QSlider_Gain, &PixmapSlider::valueChanged, this,
+            &CH_OutRoute::On_Change_GainToSpin);
+    connect(ui->QB_CH_TypeName, &CH_Map_Button::CHTypeChanged, this,
+            &CH_OutRoute::On_CHType_Changed);
+    connect(ui->QBtn_Link, &LinkButton::linkClicked, this, &CH_OutRoute::Slot_LinkBtn_Clicked);
+}
+
+CH_OutRoute::~CH_OutRoute() = default;
+
+myPushButton *CH_OutRoute::selectButton() const { return ui->QButton_CH; }
+myPushButton *CH_OutRoute::polarityButton() const { return ui->QCH_B_Pharse; }
+myPushButton *CH_OutRoute::muteButton() const { return ui->QCH_B_Mute; }
+NumSpin *CH_OutRoute::gainSpin() const { return ui->QSpin_CH_Gain; }
+PixmapSlider *CH_OutRoute::gainSlider() const { return ui->QSlider_Gain; }
+QRadioButton *CH_OutRoute::soloButton() const { return ui->QRbtn_Solo; }
+NumSpin *CH_OutRoute::phaseSpin() const { return ui->QSP_Phase; }
+CH_Map_Button *CH_OutRoute::typeButton() const { return ui->QB_CH_TypeName; }
+LinkButton *CH_OutRoute::linkButton() const { return ui->QBtn_Link; }
+
+void CH_OutRoute::initControls()
+{
+    setPolarityImages();
+    const QString muteSel = g_ThemeOutput + QStringLiteral("MUTESel");
+    ui->QCH_B_Mute->setImages(g_ThemeOutput + QStringLiteral("MUTENormal"),
+                              g_ThemeOutput + QStringLiteral("MUTEFocus"), muteSel, muteSel,
+                              QString(), QString());
+
+    NumSpin *gain = ui->QSpin_CH_Gain;
+    gain->setKind(kSpinChannelVolume, false);
+    gain->setValueRange(kOutputGainMin, kOutputGainMax);
+    gain->setStep(kGainStep);
+    gain->setOffset(kGainZero);
+    gain->setSpecialValueText(tr("关闭"));
+    gain->m_KeepStyle = true;
+
+    PixmapSlider *slider = ui->QSlider_Gain;
+    slider->setRange(kOutputGainMin, kOutputGainMax);
+    slider->setGrooveImages(g_ThemeOutput + QStringLiteral("SLGAINBack2"),
+                            g_ThemeOutput + QStringLiteral("SLGAINBack"));
+    const QString thumb = g_ThemeOutput + QStringLiteral("Out_Gain_Thumb");
+    slider->setHandleImages(thumb, thumb);
+    slider->setGrooveMargins(6, 2, 0, 2);
+    slider->setFocusTarget(gain, true);
+
+    NumSpin *phase = ui->QSP_Phase;
+    phase->setKind(kSpinBassPhase, false);
+    phase->setValueRange(kBassPhaseOff, kBassPhaseMax);
+    phase->setStep(1);
+    phase->setOffset(kBassPhaseOff);
+    phase->m_KeepStyle = true;
+    connect(phase, &NumSpin::spinValue_Changed, this, &CH_OutRoute::SLOT_PhaseSpinvalueChanged);
+
+    m_EqMapTimer = new QTimer(this);
+    m_EqMapTimer->setSingleShot(true);
+    connect(m_EqMapTimer, &QTimer::timeout, this, &CH_OutRoute::Slot_UpdateEQMap);
+}
+
+void CH_OutRoute::setPolarityImages()
+{
+    const bool chinese = g_LanguageId == kLanguageChinese;
+    const QString sel = g_ThemeOutput
+                        + (chinese ? QStringLiteral("Sel_CH_Pol_Normal")
+                                   : QStringLiteral("EN_Sel_Pol_Normal"));
+    ui->QCH_B_Pharse->setImages(
+        g_ThemeOutput + (chinese ? QStringLiteral("CH_Pol_Normal") : QStringLiteral("EN_Pol_Normal")),
+        g_ThemeOutput + (chinese ? QStringLiteral("CH_Pol_Focus") : QStringLiteral("EN_Pol_Focus")),
+        sel, sel, QString(), QString());
+}
+
+void CH_OutRoute::setRouteID(int route)
+{
+    m_RouteID = std::clamp(route, 0, kOutputCount - 1);
+    ui->QBtn_Link->setRouteID(m_RouteID);
+    const QString n = QString::number(m_RouteID + 1);
+    const QString dir = g_ThemeRoot + QStringLiteral("CH_TypeName/");
+    ui->QButton_CH->setImages(dir + QStringLiteral("CHTypeName_Normal_") + n,
+                              dir + QStringLiteral("CHTypeName_Focus_") + n,
+                              dir + QStringLiteral("CHTypeName_Sel_") + n, QString(), QString(),
+                              QString());
+    showSelection();
+    ui->QB_CH_TypeName->setRoute(m_RouteID, kClassOutput);
+}
+
+// ---- views ------------------------------------------------------------------------
+
+void CH_OutRoute::refreshPane(bool channelOnly)
+{
+    if (channelOnly)
+        refreshBassPhase();
+    else
+        refreshData();
+    showSelection();
+    update();
+}
+
+void CH_OutRoute::refreshData()
+{
+    OutputMainItem main;
+    bool locked = false;
+    {
+        QMutexLocker lock(&g_ModelMutex);
+        locked = g_Locked;
+        main = (locked ? g_DefaultData : g_CurData).out[m_RouteID].main;
+    }
+    ui->QCH_B_Pharse->setSelected(main.polarity != 0, false);
+    ui->QCH_B_Mute->setSelected(main.soundOn == 0, false);
+    showGain(main.gain());
+    if (!locked)
+        ui->QB_CH_TypeName->refreshText();
+    refreshBassPhase();
+}
+
+void CH_OutRoute::refreshBassPhase()
+{
+    int raw = kBassPhaseOff;
+    {
+        QMutexLocker lock(&g_ModelMutex);
+        if (!g_Locked) {
+            const EqBand &b = g_CurData.out[m_RouteID].band[phaseBandIndex(m_RouteID)];
+            if (b.type == kBandTypeAllPass && b.frequency() <= kBassPhaseMax)
+                raw = b.frequency();
+        }
+    }
+    ui->QSP_Phase->setCheckedValue(raw);
+}
+
+void CH_OutRoute::showGain(int gain)
+{
+    ui->QSpin_CH_Gain->setCheckedValue(gain);
+    ui->QSlider_Gain->setValue(std::clamp(gain, kOutputGainMin, kOutputGainMax), false);
+}
+
+void CH_OutRoute::showSelection()
+{
+    bool selected = false;
+    {
+        QMutexLocker lock(&g_ModelMutex);
+        const int current = g_CurOutput;
+        selected = current == m_RouteID;
+        if (!selected && current >= 0 && current < kOutputCount)
+            selected = g_LRLinkGroup[m_RouteID] != 0
+                       && g_LRLinkGroup[m_RouteID] == g_LRLinkGroup[current];
+    }
+    ui->QButton_CH->setSelected(selected, false);
+}
+
+void CH_OutRoute::retranslate()
+{
+    ui->QRbtn_Solo->setText(tr("独奏"));
+    ui->QBtn_Link->setText(QString());
+    ui->QB_CH_TypeName->retranslate();
+    ui->QBtn_Link->retranslate();
+    ui->QSpin_CH_Gain->setSpecialValueText(tr("关闭"));
+    setPolarityImages();
+}
+
+void CH_OutRoute::setSelected(bool selected)
+{
+    ui->QButton_CH->setSelected(selected, false);
+    update();
+}
+
+bool CH_OutRoute::isSelected() const
+{
+    return ui->QButton_CH->isSelected();
+}
+
+void CH_OutRoute::updateLinkButton()
+{
+    ui->QBtn_Link->update();
+}
+
+void CH_OutRoute::setPhaseSpinEnabled(bool enabled)
+{
+    ui->QSP_Phase->setEnabled(enabled);
+}
+
+bool CH_OutRoute::isPhaseSpinEnabled() const
+{
+    return ui->QSP_Phase->isEnabled();
+}
+
+void CH_OutRoute::setSoloChecked(bool checked)
+{
+    const QSignalBlocker block(ui->QRbtn_Solo);
+    ui->QRbtn_Solo->setChecked(checked);
+}
+
+void CH_OutRoute::refreshTypeButton()
+{
+    ui->QB_CH_TypeName->refreshText();
+}
+
+void CH_OutRoute::setTypeLocked(bool locked)
+{
+    ui->QB_CH_TypeName->setLocked(locked);
+}
+
+void CH_OutRoute::paintEvent(QPaintEvent *event)
+{
+    QWidget::paintEvent(event);
+    if (m_RouteID != g_CurOutput)
+        return;
+    QPainter painter(this);
+    painter.setPen(QPen(kCurrentMark, 1));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRect(0, 0, width() - 2, height() - 2);
+}
+
+// ---- edits --------------------------------------------------------------------------
+
+void CH_OutRoute::refreshStrips(const QVector<int> &outputs)
+{
+    for (int o : outputs)
+        paneHost()->refreshStrip(o);
+}
+
+void CH_OutRoute::on_QButton_CH_clicked()
+{
+    paneHost()->selectOutput(m_RouteID);
+}
+
+void CH_OutRoute::on_QCH_B_Pharse_clicked()
+{
+    const ModelEdit::Result r = ModelEdit::togglePolarity(m_RouteID);
+    if (r.refused) {
+        refreshData();
+        return;
+    }
+    ui->QCH_B_Pharse->setSelected(r.value != 0, false);
+    refreshStrips(r.linked);
+}
+
+void CH_OutRoute::on_QCH_B_Mute_clicked()
+{
+    bool muted = false;
+    {
+        QMutexLocker lock(&g_ModelMutex);
+        muted = g_CurData.out[m_RouteID].main.soundOn == 0;
+    }
+    const ModelEdit::Result r = ModelEdit::setMuted(m_RouteID, !muted);
+    if (r.refused) {
+        refreshData();
+        return;
+    }
+    ui->QCH_B_Mute->setSelected(r.value != 0, false);
+    refreshStrips(r.linked);
+}
+
+void CH_OutRoute::On_Change_GainToSlider(int m_Gain)
+{
+    editGain(m_Gain);
+}
+
+void CH_OutRoute::On_Change_GainToSpin(int m_Gain)
+{
+    editGain(m_Gain);
+}
+
+void CH_OutRoute::editGain(int gain)
+{
+    const ModelEdit::Result r = ModelEdit::setOutputGain(m_RouteID, gain);
+    if (r.refused) {
+        refreshData();
+        return;
+    }
+    showGain(r.value);
+    if (!r.changed)
+        return;
+    // A gain step un-mutes the output; linked outputs moved with it (also
+    // those the range held where they were).
+    ui->QCH_B_Mute->setSelected(false, false);
+    refreshStrips(r.linked);
+}
+
+void CH_OutRoute::on_QRbtn_Solo_clicked()
+{
+    const ModelEdit::Result r = ModelEdit::toggleSolo(m_RouteID);
+    if (!r.refused) {
+        for (int o : r.linked) {
+            paneHost()->setStripSoloChecked(o, false);
+            paneHost()->refreshStrip(o);
+        }
+    }
+    bool soloed = false;
+    {
+        QMutexLocker lock(&g_ModelMutex);
+        soloed = g_Solo[m_RouteID];
+    }
+    // The radio button checks itself on a click; the model decides.
+    setSoloChecked(soloed);
+    refreshData();
+}
+
+void CH_OutRoute::SLOT_PhaseSpinvalueChanged(int mphase)
+{
+    const ModelEdit::Result r = ModelEdit::setBassPhase(m_RouteID, mphase);
+    if (r.refused) {
+        refreshBassPhase();
+        return;
+    }
+    ui->QSP_Phase->setCheckedValue(r.value);
+    for (int o : r.linked)
+        paneHost()->refreshStripBassPhase(o);
+    if (r.changed)
+        m_EqMapTimer->start(kEqMapDelayMs);
+}
+
+void CH_OutRoute::Slot_UpdateEQMap()
+{
+    m_EqMapTimer->stop();
+    emit updateEQMap();
+}
+
+void CH_OutRoute::On_CHType_Changed()
+{
+    // The crossover editor and the mixer show the new type's defaults.
+    if (m_RouteID == g_CurOutput)
+        paneHost()->refreshChannelData(true);
+}
+
+void CH_OutRoute::Slot_LinkBtn_Clicked()
+{
+    paneHost()->showLinkedStrips();
+    update();
+}
+
+QList<NumSpin *> CH_OutRoute::navigationFields(const NavigationContext &context) const
+{
+    if (context.phaseUnlocked && isPhaseSpinEnabled())
+        return findChildren<NumSpin *>();
+    return {gainSpin()};
+}

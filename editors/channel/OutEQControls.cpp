@@ -1,0 +1,218 @@
+// OutEQControls: set-up, refresh and the edits of one EQ band column.
+#include "OutEQControls.h"
+#include "ui_OutEQControls.h"
+
+#include "DeviceData.h"
+#include "ModelEdit.h"
+#include "NumLabel.h"
+#include "NumSpin.h"
+#include "PixmapSlider.h"
+#include "UiGlobals.h"
+#include "myPushButton.h"
+
+#include <QMutexLocker>
+#include <algorithm>
+
+namespace {
+const QString kLabelColour = QStringLiteral("#dee0e2");
+const QString kLabelSelectedColour = QStringLiteral("#36d536");
+constexpr int kGainStep = 10;       // tenths of a dB per shown unit
+}
+
+OutEQControls::OutEQControls(QWidget *parent)
+    : QWidget(parent), Pane(this), ui(new Ui::OutEQControls)
+{
+    ui->setupUi(this);
+
+    ui->QLabel_EQ_Number->setTextColor(kLabelColour);
+
+    ui->QSpin_EQDB->setKind(kSpinEqGain, false);
+    ui->QSpin_EQDB->setValueRange(kBandGainMin, kBandGainMax);
+    ui->QSpin_EQDB->setStep(kGainStep);
+    ui->QSpin_EQDB->setOffset(kGainZero);
+    ui->QSpin_EQBW->setKind(kSpinQ, false);
+    ui->QSpin_EQBW->setValueRange(0, kBandwidthMax);
+    ui->QSpin_EQBW->setStep(1);
+    ui->QSpin_Freq->setKind(kSpinEqFreq, false);
+    ui->QSpin_Freq->setValueRange(kFreqMin, kFreqMax);
+    ui->QSpin_Freq->setStep(1);
+    for (NumSpin *spin : {ui->QSpin_EQDB, ui->QSpin_EQBW, ui->QSpin_Freq})
+        spin->m_KeepStyle = true;
+
+    PixmapSlider *slider = ui->QSlider_DB;
+    slider->setGrooveImages(g_ThemeOutput + QStringLiteral("EQ2"),
+                            g_ThemeOutput + QStringLiteral("EQ"));
+    const QString thumb = g_ThemeOutput + QStringLiteral("Out_Gain_Thumb");
+    slider->setHandleImages(thumb, thumb);
+    slider->setGrooveMargins(5, 2, 0, 3);
+    slider->setRange(kBandGainMin, kBandGainMax);
+    slider->setFocusTarget(ui->QSpin_EQDB, true);
+
+    const QString bypassNormal = g_ThemeOutput + QStringLiteral("EQByPass_Normal");
+    const QString bypassSelected = g_ThemeOutput + QStringLiteral("EQByPass_Sel");
+    ui->QB_ByPass->setImages(bypassNormal, bypassNormal, bypassSelected, bypassSelected,
+                             QString(), QString());
+
+    connect(ui->QSpin_Freq, &NumSpin::spinValue_Changed, this, &OutEQControls::On_Change_EQFreq);
+    connect(ui->QSpin_EQBW, &NumSpin::spinValue_Changed, this, &OutEQControls::On_Change_EQBW);
+    connect(ui->QSpin_EQDB, &NumSpin::spinValue_Changed, this, &OutEQControls::On_Change_EditDB);
+    connect(slider, &PixmapSlider::valueChanged, this, &OutEQControls::On_ChangeSliderDB);
+}
+
+OutEQControls::~OutEQControls() = default;
+
+NumSpin *OutEQControls::gainSpin() const { return ui->QSpin_EQDB; }
+NumSpin *OutEQControls::bandwidthSpin() const { return ui->QSpin_EQBW; }
+NumSpin *OutEQControls::frequencySpin() const { return ui->QSpin_Freq; }
+PixmapSlider *OutEQControls::gainSlider() const { return ui->QSlider_DB; }
+myPushButton *OutEQControls::bypassButton() const { return ui->QB_ByPass; }
+
+void OutEQControls::setEQNumber(int band)
+{
+    m_Band = std::clamp(band, 0, kBandCount - 1);
+    ui->QLabel_EQ_Number->setText(QString::number(m_Band + 1));
+}
+
+int OutEQControls::route() const
+{
+    return std::clamp(m_RouteID, 0, kOutputCount - 1);
+}
+
+void OutEQControls::refreshPane(bool /*channelOnly*/)
+{
+    bool geq = false;
+    {
+        QMutexLocker lock(&g_ModelMutex);
+        m_RouteID = std::clamp(g_CurOutput, 0, kOutputCount - 1);
+        geq = g_CurData.out[m_RouteID].main.eqMode != 0;
+    }
+    refreshData();
+    setFreqBwEnabled(!geq);
+}
+
+QList<NumSpin *> OutEQControls::navigationFields(const NavigationContext &context) const
+{
+    const int walked = context.output <= 1 ? 10 : 5;
+    if (m_Band >= walked)
+        return {};
+    if (!context.peqMode)
+        return {gainSpin()};
+    return {gainSpin(), bandwidthSpin(), frequencySpin()};
+}
+
+void OutEQControls::refreshData()
+{
+    const int output = route();
+    EqBand band;
+    bool locked = false;
+    int frequency = 0;
+    {
+        QMutexLocker lock(&g_ModelMutex);
+        locked = g_Locked;
+        const EqBand &def = g_DefaultData.out[output].band[m_Band];
+        band = locked ? def : g_CurData.out[output].band[m_Band];
+        // The phase band carrying the bass phase holds the phase in its
+        // frequency: it shows its default frequency.
+        const bool carriesPhase = m_Band == phaseBandIndex(output)
+                                  && band.type == kBandTypeAllPass;
+        frequency = carriesPhase ? def.frequency() : band.frequency();
+    }
+    // Device data are untrusted: out-of-range values are clamped, and the
+    // refresh that meets them says so once.
+    RangeWarningBatch warnings;
+    ui->QSpin_EQBW->setCheckedValue(band.bandwidth());
+    ui->QSpin_EQDB->setCheckedValue(band.gainValue());
+    ui->QSpin_Freq->setCheckedValue(frequency);
+    ui->QSlider_DB->setValue(band.gainValue(), false);
+    ui->QB_ByPass->setSelected(!locked && band.gainValue() != kGainZero, false);
+}
+
+void OutEQControls::setHighlighted(bool highlighted)
+{
+    ui->QLabel_EQ_Number->setTextColor(highlighted ? kLabelSelectedColour : kLabelColour);
+}
+
+void OutEQControls::setFreqBwEnabled(bool enabled)
+{
+    ui->QSpin_Freq->setEnabled(enabled);
+    ui->QSpin_EQBW->setEnabled(enabled);
+}
+
+void OutEQControls::focusGainSpin()
+{
+    ui->QSpin_EQDB->setFocus(Qt::OtherFocusReason);
+}
+
+void OutEQControls::showGain(int gain)
+{
+    ui->QSpin_EQDB->setCheckedValue(gain);
+    ui->QSlider_DB->setValue(gain, false);
+    ui->QB_ByPass->setSelected(gain != kGainZero, false);
+}
+
+// ---- edits ---------------------------------------------------------------------------
+
+void OutEQControls::On_Change_EQFreq(int m_Freq)
+{
+    const ModelEdit::Result r = ModelEdit::setBandFrequency(route(), m_Band, m_Freq);
+    if (r.refused) {
+        refreshData();
+        return;
+    }
+    ui->QSpin_Freq->setCheckedValue(r.value);
+    if (r.changed)
+        emit eqChanged(m_Band);
+}
+
+void OutEQControls::On_Change_EQBW(int m_BW)
+{
+    // Also reports a band whose bass phase was cancelled while its index
+    // stayed the same: the graph and the strip must show the cancelled phase.
+    const ModelEdit::Result r = ModelEdit::setBandBandwidth(route(), m_Band, m_BW);
+    if (r.refused) {
+        refreshData();
+        return;
+    }
+    ui->QSpin_EQBW->setCheckedValue(r.value);
+    if (r.changed)
+        emit eqChanged(m_Band);
+}
+
+void OutEQControls::On_Change_EditDB(int m_dB)
+{
+    editGain(m_dB);
+}
+
+void OutEQControls::On_ChangeSliderDB(int m_dB)
+{
+    editGain(m_dB);
+}
+
+void OutEQControls::editGain(int gain)
+{
+    const ModelEdit::Result r = ModelEdit::setBandGain(route(), m_Band, gain);
+    if (r.refused) {
+        refreshData();
+        return;
+    }
+    showGain(r.value);
+    if (r.changed)
+        emit eqChanged(m_Band);
+}
+
+void OutEQControls::on_QB_ByPass_clicked()
+{
+    const ModelEdit::Result r = ModelEdit::toggleBandBypass(route(), m_Band);
+    if (r.refused) {
+        refreshData();
+        return;
+    }
+    showGain(r.value);
+    if (r.changed)
+        emit eqChanged(m_Band);
+}
+
+void OutEQControls::submit_EQ_Changed()
+{
+    emit eqChanged(m_Band);
+}

@@ -1,0 +1,283 @@
+// Key and wheel routing: the walk through the page's number fields, the
+// strips' and EQ columns' own and those of stand-in panes (crossover, master volume), one action
+// per key press, the locked walk, Return and Escape kept by foreign windows.
+#include "tst_tarnexsupport.h"
+
+#include "CH_OutRoute.h"
+#include "NumSpin.h"
+#include "OutEQControls.h"
+#include "Pane.h"
+#include "TARNEX.h"
+
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QWheelEvent>
+
+namespace {
+
+// A pane of stand-in fields.
+class FieldPane : public QWidget, public Pane
+{
+public:
+    FieldPane(QWidget *parent, NavigationSection section, int count, const QString &name)
+        : QWidget(parent), Pane(this), m_section(section)
+    {
+        auto *holder = new QWidget(this);       // the key's parent chain is deeper than one
+        for (int i = 0; i < count; ++i) {
+            auto *spin = new NumSpin(holder);
+            spin->setKind(kSpinPlainNumber, false);
+            spin->setValueRange(0, 1000);
+            spin->setCheckedValue(500);
+            spin->setObjectName(name + QString::number(i));
+            spin->setGeometry(0, i * 22, 60, 20);
+            fields.append(spin);
+        }
+        holder->resize(60, count * 22);
+        resize(60, count * 22);
+    }
+    void refreshPane(bool) override {}
+    void retranslatePane() override {}
+    NavigationSection navigationSection() const override { return m_section; }
+    QList<NumSpin *> navigationFields(const NavigationContext &) const override { return fields; }
+    QList<NumSpin *> fields;
+
+private:
+    NavigationSection m_section;
+};
+
+} // namespace
+
+class TestTarnexKeys : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+    void walk_data();
+    void walk();
+    void oneStepPerKeyAndWheel();
+    void lockedWalk();
+    void foreignWindowsKeepTheirKeys();
+    void ownWindowsSwallowReturnAndEscape();
+    void dragBand_data();
+    void dragBand();
+
+private:
+    NumSpin *focused() { return qobject_cast<NumSpin *>(QApplication::focusWidget()); }
+    // "eq<row><column>": row 0 gain, 1 bandwidth, 2 frequency of an EQ column.
+    NumSpin *eq(int index) const
+    {
+        OutEQControls *column = m_w->eqColumn(index % 10);
+        const int row = index / 10;
+        return row == 0 ? column->gainSpin() : row == 1 ? column->bandwidthSpin() : column->frequencySpin();
+    }
+    NumSpin *field(const QString &name) const
+    {
+        if (name.startsWith(QLatin1String("eq")))
+            return eq(name.mid(2).toInt());
+        if (name.startsWith(QLatin1String("strip")))     // "strip<n>": output n's gain
+            return m_w->strip(name.mid(5).toInt() - 1)->gainSpin();
+        return m_w->findChild<NumSpin *>(name);
+    }
+    void press(int key) { QTest::keyClick(m_w->windowHandle(), Qt::Key(key)); }
+
+    TARNEX *m_w = nullptr;
+    FieldPane *m_cross = nullptr;
+    FieldPane *m_master = nullptr;
+};
+
+void TestTarnexKeys::init()
+{
+    initDeviceData();
+    m_w = new TARNEX;
+    // Listed out of order: the sections decide the walk.
+    m_master = new FieldPane(m_w, NavigationSection::MasterVolume, 1, "master");
+    m_cross = new FieldPane(m_w, NavigationSection::Crossover, 2, "cross");
+    m_master->move(60, 500);
+    m_cross->move(30, 100);
+    m_w->addPane(m_master, TARNEX::LockCover::NotCovered);
+    for (Pane *p : std::initializer_list<Pane *>{m_cross})
+        m_w->addPane(p);
+    qApp->installEventFilter(m_w);
+    m_w->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_w));
+    QApplication::setActiveWindow(m_w);
+    m_w->selectOutput(0);
+}
+
+void TestTarnexKeys::cleanup()
+{
+    qApp->removeEventFilter(m_w);
+    delete m_w;
+    m_w = nullptr;
+    setLockMarker(false);
+    initDeviceData();
+}
+
+void TestTarnexKeys::walk_data()
+{
+    QTest::addColumn<int>("output");
+    QTest::addColumn<QString>("start");
+    QTest::addColumn<QList<int>>("keys");
+    QTest::addColumn<QString>("end");
+    const int R = Qt::Key_Right, L = Qt::Key_Left, E = Qt::Key_Return;
+    // eq<row*10+col>: row 0 gain, 1 bandwidth, 2 frequency.
+    QTest::newRow("return: strip 1 to strip 2") << 0 << "strip1" << QList<int>{E} << "strip2";
+    QTest::newRow("return wraps from master") << 0 << "master0" << QList<int>{E} << "strip1";
+    QTest::newRow("right: gain row") << 0 << "eq0" << QList<int>{R} << "eq1";
+    QTest::newRow("right: gain 10 to bandwidth 1") << 0 << "eq9" << QList<int>{R} << "eq10";
+    QTest::newRow("right: bandwidth 10 to freq 1") << 0 << "eq19" << QList<int>{R} << "eq20";
+    QTest::newRow("right: freq 10 to crossover") << 0 << "eq29" << QList<int>{R} << "cross0";
+    QTest::newRow("left: bandwidth 1 to gain 10") << 0 << "eq10" << QList<int>{L} << "eq9";
+    QTest::newRow("left: freq 1 to bandwidth 10") << 0 << "eq20" << QList<int>{L} << "eq19";
+    QTest::newRow("left: gain 1 to strip 6") << 0 << "eq0" << QList<int>{L} << "strip6";
+    QTest::newRow("left wraps to master") << 0 << "strip1" << QList<int>{L} << "master0";
+    QTest::newRow("output 3: gain 5 to bandwidth 1") << 2 << "eq4" << QList<int>{R} << "eq10";
+    QTest::newRow("output 3: freq 5 to crossover") << 2 << "eq24" << QList<int>{R} << "cross0";
+    QTest::newRow("output 3: return past column 5") << 2 << "eq24" << QList<int>{E} << "cross0";
+    QTest::newRow("output 3: left from crossover") << 2 << "cross0" << QList<int>{L} << "eq24";
+}
+
+void TestTarnexKeys::walk()
+{
+    QFETCH(int, output);
+    QFETCH(QString, start);
+    QFETCH(QList<int>, keys);
+    QFETCH(QString, end);
+    m_w->selectOutput(output);
+    NumSpin *first = field(start);
+    first->setFocus();
+    QTRY_COMPARE(focused(), first);
+    for (int key : keys)
+        press(key);
+    QVERIFY(focused());
+    QCOMPARE(focused(), field(end));
+    // Columns 6 to 10 are not reached from outputs 3 to 6.
+    if (output >= 2)
+        QVERIFY(!m_w->navigationList().contains(eq(5)));
+}
+
+void TestTarnexKeys::oneStepPerKeyAndWheel()
+{
+    NumSpin *spin = eq(0);
+    spin->setFocus();
+    QTRY_VERIFY(spin->hasFocus());
+    const int before = spin->value();
+    // Through the window, as a real key press travels: the window, the
+    // field, then its parents.
+    press(Qt::Key_Up);
+    const int one = spin->value() - before;
+    QVERIFY(one > 0);
+    press(Qt::Key_Up);
+    QCOMPARE(spin->value() - before, 2 * one);
+    press(Qt::Key_Down);
+    QCOMPARE(spin->value() - before, one);
+    // Straight to the field (no window stage), and the same key again.
+    QTest::keyClick(spin, Qt::Key_Down);
+    QCOMPARE(spin->value(), before);
+
+    // The wheel over another field steps the focused one, once per turn.
+    NumSpin *other = eq(1);
+    const int otherBefore = other->value();
+    const QPoint at = other->mapTo(m_w, QPoint(5, 5));
+    QWheelEvent turn(QPointF(at), QPointF(m_w->mapToGlobal(at)), QPoint(), QPoint(0, 120),
+                     Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(other, &turn);
+    QCOMPARE(spin->value() - before, one);
+    QCOMPARE(other->value(), otherBefore);
+}
+
+void TestTarnexKeys::lockedWalk()
+{
+    setLockMarker(true);
+    m_w->refreshChannelData(false);
+    QVERIFY(g_Locked);
+    // Nothing under the overlay takes the focus, by click or by Tab.
+    QTest::mouseClick(eq(0), Qt::LeftButton);
+    QVERIFY(!eq(0)->hasFocus());
+    m_master->fields.at(0)->setFocus();
+    QTRY_VERIFY(m_master->fields.at(0)->hasFocus());
+    for (int key : {Qt::Key_Return, Qt::Key_Right, Qt::Key_Left}) {
+        press(key);
+        QCOMPARE(focused(), m_master->fields.at(0));
+    }
+    for (int i = 0; i < 40; ++i) {
+        press(Qt::Key_Tab);
+        QWidget *f = QApplication::focusWidget();
+        for (const QWidget *covered : {static_cast<QWidget *>(m_w->eqColumn(0)), static_cast<QWidget *>(m_cross),
+                                       static_cast<QWidget *>(m_w->strip(0))})
+            QVERIFY(!f || !covered->isAncestorOf(f));
+        QVERIFY(!f || !f->objectName().startsWith(QLatin1String("QBtn_EQ")));
+    }
+    m_master->fields.at(0)->setFocus();
+    QTRY_VERIFY(m_master->fields.at(0)->hasFocus());
+    const int before = m_master->fields.at(0)->value();
+    press(Qt::Key_Up);
+    QVERIFY(m_master->fields.at(0)->value() > before);
+}
+
+void TestTarnexKeys::foreignWindowsKeepTheirKeys()
+{
+    QFileDialog files(m_w);
+    files.setOption(QFileDialog::DontUseNativeDialog);
+    files.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&files));
+    QTest::keyClick(files.windowHandle(), Qt::Key_Escape);
+    QTRY_VERIFY(!files.isVisible());
+
+    QMessageBox box(QMessageBox::Question, "t", "q", QMessageBox::Yes | QMessageBox::No, m_w);
+    box.setDefaultButton(QMessageBox::Yes);
+    box.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&box));
+    QTest::keyClick(box.windowHandle(), Qt::Key_Return);
+    QTRY_VERIFY(!box.isVisible());
+    QCOMPARE(box.result(), int(QMessageBox::Yes));
+}
+
+void TestTarnexKeys::ownWindowsSwallowReturnAndEscape()
+{
+    // A dialog of ours without a number field: Escape does not close it,
+    // and neither does Return on its default button.
+    QDialog own(m_w);
+    auto *ok = new QPushButton("ok", &own);
+    ok->setDefault(true);
+    own.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&own));
+    QTest::keyClick(own.windowHandle(), Qt::Key_Escape);
+    QTest::keyClick(own.windowHandle(), Qt::Key_Return);
+    QTest::qWait(20);
+    QVERIFY(own.isVisible());
+    own.hide();
+    // Nor the main window, which would end the program.
+    QTest::keyClick(m_w->windowHandle(), Qt::Key_Escape);
+    QVERIFY(m_w->isVisible());
+}
+
+void TestTarnexKeys::dragBand_data()
+{
+    QTest::addColumn<int>("y");
+    QTest::addColumn<bool>("drags");
+    QTest::newRow("y 49") << 49 << true;
+    QTest::newRow("y 50") << 50 << false;
+}
+
+void TestTarnexKeys::dragBand()
+{
+    QFETCH(int, y);
+    QFETCH(bool, drags);
+    m_w->move(10, 10);
+    const QPoint start = m_w->pos();
+    QWindow *win = m_w->windowHandle();
+    // x 700: clear of the buttons of the top band.
+    QTest::mousePress(win, Qt::LeftButton, Qt::NoModifier, QPoint(700, y));
+    QTest::mouseMove(win, QPoint(730, y + 20));
+    QTest::mouseRelease(win, Qt::LeftButton, Qt::NoModifier,
+                        drags ? QPoint(700, y) : QPoint(730, y + 20));
+    QTest::qWait(20);
+    QCOMPARE(m_w->pos(), drags ? start + QPoint(30, 20) : start);
+}
+
+TARNEX_TEST_MAIN(TestTarnexKeys)
+#include "tst_tarnexkeys.moc"

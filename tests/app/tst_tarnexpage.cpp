@@ -1,0 +1,461 @@
+// Against the simulated processor: what a full read and the status report
+// do to the page (solo and links cleared, the 1 s hold, the lock view), the
+// EQ page's reset and bypass with their questions, and the left/right link.
+#include "tst_tarnexsupport.h"
+
+#include "ChannelTables.h"
+#include "ModelEdit.h"
+#include "Msg_LinkCH_Dlg.h"
+#include "NoPowerFrom.h"
+#include "NumSpin.h"
+#include "OutEQControls.h"
+#include "Pane.h"
+#include "TARNEX.h"
+#include "myPushButton.h"
+
+#include <QPushButton>
+
+namespace {
+
+class ProbePane : public QWidget, public Pane
+{
+public:
+    explicit ProbePane(QWidget *parent) : QWidget(parent), Pane(this) {}
+    void refreshPane(bool channelOnly) override { refreshes.append(channelOnly); }
+    void retranslatePane() override {}
+    QList<bool> refreshes;
+};
+
+// Answers the next message box with decline (or accept) and records its text.
+struct Answer {
+    QStringList texts;
+    void next(bool accept)
+    {
+        QTimer::singleShot(30, [this, accept] {
+            for (QWidget *w : QApplication::topLevelWidgets()) {
+                auto *box = qobject_cast<QMsgBox *>(w);
+                if (!box || !box->isVisible())
+                    continue;
+                texts << box->text();
+                if (accept)
+                    box->accept();
+                else
+                    box->reject();
+                return;
+            }
+            next(accept);           // not shown yet
+        });
+    }
+    // Presses one of the box's own buttons ("QB_skip", "QB_cancel", "QB_next").
+    void press(const QString &buttonName)
+    {
+        QTimer::singleShot(30, [this, buttonName] {
+            for (QWidget *w : QApplication::topLevelWidgets()) {
+                auto *box = qobject_cast<QMsgBox *>(w);
+                if (!box || !box->isVisible())
+                    continue;
+                texts << box->text();
+                QTest::mouseClick(box->findChild<QPushButton *>(buttonName), Qt::LeftButton);
+                return;
+            }
+            press(buttonName);
+        });
+    }
+};
+
+OutputRecord simOutput(SimDevice *d, int channel)
+{
+    OutputRecord r;
+    const QByteArray b = d->output(0, channel);
+    std::memcpy(&r, b.constData(), qMin(size_t(b.size()), sizeof r));
+    return r;
+}
+
+int curGain(int output, int band)
+{
+    QMutexLocker lock(&g_ModelMutex);
+    return g_CurData.out[output].band[band].gainValue();
+}
+
+void setTypes(uint8_t a, uint8_t b)
+{
+    QMutexLocker lock(&g_ModelMutex);
+    for (int i = 0; i < kOutputCount; ++i)
+        g_CurSys.b[kSysChannelType + i] = 0;
+    g_CurSys.b[kSysChannelType + 0] = a;
+    g_CurSys.b[kSysChannelType + 1] = b;
+}
+
+} // namespace
+
+class TestTarnexPage : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+    void fullReadClearsSoloAndLinks();
+    void lockedDataShowTheOverlay();
+    void statusReportHold();
+    void statusReportSource();
+    void eqResetAndBypass();
+    void lrLink_data();
+    void lrLink();
+    void lrLinkRefusedAndGeq();
+    void copyIgnoresCurrentGroups();
+    void peqGeqSwitch();
+    void outputMapReset();
+
+private:
+    SimDevice *device() { return HidSimulator::install()->device(0); }
+    myPushButton *button(const char *name) { return m_w->findChild<myPushButton *>(name); }
+    bool connectAndRead();
+
+    TARNEX *m_w = nullptr;
+    ProbePane *m_probe = nullptr;
+};
+
+void TestTarnexPage::init()
+{
+    HidSimulator *sim = HidSimulator::install();
+    sim->resetAll();
+    if (!device()->isPresent())
+        device()->reattach();
+    setInUseMarker(QString());
+    g_DevicePath.clear();
+    QTest::qWait(20);
+    m_w = new TARNEX;
+    m_probe = new ProbePane(m_w);
+    m_w->addPane(m_probe);
+    m_w->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_w));
+}
+
+void TestTarnexPage::cleanup()
+{
+    delete m_w;
+    m_w = nullptr;
+    g_InFlightCommand = 0;
+    initDeviceData();
+}
+
+bool TestTarnexPage::connectAndRead()
+{
+    device()->setName(0, QByteArray("Rock"));
+    m_probe->refreshes.clear();
+    if (!m_w->connectDevice(true))
+        return false;
+    return waitUntil([this] { return !m_probe->refreshes.isEmpty(); });
+}
+
+void TestTarnexPage::fullReadClearsSoloAndLinks()
+{
+    // Output 3 was soloed (the device holds it silent); links of every kind.
+    OutputRecord r = simOutput(device(), 2);
+    r.main.soundOn = 0;
+    device()->setOutput(0, 2, QByteArray(reinterpret_cast<const char *>(&r), sizeof r));
+    {
+        QMutexLocker lock(&g_ModelMutex);
+        g_Solo[2] = true;
+        g_LRLinkGroup[0] = g_LRLinkGroup[1] = 1;
+        g_LinkGroup[1] = 0;
+        g_DelayLinkGroup[3] = 2;
+        g_GainLinkGroup[4] = 1;
+    }
+    button("QBtn_RL_Link")->setSelected(true, false);
+
+    QVERIFY(connectAndRead());
+    QCOMPARE(m_probe->refreshes.first(), false);
+    for (int i = 0; i < kOutputCount; ++i) {
+        QVERIFY(!g_Solo[i]);
+        QCOMPARE(g_LinkGroup[i], i);
+        QCOMPARE(g_LRLinkGroup[i], 0);
+        QCOMPARE(g_DelayLinkGroup[i], 0);
+        QCOMPARE(g_GainLinkGroup[i], 0);
+    }
+    QVERIFY(!button("QBtn_RL_Link")->isSelected());
+    // The soloed output sounds again, on the device too.
+    QCOMPARE(int(g_CurData.out[2].main.soundOn), 1);
+    QVERIFY(waitUntil([this] { return simOutput(device(), 2).main.soundOn == 1; }));
+}
+
+void TestTarnexPage::lockedDataShowTheOverlay()
+{
+    for (int i = 0; i < kOutputCount; ++i) {
+        OutputRecord r = simOutput(device(), i);
+        r.lock.marker = g_LockedMark;
+        device()->setOutput(0, i, QByteArray(reinterpret_cast<const char *>(&r), sizeof r));
+    }
+    QVERIFY(connectAndRead());
+    QVERIFY(g_Locked);
+    QVERIFY(m_probe->isPaneLocked());
+    QVERIFY(m_w->lockOverlay()->isVisible());
+    QCOMPARE(m_w->lockOverlay()->geometry(), QRect(3, 76, 1274, 651));
+    QVERIFY(button("QBtn_Encry")->isSelected());
+    QCOMPARE(button("QBtn_Encry")->text(), QStringLiteral("解密"));
+    // The page's EQ actions write nothing while locked.
+    const int before = curGain(0, 0);
+    MessageCatcher catcher;
+    QTest::mouseClick(button("QBtn_EQ_Reset"), Qt::LeftButton);
+    QTest::qWait(50);
+    QCOMPARE(curGain(0, 0), before);
+    QVERIFY(!m_w->copyPairedChannels(kCopyLeftToRight));
+}
+
+void TestTarnexPage::statusReportHold()
+{
+    QVERIFY(connectAndRead());
+    const uint8_t pc = uint8_t(g_CurSys.b[kSysMasterVolume] == 40 ? 41 : 40);
+    // The user sets a master volume on the PC: the pane holds the reports.
+    {
+        QMutexLocker lock(&g_ModelMutex);
+        g_CurSys.b[kSysMasterVolume] = pc;
+    }
+    paneHost()->pauseLampUpdates();
+    QElapsedTimer clock;
+    clock.start();
+    QVERIFY(waitUntil([this, pc] { return uint8_t(device()->sys().at(kSysMasterVolume)) == pc; }));
+    // The device's own knob moves at once; its reports inside the hold are dropped.
+    device()->setSysByte(kSysMasterVolume, 25);
+    const int polls = device()->statusPollCount();
+    QTest::qWait(500 - int(clock.elapsed()));
+    QVERIFY(device()->statusPollCount() > polls);
+    QCOMPARE(int(g_CurSys.b[kSysMasterVolume]), int(pc));
+    // The first report after the hold applies.
+    QVERIFY(waitUntil([] { return g_CurSys.b[kSysMasterVolume] == 25; }, 1100));
+    QVERIFY2(clock.elapsed() >= 1000, qPrintable(QString::number(clock.elapsed())));
+}
+
+void TestTarnexPage::statusReportSource()
+{
+    QVERIFY(connectAndRead());
+    const uint8_t volume = g_CurSys.b[kSysMasterVolume + 1];
+    const uint8_t source = g_CurSys.b[kSysSource] == kSourcePlayer ? kSourceHighLevel : kSourcePlayer;
+    device()->setSysByte(kSysSource, source);
+    QVERIFY(waitUntil([source] { return g_CurSys.b[kSysSource] == source; }));
+    // Both records: the change detector has nothing to send back.
+    QCOMPARE(int(g_SentSys.b[kSysSource]), int(source));
+    QCOMPARE(g_CurSys.b[kSysMasterVolume + 1], volume);
+}
+
+void TestTarnexPage::eqResetAndBypass()
+{
+    QVERIFY(connectAndRead());
+    {
+        QMutexLocker lock(&g_ModelMutex);
+        g_LinkGroup[1] = 0;             // outputs 1 and 2 share EQ edits
+    }
+    m_w->selectOutput(0);
+    // Nothing active, nothing saved: the bypass asks nothing and does nothing.
+    m_w->SLOT_CheckEQByPass();
+    QVERIFY(!m_w->isEqBypassUsable());
+    Answer answer;
+    QTest::mouseClick(button("QBtn_EQ_Bypass"), Qt::LeftButton);
+    QTest::qWait(80);
+    QVERIFY(answer.texts.isEmpty());
+
+    QVERIFY(ModelEdit::setBandGain(0, 3, 660).changed);
+    m_w->SLOT_UpdateEQData(3, true);
+    QVERIFY(button("QBtn_EQ_Bypass")->isSelected());
+    QCOMPARE(g_CurBand, 3);
+    QVERIFY(waitUntil([this] { return simOutput(device(), 1).band[3].gainValue() == 660; }));
+
+    // Bypass: asked, flattened on both outputs, saved; then restored.
+    answer.next(true);
+    QTest::mouseClick(button("QBtn_EQ_Bypass"), Qt::LeftButton);
+    QCOMPARE(answer.texts.takeFirst(), QStringLiteral("是否直通所有均衡?"));
+    QCOMPARE(curGain(0, 3), kGainZero);
+    QCOMPARE(curGain(1, 3), kGainZero);
+    QVERIFY(!button("QBtn_EQ_Bypass")->isSelected());
+    QVERIFY(waitUntil([this] { return simOutput(device(), 1).band[3].gainValue() == kGainZero; }));
+    answer.next(false);                 // declined: nothing changes
+    QTest::mouseClick(button("QBtn_EQ_Bypass"), Qt::LeftButton);
+    QCOMPARE(answer.texts.takeFirst(), QStringLiteral("是否恢复所有均衡?"));
+    QCOMPARE(curGain(0, 3), kGainZero);
+    answer.next(true);
+    QTest::mouseClick(button("QBtn_EQ_Bypass"), Qt::LeftButton);
+    QCOMPARE(answer.texts.takeFirst(), QStringLiteral("是否恢复所有均衡?"));
+    QCOMPARE(curGain(0, 3), 660);
+    QCOMPARE(curGain(1, 3), 660);
+    QVERIFY(button("QBtn_EQ_Bypass")->isSelected());
+
+    // Reset: declined keeps the gains; accepted resets both outputs.
+    answer.next(false);
+    QTest::mouseClick(button("QBtn_EQ_Reset"), Qt::LeftButton);
+    QCOMPARE(answer.texts.takeFirst(), QStringLiteral("确认重置所有均衡？"));
+    QCOMPARE(curGain(1, 3), 660);
+    answer.next(true);
+    QTest::mouseClick(button("QBtn_EQ_Reset"), Qt::LeftButton);
+    QCOMPARE(answer.texts.size(), 1);
+    QCOMPARE(curGain(0, 3), kGainZero);
+    QCOMPARE(curGain(1, 3), kGainZero);
+    QVERIFY(!button("QBtn_EQ_Bypass")->isSelected());
+    QVERIFY(!m_w->isEqBypassUsable());
+    QVERIFY(waitUntil([this] { return simOutput(device(), 0).band[3].gainValue() == kGainZero; }));
+}
+
+void TestTarnexPage::lrLink_data()
+{
+    QTest::addColumn<QStringList>("clicks");
+    QTest::addColumn<int>("from");      // -1: nothing copied, not linked
+    QTest::newRow("left to right") << QStringList{"QB_next"} << 0;
+    QTest::newRow("right to left") << QStringList{"QRB_RightToLeft", "QB_next"} << 1;
+    QTest::newRow("cancelled") << QStringList{"QB_skip"} << -1;
+}
+
+void TestTarnexPage::lrLink()
+{
+    QFETCH(QStringList, clicks);
+    QFETCH(int, from);
+    QVERIFY(connectAndRead());
+    setTypes(kFrontLeftHigh, kFrontRightHigh);
+    QVERIFY(ModelEdit::setBandGain(0, 5, 650).changed);
+    QVERIFY(ModelEdit::setBandGain(1, 5, 550).changed);
+    const int left = curGain(0, 5), right = curGain(1, 5);
+
+    // Answers the direction dialog once it shows.
+    bool asked = false;
+    QTimer poll;
+    poll.setInterval(20);
+    connect(&poll, &QTimer::timeout, [&] {
+        auto *dlg = m_w->findChild<Msg_LinkCH_Dlg *>();
+        if (!dlg || !dlg->isVisible() || asked)
+            return;
+        asked = true;
+        for (const QString &name : clicks)
+            QTest::mouseClick(dlg->findChild<QPushButton *>(name), Qt::LeftButton);
+    });
+    poll.start();
+    QTest::mouseClick(button("QBtn_RL_Link"), Qt::LeftButton);
+    QVERIFY(asked);
+    if (from < 0) {
+        QCOMPARE(curGain(0, 5), left);
+        QCOMPARE(curGain(1, 5), right);
+        QCOMPARE(g_LinkGroup[1], 1);
+        QVERIFY(!button("QBtn_RL_Link")->isSelected());
+        return;
+    }
+    const int to = 1 - from;
+    const int expect = from == 0 ? left : right;
+    QCOMPARE(curGain(to, 5), expect);
+    QCOMPARE(curGain(from, 5), expect);
+    QCOMPARE(g_LinkGroup[to], from);
+    QVERIFY(button("QBtn_RL_Link")->isSelected());
+    QVERIFY(waitUntil([&] { return simOutput(device(), to).band[5].gainValue() == expect; }));
+    // Both now share EQ edits.
+    QVERIFY(ModelEdit::setBandGain(from, 5, 620).changed);
+    QCOMPARE(curGain(to, 5), 620);
+
+    // Pressed again: unlinked at once, without a question.
+    QTest::mouseClick(button("QBtn_RL_Link"), Qt::LeftButton);
+    QVERIFY(!button("QBtn_RL_Link")->isSelected());
+    for (int i = 0; i < kOutputCount; ++i)
+        QCOMPARE(g_LinkGroup[i], i);
+}
+
+void TestTarnexPage::lrLinkRefusedAndGeq()
+{
+    QVERIFY(connectAndRead());
+    MessageCatcher catcher;
+    setTypes(kFrontLeftHigh, kChNone);
+    QTest::mouseClick(button("QBtn_RL_Link"), Qt::LeftButton);
+    QVERIFY(catcher.waitFor(1));
+    QCOMPARE(catcher.messages.first().text, QStringLiteral("没有左右通道可以联调!"));
+    QCOMPARE(catcher.messages.first().kind, int(kMsgWarning));
+    QCOMPARE(catcher.messages.first().autoCloseMs, 2200);
+    QVERIFY(!button("QBtn_RL_Link")->isSelected());
+
+    // Graphic EQ: 1+2, 3+4, 5+6 share EQ edits, nothing asked or copied.
+    setTypes(kFrontLeftHigh, kFrontRightHigh);
+    {
+        QMutexLocker lock(&g_ModelMutex);
+        g_CurData.out[0].main.eqMode = 1;
+    }
+    m_w->selectOutput(0);
+    catcher.clear();
+    QTest::mouseClick(button("QBtn_RL_Link"), Qt::LeftButton);
+    QTest::qWait(50);
+    QVERIFY(catcher.messages.isEmpty());
+    QCOMPARE(QVector<int>(g_LinkGroup, g_LinkGroup + kOutputCount), QVector<int>({1, 1, 2, 2, 3, 3}));
+    QVERIFY(button("QBtn_RL_Link")->isSelected());
+}
+
+void TestTarnexPage::copyIgnoresCurrentGroups()
+{
+    // Outputs 3 and 4 form the pair while the EQ groups already join 1..4.
+    {
+        QMutexLocker lock(&g_ModelMutex);
+        for (int i = 0; i < kOutputCount; ++i)
+            g_CurSys.b[kSysChannelType + i] = 0;
+        g_CurSys.b[kSysChannelType + 2] = kRearLeftFull;
+        g_CurSys.b[kSysChannelType + 3] = kRearRightFull;
+        for (int i = 0; i < 4; ++i)
+            g_LinkGroup[i] = 0;
+        g_CurData.out[2].band[7].setGainValue(700);
+        g_CurData.out[3].band[7].setGainValue(500);
+        g_CurData.out[0].band[7].setGainValue(610);
+    }
+    QVERIFY(findLRPairs());
+    QVERIFY(m_w->copyPairedChannels(kCopyRightToLeft));
+    QCOMPARE(curGain(2, 7), 500);
+    QCOMPARE(curGain(3, 7), 500);
+    QCOMPARE(curGain(0, 7), 610);       // not of the pair
+    QCOMPARE(g_LinkGroup[2], 3);
+}
+
+void TestTarnexPage::peqGeqSwitch()
+{
+    QVERIFY(connectAndRead());
+    {
+        QMutexLocker lock(&g_ModelMutex);
+        g_LRLinkGroup[0] = g_LRLinkGroup[1] = 1;
+    }
+    m_w->selectOutput(0);
+    QVERIFY(ModelEdit::setBandGain(0, 2, 680).changed);
+    Answer answer;
+    answer.next(false);                 // declined: the mode stays
+    m_w->on_QBtn_PEQ_GEQ_clicked();
+    QCOMPARE(answer.texts.takeFirst(), QStringLiteral("确认PEQ转GEQ模式？"));
+    QCOMPARE(int(g_CurData.out[0].main.eqMode), 0);
+    QCOMPARE(curGain(0, 2), 680);
+
+    answer.next(true);
+    m_w->on_QBtn_PEQ_GEQ_clicked();
+    QCOMPARE(int(g_CurData.out[0].main.eqMode), 1);
+    QCOMPARE(int(g_CurData.out[1].main.eqMode), 1);
+    QCOMPARE(curGain(0, 2), int(g_DefaultData.out[0].band[2].gainValue()));
+    QVERIFY(!m_w->eqColumn(2)->frequencySpin()->isEnabled());
+    QVERIFY(waitUntil([this] { return simOutput(device(), 1).main.eqMode == 1; }));
+
+    answer.next(true);
+    m_w->on_QBtn_PEQ_GEQ_clicked();
+    QCOMPARE(answer.texts.takeLast(), QStringLiteral("确认GEQ转PEQ模式？"));
+    QCOMPARE(int(g_CurData.out[0].main.eqMode), 0);
+    QVERIFY(m_w->eqColumn(2)->frequencySpin()->isEnabled());
+}
+
+void TestTarnexPage::outputMapReset()
+{
+    QVERIFY(connectAndRead());
+    Answer answer;
+    answer.press(QStringLiteral("QB_cancel"));      // "默认": the default types
+    setTypes(0, 0);
+    m_w->on_QBtn_Reset_clicked();
+    QCOMPARE(answer.texts.takeFirst(), QStringLiteral("输出配置清空或恢复默认"));
+    SysData defaults;
+    setDefaultSys(defaults);
+    for (int o = 0; o < kOutputCount; ++o)
+        QCOMPARE(channelType(o), int(defaults.b[kSysChannelType + o]));
+    answer.press(QStringLiteral("QB_skip"));        // "清空": no types
+    m_w->on_QBtn_Reset_clicked();
+    for (int o = 0; o < kOutputCount; ++o)
+        QCOMPARE(channelType(o), int(kChNone));
+    answer.press(QStringLiteral("QB_next"));        // "取消": nothing changes
+    setTypes(kFrontLeftHigh, kFrontRightHigh);
+    m_w->on_QBtn_Reset_clicked();
+    QCOMPARE(channelType(0), int(kFrontLeftHigh));
+}
+
+TARNEX_TEST_MAIN(TestTarnexPage)
+#include "tst_tarnexpage.moc"

@@ -1,0 +1,290 @@
+// The output strips in the main dialog: their places, the lock that covers
+// them, a click that selects an output with the strips linked to it marked,
+// and edits that reach the simulated processor as frames: linked mute,
+// solo, linked gain, bass phase and a channel type with its defaults.
+#include "tst_tarnexsupport.h"
+
+#include "CH_Map_Button.h"
+#include "CH_OutRoute.h"
+#include "ChannelTables.h"
+#include "DeviceFrames.h"
+#include "LinkButton.h"
+#include "NumSpin.h"
+#include "TARNEX.h"
+#include "myPushButton.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QRadioButton>
+#include <QWidgetAction>
+
+namespace {
+
+constexpr int kMainItem = 31;
+constexpr int kCrossoverItem = 32;
+
+void typeInto(NumSpin *spin, const QString &text)
+{
+    QLineEdit *edit = spin->findChild<QLineEdit *>();
+    QTest::mouseClick(edit, Qt::LeftButton);
+    QTRY_VERIFY(spin->hasFocus());
+    edit->selectAll();
+    QTest::keyClicks(edit, text);
+    QTest::keyClick(edit, Qt::Key_Return);
+}
+
+// Chooses a row of a strip's link menu by mouse.
+void chooseLink(CH_OutRoute *strip, int row)
+{
+    QTimer::singleShot(50, [row] {
+        auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+        QVERIFY(menu);
+        auto *action = qobject_cast<QWidgetAction *>(menu->actions().value(row));
+        QVERIFY(action);
+        QTest::mouseClick(action->defaultWidget(), Qt::LeftButton);
+    });
+    QTimer::singleShot(3000, [] {
+        while (QWidget *p = QApplication::activePopupWidget())
+            p->close();
+    });
+    QTest::mouseClick(strip->linkButton(), Qt::LeftButton);
+}
+
+} // namespace
+
+class TestTarnexStrips : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+    void stripsInPlace();
+    void lockedStripsShowDefaults();
+    void selectMarksLinkedStrips();
+    void editsReachTheProcessor();
+
+private:
+    SimDevice *device() { return HidSimulator::install()->device(0); }
+    // The last write frame of an output item the processor received.
+    QByteArray lastItemFrame(int channel, int item);
+    OutputMainItem storedMain(int channel);
+    bool connectAndWait();
+
+    TARNEX *m_w = nullptr;
+    MessageCatcher m_catcher;
+};
+
+void TestTarnexStrips::init()
+{
+    HidSimulator *sim = HidSimulator::install();
+    sim->resetAll();
+    device()->clearLog();
+    setInUseMarker(QString());
+    g_DevicePath.clear();
+    QTest::qWait(20);
+    initDeviceData();
+    m_w = new TARNEX;
+    m_w->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_w));
+    m_catcher.clear();
+}
+
+void TestTarnexStrips::cleanup()
+{
+    delete m_w;
+    m_w = nullptr;
+    initDeviceData();
+}
+
+QByteArray TestTarnexStrips::lastItemFrame(int channel, int item)
+{
+    QByteArray found;
+    for (const QByteArray &f : device()->hostFrames()) {
+        const auto *h = reinterpret_cast<const FrameHeader *>(f.constData());
+        if (h->type == kFrameWrite && h->devClass == kClassOutput && h->channel == channel
+            && h->dataId == item)
+            found = f;
+    }
+    return found;
+}
+
+OutputMainItem TestTarnexStrips::storedMain(int channel)
+{
+    OutputMainItem m{};
+    const QByteArray record = device()->output(0, channel);
+    if (record.size() >= int(sizeof(OutputRecord)))
+        std::memcpy(&m, record.constData() + kMainItem * kItemSize, sizeof m);
+    return m;
+}
+
+bool TestTarnexStrips::connectAndWait()
+{
+    device()->setName(0, QByteArray("Rock"));
+    if (!m_w->connectDevice(true))
+        return false;
+    if (!waitUntil([this] {
+            return m_w->findChild<QLabel *>("QLabel_CurEffName")->text().endsWith(
+                QStringLiteral("Rock"));
+        }))
+        return false;
+    device()->clearLog();
+    m_w->activateWindow();
+    return QTest::qWaitForWindowActive(m_w);
+}
+
+void TestTarnexStrips::stripsInPlace()
+{
+    const int xs[kOutputCount] = {215, 396, 578, 760, 942, 1124};
+    QCOMPARE(m_w->findChildren<CH_OutRoute *>().size(), kOutputCount);
+    for (int o = 0; o < kOutputCount; ++o) {
+        CH_OutRoute *s = m_w->strip(o);
+        QVERIFY(s);
+        QCOMPARE(s->routeID(), o);
+        QCOMPARE(s->geometry(), QRect(xs[o], 543, 130, 180));
+        QVERIFY(s->isVisible());
+        QVERIFY(m_w->panes().contains(s));
+        QCOMPARE(s->typeButton()->route(), o);
+        QCOMPARE(s->linkButton()->routeID(), o);
+    }
+    QVERIFY(!m_w->strip(kOutputCount));
+    // Output 1 is current at the start.
+    QVERIFY(m_w->strip(0)->isSelected());
+    QVERIFY(!m_w->strip(1)->isSelected());
+}
+
+void TestTarnexStrips::lockedStripsShowDefaults()
+{
+    {
+        QMutexLocker lock(&g_ModelMutex);
+        g_CurData.out[1].main.setGain(300);
+        g_CurData.out[1].main.soundOn = 0;
+    }
+    setLockMarker(true);
+    m_w->refreshChannelData(false);
+    CH_OutRoute *s = m_w->strip(1);
+    QVERIFY(s->isPaneLocked());
+    QCOMPARE(s->gainSpin()->value(), int(g_DefaultData.out[1].main.gain()));
+    QVERIFY(!s->muteButton()->isSelected());
+    QTest::mouseClick(s->muteButton(), Qt::LeftButton);
+    QTest::mouseClick(s->soloButton(), Qt::LeftButton);
+    QCOMPARE(int(g_CurData.out[1].main.soundOn), 0);
+    QVERIFY(!g_Solo[1]);
+
+    setLockMarker(false);
+    m_w->refreshChannelData(false);
+    QVERIFY(!s->isPaneLocked());
+    QCOMPARE(s->gainSpin()->value(), 300);
+    QVERIFY(s->muteButton()->isSelected());
+}
+
+void TestTarnexStrips::selectMarksLinkedStrips()
+{
+    QTest::mouseClick(m_w->strip(2)->selectButton(), Qt::LeftButton);
+    QCOMPARE(g_CurOutput, 2);
+    QVERIFY(m_w->strip(2)->isSelected());
+    QVERIFY(!m_w->strip(0)->isSelected());
+    // Outputs 3 and 5 into group 1 from their own strips: strip 5 is marked
+    // as linked to the current output; output 3 stays marked as the current one.
+    chooseLink(m_w->strip(2), 2);
+    chooseLink(m_w->strip(4), 2);
+    QCOMPARE(g_LRLinkGroup[2], 1);
+    QCOMPARE(g_LRLinkGroup[4], 1);
+    QVERIFY(m_w->strip(2)->isSelected());
+    QVERIFY(m_w->strip(4)->isSelected());
+    QVERIFY(!m_w->strip(3)->isSelected());
+    // Cancelled on output 5: its mark goes.
+    chooseLink(m_w->strip(4), 0);
+    QVERIFY(!m_w->strip(4)->isSelected());
+    QVERIFY(m_w->strip(2)->isSelected());
+}
+
+void TestTarnexStrips::editsReachTheProcessor()
+{
+    QVERIFY(connectAndWait());
+
+    // The default pairs from strip 1's link menu, then mute on strip 1:
+    // outputs 1 and 2 both receive a main item with sound off.
+    chooseLink(m_w->strip(0), 1);
+    QCOMPARE(g_LRLinkMode, 2);
+    QTest::mouseClick(m_w->strip(0)->muteButton(), Qt::LeftButton);
+    QVERIFY(waitUntil([this] { return !lastItemFrame(0, kMainItem).isEmpty()
+                                      && !lastItemFrame(1, kMainItem).isEmpty(); }));
+    QVERIFY(waitUntil([this] { return storedMain(0).soundOn == 0 && storedMain(1).soundOn == 0; }));
+    QVERIFY(m_w->strip(1)->muteButton()->isSelected());
+
+    // A gain typed on strip 2 (-6 dB): both sound again at 540.
+    typeInto(m_w->strip(1)->gainSpin(), QStringLiteral("-6"));
+    QVERIFY(waitUntil([this] {
+        return storedMain(0).gain() == 540 && storedMain(1).gain() == 540
+               && storedMain(0).soundOn == 1 && storedMain(1).soundOn == 1;
+    }));
+    QCOMPARE(m_w->strip(0)->gainSpin()->value(), 540);
+
+    // Solo on output 4: the processor hears the other five fall silent.
+    QTest::mouseClick(m_w->strip(3)->soloButton(), Qt::LeftButton);
+    QVERIFY(waitUntil([this] {
+        for (int o = 0; o < kOutputCount; ++o)
+            if (storedMain(o).soundOn != (o == 3 ? 1 : 0))
+                return false;
+        return true;
+    }));
+    QVERIFY(m_w->strip(3)->soloButton()->isChecked());
+    QTest::mouseClick(m_w->strip(3)->soloButton(), Qt::LeftButton);
+    QVERIFY(waitUntil([this] {
+        for (int o = 0; o < kOutputCount; ++o)
+            if (storedMain(o).soundOn != 1)
+                return false;
+        return true;
+    }));
+
+    // Bass phase 180 degrees on output 1: its phase band (10) carries raw 110.
+    typeInto(m_w->strip(0)->phaseSpin(), QStringLiteral("180"));
+    const int band = phaseBandIndex(0);
+    QVERIFY(waitUntil([&] {
+        const QByteArray f = lastItemFrame(0, band);
+        if (f.size() < kFrameHeaderSize + int(sizeof(EqBand)))
+            return false;
+        EqBand sent;
+        std::memcpy(&sent, f.constData() + kFrameHeaderSize, sizeof sent);
+        return sent.type == kBandTypeAllPass && sent.frequency() == 110;
+    }));
+
+    // Output 1 becomes a front-left woofer by its type button (reached by
+    // keys: it lies below the shown part of the strip): its crossover goes out.
+    CH_Map_Button *type = m_w->strip(0)->typeButton();
+    QTimer::singleShot(50, [] {
+        auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+        QVERIFY(menu);
+        QAction *front = menu->actions().value(1);
+        QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(front).center());
+        QTimer::singleShot(300, [front] {
+            QMenu *sub = front->menu();
+            QVERIFY(sub && sub->isVisible());
+            QAction *woofer = sub->actions().value(3);
+            QCOMPARE(woofer->data().toInt(), int(kFrontLeftLow));
+            QTest::mouseClick(sub, Qt::LeftButton, {}, sub->actionGeometry(woofer).center());
+        });
+    });
+    QTimer::singleShot(3000, [] {
+        while (QWidget *p = QApplication::activePopupWidget())
+            p->close();
+    });
+    type->setFocus();
+    QTest::keyClick(type, Qt::Key_Space);
+    QCOMPARE(channelType(0), int(kFrontLeftLow));
+    QVERIFY(waitUntil([this] {
+        const QByteArray f = lastItemFrame(0, kCrossoverItem);
+        if (f.size() < kFrameHeaderSize + int(sizeof(CrossoverItem)))
+            return false;
+        CrossoverItem sent;
+        std::memcpy(&sent, f.constData() + kFrameHeaderSize, sizeof sent);
+        return sent.hpFreq() == 70 && sent.lpFreq() == 320;
+    }));
+    QVERIFY(m_catcher.messages.isEmpty());
+    m_w->shutdownLink();
+}
+
+TARNEX_TEST_MAIN(TestTarnexStrips)
+#include "tst_tarnexstrips.moc"

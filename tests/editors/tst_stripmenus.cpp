@@ -1,0 +1,375 @@
+// The strips' two menus. Type menu: enabled and checked states for a table of
+// type sets, a type chosen by mouse with its defaults, the same type changing
+// nothing, no menu while locked or before the output is set, and a language
+// change that rebuilds without piling up actions. Link menu: the choices by
+// mouse, the group image and a stored group without one.
+#include <QtTest>
+
+#include "CH_Map_Button.h"
+#include "ChannelTables.h"
+#include "DeviceData.h"
+#include "DeviceFrames.h"
+#include "LinkButton.h"
+#include "UiGlobals.h"
+
+#include <QLabel>
+#include <QMenu>
+#include <cmath>
+#include <QSignalSpy>
+#include <QWidgetAction>
+
+namespace {
+
+using Types = QVector<int>;
+
+void setTypes(const Types &types)
+{
+    QMutexLocker lock(&g_ModelMutex);
+    for (int o = 0; o < kOutputCount; ++o)
+        g_CurSys.b[kSysChannelType + o] = uint8_t(types.at(o));
+}
+
+// Runs step on the menu that pops up next (once it is shown); a menu left
+// open is closed after a while so that a failing step cannot hang the test.
+template <typename Step>
+void onNextPopup(Step step, int delayMs = 50)
+{
+    QTimer::singleShot(delayMs, [step] {
+        auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+        step(menu);
+    });
+    QTimer::singleShot(3000, [] {
+        while (QWidget *p = QApplication::activePopupWidget())
+            p->close();
+    });
+}
+
+void clickAction(QMenu *menu, QAction *action)
+{
+    QVERIFY(menu && action);
+    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(action).center());
+}
+
+QAction *actionNamed(QMenu *menu, const QString &text)
+{
+    for (QAction *a : menu->actions())
+        if (a->text() == text)
+            return a;
+    return nullptr;
+}
+
+} // namespace
+
+class TestStripMenus : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void typeRules_data();
+    void typeRules();
+    void typeChosenByMouse();
+    void typeButtonRefusals();
+    void typeMenuRebuiltOnce();
+    void linkChosenByMouse();
+    void linkImage();
+    void linkRowsReadable();
+
+private:
+    QWidget *m_window = nullptr;
+};
+
+void TestStripMenus::initTestCase()
+{
+    g_ThemeButton = QStringLiteral(":/Theme/Default/Button/");
+}
+
+void TestStripMenus::init()
+{
+    initDeviceData();
+    resetLinkState();
+    g_LRLinkMode = 0;
+    g_Locked = false;
+    m_window = new QWidget;
+    m_window->resize(300, 300);
+}
+
+void TestStripMenus::cleanup()
+{
+    delete m_window;
+    m_window = nullptr;
+    g_Locked = false;
+}
+
+void TestStripMenus::typeRules_data()
+{
+    QTest::addColumn<Types>("types");
+    QTest::addColumn<int>("route");
+    QTest::addColumn<Types>("disabled");
+    QTest::addColumn<Types>("checked");
+
+    // The later output's choice decides over the earlier one's.
+    const Types tweeterWoofer{1, 0, 3, 0, 0, 0};
+    QTest::newRow("tweeter and woofer, tweeter's menu")
+        << tweeterWoofer << 0 << Types{3, 5, 6} << Types{1, 3};
+    QTest::newRow("tweeter and woofer, woofer's menu")
+        << tweeterWoofer << 2 << Types{1, 4} << Types{1, 3};
+    QTest::newRow("tweeter and woofer, a free output's menu")
+        << tweeterWoofer << 1 << Types{1, 3, 4, 5, 6} << Types{1, 3};
+    QTest::newRow("defaults, output 1")
+        << Types{1, 7, 2, 8, 13, 16} << 0 << Types{2, 4, 5, 6, 7, 8, 10, 11, 12, 13, 15, 16, 18}
+        << Types{1, 2, 7, 8, 13, 16};
+    QTest::newRow("defaults, output 6")
+        << Types{1, 7, 2, 8, 13, 16} << 5 << Types{1, 2, 4, 5, 6, 7, 8, 10, 11, 12, 13, 15}
+        << Types{1, 2, 7, 8, 13, 16};
+    QTest::newRow("a code above 24 is skipped")
+        << Types{30, 0, 0, 0, 0, 24} << 0 << Types{22, 23, 24} << Types{24};
+    QTest::newRow("one type on two outputs, the later decides")
+        << Types{22, 22, 0, 0, 0, 0} << 1 << Types{} << Types{22};
+    QTest::newRow("one type on two outputs, the earlier's menu")
+        << Types{22, 22, 0, 0, 0, 0} << 0 << Types{22, 24} << Types{22};
+    QTest::newRow("nothing set") << Types(6, 0) << 3 << Types{} << Types{};
+}
+
+void TestStripMenus::typeRules()
+{
+    QFETCH(Types, types);
+    QFETCH(int, route);
+    QFETCH(Types, disabled);
+    QFETCH(Types, checked);
+    setTypes(types);
+    CH_Map_Button button(m_window);
+    button.setRoute(route, kClassOutput);
+    button.applyTypeRules();
+    Types isDisabled, isChecked;
+    for (int t = 0; t < kChannelTypeCount; ++t) {
+        if (!button.typeAction(t)->isEnabled())
+            isDisabled << t;
+        if (button.typeAction(t)->isChecked())
+            isChecked << t;
+    }
+    QCOMPARE(isDisabled, disabled);
+    QCOMPARE(isChecked, checked);
+    // Code 30 shows as no type, and the refresh leaves the stored byte alone.
+    if (types.at(route) >= kChannelTypeCount) {
+        QCOMPARE(button.shownType(), 0);
+        QCOMPARE(button.text(), QString());
+        QCOMPARE(int(g_CurSys.b[kSysChannelType + route]), types.at(route));
+    }
+}
+
+void TestStripMenus::typeChosenByMouse()
+{
+    setTypes({1, 7, 2, 8, 13, 16});
+    auto *button = new CH_Map_Button(m_window);
+    button->setGeometry(0, 0, 78, 18);
+    button->setRoute(4, kClassOutput);
+    m_window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_window));
+    QCOMPARE(button->text(), g_ChTypeNames.at(13));
+    QSignalSpy changed(button, &CH_Map_Button::CHTypeChanged);
+
+    // Rear, then rear-left woofer (type 14): 70..320 Hz, inputs 3 and 7.
+    onNextPopup([](QMenu *menu) {
+        QAction *rear = actionNamed(menu, QString::fromUtf8("后置"));
+        clickAction(menu, rear);
+        onNextPopup([rear](QMenu *sub) {
+            QCOMPARE(sub, rear->menu());
+            QAction *woofer = sub->actions().at(2);
+            QCOMPARE(woofer->data().toInt(), 14);
+            QVERIFY(woofer->isEnabled());
+            clickAction(sub, woofer);
+        }, 300);
+    });
+    QTest::mouseClick(button, Qt::LeftButton);
+    QCOMPARE(changed.count(), 1);
+    QCOMPARE(int(g_CurSys.b[kSysChannelType + 4]), 14);
+    QCOMPARE(int(g_CurData.out[4].crossover.hpFreq()), 70);
+    QCOMPARE(int(g_CurData.out[4].crossover.lpFreq()), 320);
+    QCOMPARE(int(g_CurData.out[4].mixA.level[2]), 100);
+    QCOMPARE(button->text(), g_ChTypeNames.at(14));
+
+    // The same type again: nothing changes and nothing is reported, also
+    // after the crossover was edited.
+    g_CurData.out[4].crossover.setHpFreq(90);
+    onNextPopup([](QMenu *menu) {
+        QAction *rear = actionNamed(menu, QString::fromUtf8("后置"));
+        clickAction(menu, rear);
+        onNextPopup([rear](QMenu *sub) { clickAction(sub, sub->actions().at(2)); }, 300);
+    });
+    QTest::mouseClick(button, Qt::LeftButton);
+    QCOMPARE(changed.count(), 1);
+    QCOMPARE(int(g_CurData.out[4].crossover.hpFreq()), 90);
+
+    // "空" by keys: Space opens the menu, Return takes its first entry.
+    onNextPopup([](QMenu *menu) {
+        QVERIFY(menu);
+        QTest::keyClick(menu, Qt::Key_Down);
+        QTest::keyClick(menu, Qt::Key_Return);
+    });
+    button->setFocus();
+    QTest::keyClick(button, Qt::Key_Space);
+    QCOMPARE(changed.count(), 2);
+    QCOMPARE(int(g_CurSys.b[kSysChannelType + 4]), 0);
+    QCOMPARE(int(g_CurData.out[4].crossover.hpFreq()), 20);
+    QCOMPARE(button->text(), QString());
+}
+
+void TestStripMenus::typeButtonRefusals()
+{
+    auto *button = new CH_Map_Button(m_window);
+    button->setGeometry(0, 0, 78, 18);
+    m_window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_window));
+    const SysData sysBefore = g_CurSys;
+    const PresetData before = g_CurData;
+    QSignalSpy changed(button, &CH_Map_Button::CHTypeChanged);
+    bool popped = false;
+    auto watch = [&popped] {
+        QTimer::singleShot(50, [&popped] {
+            if (QWidget *p = QApplication::activePopupWidget()) {
+                popped = true;
+                p->close();
+            }
+        });
+    };
+
+    // Before the strip set its output: no menu, and a choice writes nothing.
+    watch();
+    QTest::mouseClick(button, Qt::LeftButton);
+    QTest::qWait(100);
+    QVERIFY(!popped);
+    button->CH_Map_Changed(button->typeAction(kSub));
+    QCOMPARE(button->shownType(), 0);
+
+    // Locked: the arrow cursor and no menu.
+    button->setRoute(0, kClassOutput);
+    button->setLocked(true);
+    QCOMPARE(button->cursor().shape(), Qt::ArrowCursor);
+    watch();
+    QTest::mouseClick(button, Qt::LeftButton);
+    QTest::qWait(100);
+    QVERIFY(!popped);
+
+    // Locked data: the edit path refuses the choice.
+    button->setLocked(false);
+    QCOMPARE(button->cursor().shape(), Qt::PointingHandCursor);
+    g_Locked = true;
+    button->CH_Map_Changed(button->typeAction(kSub));
+    g_Locked = false;
+    QCOMPARE(changed.count(), 0);
+    QVERIFY(std::memcmp(&sysBefore, &g_CurSys, sizeof sysBefore) == 0);
+    QVERIFY(std::memcmp(&before, &g_CurData, sizeof before) == 0);
+}
+
+void TestStripMenus::typeMenuRebuiltOnce()
+{
+    CH_Map_Button button(m_window);
+    button.setRoute(1, kClassOutput);
+    const int actions = button.findChildren<QAction *>().size();
+    const int rows = button.findChildren<MyMenuItem *>().size();
+    QCOMPARE(rows, 4);
+    for (int i = 0; i < 3; ++i)
+        button.retranslate();
+    QCOMPARE(button.findChildren<QAction *>().size(), actions);
+    QCOMPARE(button.findChildren<MyMenuItem *>().size(), rows);
+    QCOMPARE(button.findChildren<QMenu *>().size(), 5);
+    // One choice, one report.
+    QSignalSpy changed(&button, &CH_Map_Button::CHTypeChanged);
+    emit button.menu()->triggered(button.typeAction(kSub));
+    QCOMPARE(changed.count(), 1);
+    QCOMPARE(int(g_CurSys.b[kSysChannelType + 1]), int(kSub));
+}
+
+void TestStripMenus::linkChosenByMouse()
+{
+    auto *button = new LinkButton(m_window);
+    button->setGeometry(100, 280, 44, 23);
+    button->setRouteID(4);
+    m_window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_window));
+    QSignalSpy clicked(button, &LinkButton::linkClicked);
+    auto choose = [&](int row) {
+        onNextPopup([row](QMenu *menu) {
+            QVERIFY(menu);
+            QCOMPARE(menu->actions().size(), 5);
+            auto *action = qobject_cast<QWidgetAction *>(menu->actions().at(row));
+            QVERIFY(action);
+            QWidget *rowWidget = action->defaultWidget();
+            QTest::mouseClick(rowWidget, Qt::LeftButton);
+        });
+        QTest::mouseClick(button, Qt::LeftButton);
+    };
+    auto groups = [] { return Types(g_LRLinkGroup, g_LRLinkGroup + kOutputCount); };
+
+    choose(1);
+    QCOMPARE(clicked.count(), 1);
+    QCOMPARE(g_LRLinkMode, 2);
+    QCOMPARE(groups(), (Types{1, 1, 2, 2, 3, 3}));
+    QCOMPARE(button->shownImage(), 3);
+    choose(3);
+    QCOMPARE(clicked.count(), 2);
+    QCOMPARE(g_LRLinkMode, 1);
+    QCOMPARE(groups(), (Types{1, 1, 2, 2, 2, 3}));
+    QCOMPARE(button->shownImage(), 2);
+    choose(0);
+    QCOMPARE(groups(), (Types{1, 1, 2, 2, 0, 3}));
+    QCOMPARE(g_LRLinkMode, 1);
+    QCOMPARE(button->shownImage(), 0);
+
+    // Locked data: nothing changes and nothing is reported.
+    g_Locked = true;
+    choose(1);
+    QCOMPARE(clicked.count(), 3);
+    QCOMPARE(groups(), (Types{1, 1, 2, 2, 0, 3}));
+}
+
+void TestStripMenus::linkImage()
+{
+    LinkButton button(m_window);
+    button.resize(44, 23);
+    button.setRouteID(2);
+    QCOMPARE(button.shownImage(), 0);
+    const QImage none = button.grab().toImage();
+    g_LRLinkGroup[2] = 1;
+    QCOMPARE(button.shownImage(), 1);
+    QVERIFY(button.grab().toImage() != none);
+    // A stored group without an image draws none (and reads nothing beyond).
+    g_LRLinkGroup[2] = 9;
+    QCOMPARE(button.shownImage(), -1);
+    g_LRLinkGroup[2] = -3;
+    QCOMPARE(button.shownImage(), -1);
+    QVERIFY(!button.grab().isNull());
+    // The two texts of the rows, translated again.
+    button.retranslate();
+    QCOMPARE(button.findChildren<LinkBtnMenuItem *>().size(), 5);
+}
+
+void TestStripMenus::linkRowsReadable()
+{
+    // The skin's menu text is light; the rows are light colours. Their texts
+    // keep 4.5:1 on each row's own colour.
+    qApp->setStyleSheet(QStringLiteral("QMenu, QLabel { color: #cdd6e1; }"));
+    LinkButton button(m_window);
+    auto luminance = [](const QColor &c) {
+        auto ch = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+        return 0.2126 * ch(c.redF()) + 0.7152 * ch(c.greenF()) + 0.0722 * ch(c.blueF());
+    };
+    const QList<QLabel *> labels = button.menu()->findChildren<QLabel *>();
+    QCOMPARE(labels.size(), 5);
+    for (QLabel *label : labels) {
+        if (label->text().isEmpty())
+            continue;       // the group rows are colour only
+        label->ensurePolished();
+        const QColor text = label->palette().color(QPalette::WindowText);
+        const QColor back = label->palette().color(QPalette::Window);
+        const double a = luminance(text) + 0.05, b = luminance(back) + 0.05;
+        QVERIFY2(std::max(a, b) / std::min(a, b) >= 4.5, qPrintable(back.name()));
+    }
+    qApp->setStyleSheet(QString());
+}
+
+QTEST_MAIN(TestStripMenus)
+#include "tst_stripmenus.moc"
