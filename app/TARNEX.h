@@ -307,6 +307,7 @@ private:
     QPointer<DataCommunication> m_DataThread;    // current link, null before the first
     LoadDisplayDlg *m_LoadDlg = nullptr;         // without parent, deleted by the destructor
     bool m_LoadRunning = false;                  // the loading dialog runs modally
+    bool m_RefreshAfterLoad = false;             // refresh every pane when it closes
     QPointer<QDialog> m_UpgradeDlg;              // the upgrade progress window while open
     NoPowerFrom *m_NoPowerFrom = nullptr;
 

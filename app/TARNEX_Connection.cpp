@@ -242,13 +242,20 @@ void TARNEX::SLOT_showProcessBar()
     m_LoadRunning = true;
     m_LoadDlg->exec();
     m_LoadRunning = false;
+    if (m_RefreshAfterLoad) {
+        m_RefreshAfterLoad = false;
+        refreshChannelData(false);
+    }
 }
 
 void TARNEX::SLOT_PresetFile_Func(bool mFlag)
 {
-    SLOT_showProcessBar();
+    // The panes are refreshed when the shade closes: the one this call
+    // opens, or the one already running further up the stack, which this
+    // call does not wait for.
     if (mFlag)
-        refreshChannelData(false);
+        m_RefreshAfterLoad = true;
+    SLOT_showProcessBar();
 }
 
 void TARNEX::SLOT_Show_CurEffName()

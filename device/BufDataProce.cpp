@@ -10,11 +10,6 @@ QByteArray rawBytes(const void *p, int n)
     return QByteArray(static_cast<const char *>(p), n);
 }
 
-bool isStoredPresetValue(int v)
-{
-    return v >= 1 && v <= kStoredPresetCount;
-}
-
 // Payload of a host write; an empty result leaves the payload zero. Every
 // source is range-checked, so a header naming an output, preset or item
 // that does not exist yields zeros and never reads past a record.
@@ -26,7 +21,7 @@ QByteArray writePayload(const FrameHeader &h)
     case kClassOutput: {
         if (h.channel >= kOutputCount)
             return {};
-        if (isStoredPresetValue(v))
+        if (isStoredPresetNumber(v))
             return rawBytes(&g_StoredPresets[v - 1].out[h.channel], kOutputRecordLength);
         if (v != 0)
             return {};
@@ -38,7 +33,7 @@ QByteArray writePayload(const FrameHeader &h)
         return {};
     }
     case kClassMusic: {
-        if (isStoredPresetValue(v))
+        if (isStoredPresetNumber(v))
             return rawBytes(&g_StoredPresets[v - 1].music, kMusicRecordLength);
         if (v != 0)
             return {};
@@ -55,7 +50,7 @@ QByteArray writePayload(const FrameHeader &h)
             // 15 name bytes; the sixteenth payload byte stays zero.
             if (v == 0)
                 return rawBytes(g_CurData.name, kNameSentBytes);
-            if (isStoredPresetValue(v))
+            if (isStoredPresetNumber(v))
                 return rawBytes(g_StoredPresets[v - 1].name, kNameSentBytes);
             return {};
         case kSysMain:

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <limits>
 
 namespace {
 
@@ -44,14 +45,6 @@ QTextCodec *gbkCodec()
 }
 
 std::atomic<QTextCodec *> s_NameCodec{nullptr};
-
-// Truncates toward zero like a cast, but keeps out-of-range values in range.
-int truncToInt(double v)
-{
-    if (std::isnan(v))
-        return 0;
-    return int(std::clamp(v, -2147483648.0, 2147483647.0));
-}
 
 float toFloat(double v)
 {
@@ -172,15 +165,25 @@ int isoFreqIndex(int hz)
 
 // ---- numbers and files -------------------------------------------------------
 
+int truncToInt(double v)
+{
+    if (std::isnan(v))
+        return 0;
+    return int(std::clamp(v, double(std::numeric_limits<int>::min()),
+                          double(std::numeric_limits<int>::max())));
+}
+
 double roundDecimals(double x, int n)
 {
-    if (n < 0)
-        n = 0;
-    if (!std::isfinite(x))
+    // Past about 340 decimals 10^(n+1) is infinite for every double, so larger
+    // counts change nothing; capping also keeps n + 1 from overflowing.
+    n = std::clamp(n, 0, 340);
+    if (!std::isfinite(x) || x == 0.0)
         return x;
     const double scale = std::pow(10.0, n + 1);
     const double scaled = x * scale;
-    if (std::fabs(scaled) > 9e15)   // beyond exact integers: nothing left to round
+    // Beyond exact integers (or an infinite scale) there is nothing left to round.
+    if (!std::isfinite(scaled) || std::fabs(scaled) > 9e15)
         return x;
     const bool negative = scaled < 0;
     long long t = (long long)std::fabs(scaled);

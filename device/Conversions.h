@@ -44,6 +44,9 @@ int nearestGridIndex(double hz);
 int isoFreqIndex(int hz);
 
 // ---- numbers and files -------------------------------------------------------
+// Truncates toward zero like a cast, but NaN gives 0 and values beyond the int
+// range give its ends.
+int truncToInt(double v);
 double roundDecimals(double x, int n);
 double parseNumber(const QString &text);
 bool isNaN(double x);

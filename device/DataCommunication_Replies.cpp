@@ -24,11 +24,6 @@ constexpr int kVersionCompared = 9;
 constexpr int kNameReplyBytes = 13;
 constexpr int kNameStoredBytes = 15;
 
-bool isPresetValue(int v)
-{
-    return v >= 1 && v <= kStoredPresetCount;
-}
-
 // Copies up to size bytes of the payload into dst; returns the count.
 int copyPayload(uint8_t *dst, int size, const uint8_t *payload, int n)
 {
@@ -80,7 +75,7 @@ DataCommunication::Store DataCommunication::storeReply(const FrameHeader &h, con
 {
     const int v = h.value;
     const bool whole = h.dataId == kWholeChannel;
-    if (v > kStoredPresetCount)
+    if (v != 0 && !isStoredPresetNumber(v))
         return Store::Dropped;              // no such preset
 
     QMutexLocker lock(&g_ModelMutex);
@@ -88,7 +83,7 @@ DataCommunication::Store DataCommunication::storeReply(const FrameHeader &h, con
     case kClassOutput: {
         if (h.channel >= kOutputCount)
             return Store::Dropped;
-        if (whole && isPresetValue(v)) {
+        if (whole && isStoredPresetNumber(v)) {
             copyPayload(reinterpret_cast<uint8_t *>(&g_StoredPresets[v - 1].out[h.channel]),
                         kOutputRecordLength, p, n);
         } else {
@@ -105,7 +100,7 @@ DataCommunication::Store DataCommunication::storeReply(const FrameHeader &h, con
         return Store::Stored;
     }
     case kClassMusic:
-        if (whole && isPresetValue(v)) {
+        if (whole && isStoredPresetNumber(v)) {
             copyPayload(reinterpret_cast<uint8_t *>(&g_StoredPresets[v - 1].music),
                         kMusicRecordLength, p, n);
         } else {

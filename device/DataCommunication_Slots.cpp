@@ -19,15 +19,10 @@ namespace {
 
 constexpr int kNameFieldSize = 14;
 
-bool isPresetValue(int v)
-{
-    return v >= 1 && v <= kStoredPresetCount;
-}
-
 // What a frame may name: outputs 0..5, presets 0..6, items of the record.
 bool isValidTarget(int devClass, int channel, int dataId, int value, bool whole)
 {
-    if (value < 0 || value > kStoredPresetCount)
+    if (value != 0 && !isStoredPresetNumber(value))
         return false;
     switch (devClass) {
     case kClassOutput:
@@ -269,7 +264,7 @@ void DataCommunication::DownMCUPreset(bool nFlag)
     {
         QMutexLocker lock(&g_ModelMutex);
         const int v = g_DevicePresetNo;
-        if (!isPresetValue(v))
+        if (!isStoredPresetNumber(v))
             return;                         // no such preset: refused
         m_progress = 0;
         if (!nFlag)
@@ -296,7 +291,7 @@ void DataCommunication::UpMCUPreset()
     {
         QMutexLocker lock(&g_ModelMutex);
         const int v = g_DevicePresetNo;
-        if (v < 0 || v > kStoredPresetCount)
+        if (v != 0 && !isStoredPresetNumber(v))
             return;                         // no such preset: refused
         m_progress = 0;
         if (v != 0)
@@ -316,7 +311,7 @@ void DataCommunication::UpMCUPreset()
 
 void DataCommunication::DelPGGroupID(int mPGID)
 {
-    if (stopping() || !isPresetValue(mPGID))
+    if (stopping() || !isStoredPresetNumber(mPGID))
         return;                             // only stored presets 1..6 can be deleted
     queueWriteFrame(kClassSys, kSysName, 0, mPGID, false, 0);
 }

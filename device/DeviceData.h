@@ -19,6 +19,8 @@ constexpr int kMusicBandCount = 10;     // input EQ bands
 constexpr int kOutputItemCount = 37;    // items per output record
 constexpr int kMusicItemCount = 14;     // items per music record
 constexpr int kStoredPresetCount = 6;
+// Number of a stored preset, 1..6; 0 names the current data.
+constexpr bool isStoredPresetNumber(int v) { return v >= 1 && v <= kStoredPresetCount; }
 constexpr int kLampSize = 30;
 
 // ---- value ranges and codes of the record fields --------------------------

@@ -10,12 +10,6 @@
 
 namespace PresetEdit {
 
-namespace {
-
-bool validNumber(int number) { return number >= 1 && number <= kStoredPresetCount; }
-
-} // namespace
-
 bool recallPreset(int index, bool linked)
 {
     QMutexLocker lock(&g_ModelMutex);
@@ -41,7 +35,7 @@ bool recallPreset(int index, bool linked)
 bool storePreset(int number, const uint8_t *name, bool linked)
 {
     QMutexLocker lock(&g_ModelMutex);
-    if (g_Locked || !validNumber(number) || !name)
+    if (g_Locked || !isStoredPresetNumber(number) || !name)
         return false;
     if (linked)
         g_BulkRequest = true;
@@ -62,7 +56,7 @@ bool storePreset(int number, const uint8_t *name, bool linked)
 bool deletePreset(int number)
 {
     QMutexLocker lock(&g_ModelMutex);
-    if (g_Locked || !validNumber(number))
+    if (g_Locked || !isStoredPresetNumber(number))
         return false;
     std::memset(g_StoredPresets[number - 1].name, 0, kNameBytes);
     g_DeletePresetRequest = number;

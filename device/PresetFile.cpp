@@ -14,8 +14,43 @@
 #include <QSaveFile>
 
 #include <cmath>
+#include <csignal>
 #include <cstring>
 #include <limits>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+// A write beyond the process's file-size limit raises SIGXFSZ, which ends the
+// program by default. While one of these lives the signal is ignored, so that
+// the write fails with EFBIG and the save reports failure instead.
+class FileSizeSignalIgnored
+{
+public:
+    FileSizeSignalIgnored()
+    {
+        struct sigaction ignore {};
+        ignore.sa_handler = SIG_IGN;
+        sigemptyset(&ignore.sa_mask);
+        m_saved = sigaction(SIGXFSZ, &ignore, &m_old) == 0;
+    }
+    ~FileSizeSignalIgnored()
+    {
+        if (m_saved)
+            sigaction(SIGXFSZ, &m_old, nullptr);
+    }
+    FileSizeSignalIgnored(const FileSizeSignalIgnored &) = delete;
+    FileSizeSignalIgnored &operator=(const FileSizeSignalIgnored &) = delete;
+
+private:
+    struct sigaction m_old {};
+    bool m_saved = false;
+};
+
+} // namespace
 
 const char *const PresetFile::kUploadTimePattern = "yyyy.MM.dd hh:mm:ss.zzz ddd";
 
@@ -300,6 +335,7 @@ bool PresetFile::save(const QString &path, bool single)
     if (path.isEmpty())
         return false;
     const QByteArray bytes = saveToBytes(single);
+    const FileSizeSignalIgnored noSignal;
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return false;
@@ -315,9 +351,24 @@ bool PresetFile::open(const QString &path, bool single)
 {
     if (path.isEmpty())
         return false;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    // Only a regular file is read. Opening without blocking and checking the
+    // open handle refuses a FIFO or a device at once (a FIFO without writer
+    // would block the open, a device may never end) and leaves no gap
+    // between the check and the read.
+    const QByteArray native = QFile::encodeName(path);
+    const int fd = ::open(native.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
         return false;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size > kMaxFileSize) {
+        ::close(fd);
+        return false;
+    }
+    QFile file;
+    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        return false;
+    }
     const QByteArray bytes = file.read(kMaxFileSize + 1);
     if (file.error() != QFileDevice::NoError || bytes.isEmpty() || bytes.size() > kMaxFileSize)
         return false;

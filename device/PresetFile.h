@@ -4,8 +4,10 @@
 // stored presets). A file is a compact JSON document with sorted keys whose
 // bytes are scrambled on disk by a keyless, position-dependent XOR.
 //
-// Saving writes through QSaveFile: a failed save returns false and leaves the
-// previous file untouched. Opening parses the whole document first and stores
+// Saving writes through QSaveFile: a failed save (a full disk or a file-size
+// limit included) returns false and leaves the previous file untouched.
+// Opening reads regular files only (a FIFO or a device is refused without
+// waiting for it), then parses the whole document first and stores
 // into the model only when all of it was accepted, so a refused file changes
 // no record. Neither call shows or logs anything.
 

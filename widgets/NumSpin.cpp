@@ -17,8 +17,6 @@
 #include <QShortcut>
 #include <QTimer>
 #include <QWheelEvent>
-#include <cmath>
-#include <limits>
 #include <utility>
 
 namespace {
@@ -26,14 +24,6 @@ namespace {
 bool s_warningOpen = false;     // one range warning at a time, process-wide
 int s_batchDepth = 0;           // open RangeWarningBatch scopes
 QString s_batchWarning;         // the first warning of the open batch
-
-int truncToInt(double x)
-{
-    if (std::isnan(x))
-        return 0;
-    return int(std::trunc(qBound(double(std::numeric_limits<int>::min()), x,
-                                 double(std::numeric_limits<int>::max()))));
-}
 
 } // namespace
 
@@ -53,7 +43,7 @@ NumSpin::NumSpin(QWidget *parent)
 
 NumSpin::~NumSpin() = default;
 
-void NumSpin::setKind(int kind, bool refresh)
+void NumSpin::setKind(NumSpinKind kind, bool refresh)
 {
     m_kind = kind;
     if (refresh)
@@ -115,12 +105,16 @@ QString NumSpin::rangeWarningName() const
 void NumSpin::setCheckedValue(int raw)
 {
     m_workValue = raw;
-    const bool outside = raw > m_maximum || raw < m_minimum;
-    // The value is in place before the warning's own event loop runs, so a
-    // refresh during the warning is not overwritten afterwards.
-    setValue(raw);
-    if (outside)
+    const unsigned serial = ++m_checkedSerial;
+    if (raw > m_maximum || raw < m_minimum) {
+        // The warning comes first; its event loop may run a refresh that
+        // hands this field a newer value, or delete the field.
+        QPointer<NumSpin> self(this);
         showRangeWarning(raw);
+        if (!self || serial != m_checkedSerial)
+            return;
+    }
+    setValue(raw);
 }
 
 void NumSpin::showRangeWarning(int raw)

@@ -11,7 +11,8 @@
 class NumLabel;
 class QRegularExpressionValidator;
 
-enum NumSpinKind {
+// Takes every int: a kind above the named ones shows "null".
+enum NumSpinKind : int {
     kSpinQ = 0,
     kSpinEqFreq = 1,
     kSpinEqGain = 2,
@@ -39,8 +40,8 @@ public:
     explicit NumSpin(QWidget *parent = nullptr);
     ~NumSpin() override;
 
-    void setKind(int kind, bool refresh);
-    int kind() const { return m_kind; }
+    void setKind(NumSpinKind kind, bool refresh);
+    NumSpinKind kind() const { return m_kind; }
     void setValueRange(int min, int max);
     void setStep(double step);
     double step() const { return m_step; }
@@ -48,8 +49,9 @@ public:
     int offset() const { return m_offset; }
 
     // Shows a device value: range check (warning box), then the value is set,
-    // clamped to the range. Emits no signal of this class. While a
-    // RangeWarningBatch is open the warning is collected instead of shown.
+    // clamped to the range, unless a newer value was shown while the box was
+    // open. Emits no signal of this class. While a RangeWarningBatch is open
+    // the warning is collected instead of shown.
     void setCheckedValue(int raw);
     // Takes the typed text. Text that still reads as the current value
     // commits nothing and emits nothing.
@@ -106,13 +108,14 @@ private:
     QRegularExpressionValidator *m_validator = nullptr;
     QPointer<NumLabel> m_linkedLabel;
     int m_workValue = 0;
-    int m_kind = 0;
+    NumSpinKind m_kind = kSpinQ;
     int m_minimum = 0;      // the range starts as the spin box's own 0..99
     int m_maximum = 99;
     double m_step = 0.0;
     int m_offset = 0;
     bool m_stepUpward = false;
     bool m_labelLinked = false;
+    unsigned m_checkedSerial = 0;   // counts setCheckedValue calls
 };
 
 // Collects the range warnings of one refresh. While a batch is open, a field

@@ -6,7 +6,6 @@
 
 #include <QLineEdit>
 #include <cmath>
-#include <limits>
 
 namespace {
 
@@ -190,9 +189,5 @@ int NumSpin::parseText(const QString &text) const
 
 int NumSpin::textToInt(const QString &text)
 {
-    const double x = parseNumber(text);
-    if (std::isnan(x))
-        return 0;
-    return int(std::trunc(qBound(double(std::numeric_limits<int>::min()), x,
-                                 double(std::numeric_limits<int>::max()))));
+    return truncToInt(parseNumber(text));
 }

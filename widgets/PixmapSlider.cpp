@@ -1,5 +1,6 @@
 #include "PixmapSlider.h"
 
+#include "Conversions.h"
 #include "UiGlobals.h"
 
 #include <QMouseEvent>
@@ -9,14 +10,6 @@
 #include <limits>
 
 namespace {
-
-int truncToInt(double x)
-{
-    if (std::isnan(x))
-        return 0;
-    return int(std::trunc(qBound(double(std::numeric_limits<int>::min()), x,
-                                 double(std::numeric_limits<int>::max()))));
-}
 
 QPixmap scaledByUi(const QPixmap &pixmap)
 {

@@ -9,7 +9,8 @@
 #include <QShortcut>
 #include <QTimer>
 
-QMsgBox::QMsgBox(QWidget *parent, const QString &text, int iconKind, int buttonSet, int autoCloseMs)
+QMsgBox::QMsgBox(QWidget *parent, const QString &text, MsgIconKind iconKind, MsgButtonSet buttonSet,
+                 int autoCloseMs)
     : QDialog(parent), ui(new Ui::QMsgBox)
 {
     ui->setupUi(this);
@@ -146,7 +147,7 @@ void QMsgBox::on_QB_cancel_clicked()
     reject();
 }
 
-int showMessage(const QString &text, int kind, int buttons, int autoCloseMs)
+int showMessage(const QString &text, MsgIconKind kind, MsgButtonSet buttons, int autoCloseMs)
 {
     QMsgBox box(nullptr, text, kind, buttons, autoCloseMs);
     const int code = box.exec();

@@ -9,8 +9,11 @@ namespace Ui {
 class QMsgBox;
 }
 
+// The three enums take every int: kinds and sets outside the named ones are
+// valid arguments (a warning box, the form's buttons).
+
 // Chooses the title and the icon of a box.
-enum MsgIconKind {
+enum MsgIconKind : int {
     kMsgWarning = 1, // also 0 and every value above 6
     kMsgInfo = 2,
     kMsgError = 3,
@@ -21,7 +24,7 @@ enum MsgIconKind {
 
 // Which of the three buttons (left to right QB_skip, QB_cancel, QB_next) stay
 // visible and what they say.
-enum MsgButtonSet {
+enum MsgButtonSet : int {
     kButtonsOk = 0,
     kButtonsOkCancel = 1,
     kButtonsForm = 2,
@@ -32,7 +35,7 @@ enum MsgButtonSet {
 };
 
 // Which button ended the box.
-enum MsgResult {
+enum MsgResult : int {
     kMsgResultNext = 0,   // QB_next, Return/Enter; also the close button and the auto-close
     kMsgResultSkip = 1,   // QB_skip
     kMsgResultCancel = 2, // QB_cancel
@@ -43,12 +46,13 @@ class QMsgBox : public QDialog
     Q_OBJECT
 
 public:
-    QMsgBox(QWidget *parent, const QString &text, int iconKind, int buttonSet, int autoCloseMs);
+    QMsgBox(QWidget *parent, const QString &text, MsgIconKind iconKind, MsgButtonSet buttonSet,
+            int autoCloseMs);
     ~QMsgBox() override;
 
-    int msgResult() const { return m_result; }
-    int buttonSet() const { return m_buttonSet; }
-    int iconKind() const { return m_iconKind; }
+    MsgResult msgResult() const { return m_result; }
+    MsgButtonSet buttonSet() const { return m_buttonSet; }
+    MsgIconKind iconKind() const { return m_iconKind; }
     int autoCloseMs() const { return m_autoCloseMs; }
     QString text() const { return m_text; }
 
@@ -65,14 +69,14 @@ private:
     void applyButtonSet();
 
     Ui::QMsgBox *ui;
-    int m_result = kMsgResultNext;
-    int m_buttonSet = kButtonsOk;
+    MsgResult m_result = kMsgResultNext;
+    MsgButtonSet m_buttonSet = kButtonsOk;
     int m_autoCloseMs = 0;
-    int m_iconKind = kMsgWarning;
+    MsgIconKind m_iconKind = kMsgWarning;
     QString m_text;
 };
 
 // Shows a modal box and returns the answer: for button set 5 the box's
 // MsgResult (0, 1 or 2); for every other set 1 when the box was accepted
 // (QB_next or Return/Enter) and 0 otherwise.
-int showMessage(const QString &text, int kind, int buttons, int autoCloseMs);
+int showMessage(const QString &text, MsgIconKind kind, MsgButtonSet buttons, int autoCloseMs);

@@ -265,6 +265,9 @@ void TestPresetBar::recallStoreDeleteOnDevice()
     device()->clearLog();
     const QString name = QStringLiteral("我的低音");
     whenShown<SaveDlg>([&](SaveDlg *save) {
+        // Return is a shortcut of the dialog's window: it acts once that
+        // window is the active one, which a slow run reaches later.
+        QTest::qWaitForWindowActive(save);
         auto *edit = save->findChild<QLineEdit *>("QEdit_Name");
         edit->clear();
         typeText(edit, name);

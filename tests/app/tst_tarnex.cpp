@@ -60,6 +60,8 @@ private slots:
     void backgroundFollowsLanguage_data();
     void backgroundFollowsLanguage();
     void lockView();
+    void presetFileRefreshWaitsForRunningShade_data();
+    void presetFileRefreshWaitsForRunningShade();
 
 private:
     MessageCatcher m_catcher;
@@ -313,6 +315,43 @@ void TestTarnex::lockView()
     QVERIFY(w.lockOverlay()->isHidden());
     QVERIFY(!lock->isSelected());
     QCOMPARE(lock->text(), QStringLiteral("加密"));
+}
+
+void TestTarnex::presetFileRefreshWaitsForRunningShade_data()
+{
+    QTest::addColumn<bool>("refresh");
+    QTest::newRow("preset file sent") << true;
+    QTest::newRow("no refresh asked") << false;
+}
+
+// A sent preset file refreshes every pane only once the shade is gone, also
+// when its shade request arrives while another shade still runs. The full
+// refresh shows as the lock state taken from the data.
+void TestTarnex::presetFileRefreshWaitsForRunningShade()
+{
+    QFETCH(bool, refresh);
+    TARNEX w;
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    LoadDisplayDlg *load = w.loadDialog();
+    setLockMarker(true);
+    QVERIFY(!g_Locked);
+
+    bool ran = false, lockedInside = true, shadeUp = false;
+    QTimer::singleShot(50, &w, [&] {
+        shadeUp = load->isVisible() && load->isModal();
+        w.SLOT_PresetFile_Func(refresh);        // returns at once: a shade runs
+        ran = true;
+        lockedInside = g_Locked;
+        load->setPersent(load->maxRange());     // the transfer ends, the shade fades
+    });
+    w.SLOT_showProcessBar();
+    QVERIFY(ran);
+    QVERIFY(shadeUp);
+    QVERIFY(!lockedInside);
+    QVERIFY(load->isHidden());
+    QCOMPARE(g_Locked, refresh);
+    QCOMPARE(w.lockOverlay()->isVisible(), refresh);
 }
 
 TARNEX_TEST_MAIN(TestTarnex)

@@ -254,13 +254,34 @@ void tst_Theme::startupLanguageKeepsSourceTexts()
     QCOMPARE(isChineseUi(), languageId == kLanguageChinese);
 }
 
+// The embedded translation is taken out of the resources for the test, so
+// that loading it fails as it would in a build without it.
 void tst_Theme::missingTranslationChangesNothing()
 {
-    if (QFile::exists(QLatin1String(SetLanguage::kEnglishFile)))
-        QSKIP("the English translation is among the resources of this build");
+    const bool embedded = QFile::exists(QLatin1String(SetLanguage::kEnglishFile));
+    if (embedded)
+        Q_CLEANUP_RESOURCE(language);
+    struct Restore {
+        bool embedded;
+        ~Restore()
+        {
+            if (embedded)
+                Q_INIT_RESOURCE(language);
+        }
+    } restore{embedded};
+    QVERIFY(!QFile::exists(QLatin1String(SetLanguage::kEnglishFile)));
+
     SetLanguage *language = SetLanguage::getInstance();
     QSignalSpy switched(language, &SetLanguage::LanguageChaned);
     language->setLanguage(kLanguageEnglish);
+    QCOMPARE(language->currentId(), 0);
+    QVERIFY(!language->isTranslatorInstalled());
+    QCOMPARE(switched.count(), 0);
+    QCOMPARE(english("警告"), QStringLiteral("警告"));
+
+    // The start-up without a setting still reads as English, in source texts.
+    writeLang(QVariant());
+    QCOMPARE(applyStartupLanguage(), int(kLanguageEnglish));
     QCOMPARE(language->currentId(), 0);
     QVERIFY(!language->isTranslatorInstalled());
     QCOMPARE(switched.count(), 0);

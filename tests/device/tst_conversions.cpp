@@ -298,6 +298,15 @@ void TestConversions::roundDecimalsCases_data()
     QTest::newRow("negative n counts as 0") << 2.5 << -2 << 3.0;
     QTest::newRow("negative value") << -2.5 << 0 << -3.0;
     QTest::newRow("zero") << 0.0 << 3 << 0.0;
+    QTest::newRow("largest digit count") << 1.5 << std::numeric_limits<int>::max() << 1.5;
+    QTest::newRow("smallest digit count") << 2.5 << std::numeric_limits<int>::min() << 3.0;
+    QTest::newRow("zero, scale beyond double") << 0.0 << 400 << 0.0;
+    QTest::newRow("tiny, scale beyond double") << 1e-300 << 400 << 1e-300;
+    QTest::newRow("tiny, scale within double") << 1.25e-300 << 300 << 1e-300;
+    QTest::newRow("no exact digits left") << 1e20 << 3 << 1e20;
+    QTest::newRow("NaN stays NaN") << std::nan("") << 3 << std::nan("");
+    QTest::newRow("infinity stays") << -std::numeric_limits<double>::infinity() << 3
+                                    << -std::numeric_limits<double>::infinity();
 }
 
 void TestConversions::roundDecimalsCases()
@@ -305,7 +314,9 @@ void TestConversions::roundDecimalsCases()
     QFETCH(double, x);
     QFETCH(int, n);
     QFETCH(double, expected);
-    QCOMPARE(roundDecimals(x, n), expected);
+    const double r = roundDecimals(x, n);
+    QCOMPARE(r, expected);
+    QCOMPARE(std::signbit(r), std::signbit(expected));
 }
 
 void TestConversions::parseNumberCases_data()
@@ -335,6 +346,11 @@ void TestConversions::numberChecks()
     QVERIFY(isInf(std::numeric_limits<double>::infinity()));
     QVERIFY(isInf(-std::numeric_limits<double>::infinity()));
     QVERIFY(!isInf(1e308));
+    QCOMPARE(truncToInt(2.9), 2);
+    QCOMPARE(truncToInt(-2.9), -2);
+    QCOMPARE(truncToInt(std::nan("")), 0);
+    QCOMPARE(truncToInt(1e300), std::numeric_limits<int>::max());
+    QCOMPARE(truncToInt(-std::numeric_limits<double>::infinity()), std::numeric_limits<int>::min());
     QCOMPARE(gainToDb(600), 0.0);
     QCOMPARE(gainToDb(0), -60.0);
     QCOMPARE(gainToDb(720), 12.0);

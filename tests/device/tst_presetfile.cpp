@@ -14,8 +14,14 @@
 #include <QTextCodec>
 #include <QtTest>
 
+#include <atomic>
+#include <chrono>
 #include <csignal>
+#include <fcntl.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 
 class TestPresetFile : public QObject
@@ -39,6 +45,9 @@ private slots:
     void fileOnDiskIsScrambledText();
     void nonAsciiPath();
     void openMissingOrEmptyFile();
+    void openRefusesWhatIsNotAFile_data();
+    void openRefusesWhatIsNotAFile();
+    void saveOverFileSizeLimitFails();
     void failedSaveKeepsOldFile_data();
     void failedSaveKeepsOldFile();
     void lockedDataKeepPassword();
@@ -366,26 +375,104 @@ void TestPresetFile::openMissingOrEmptyFile()
     QVERIFY(ModelSnapshot::take() == before);
 }
 
+void TestPresetFile::openRefusesWhatIsNotAFile_data()
+{
+    QTest::addColumn<QString>("what");
+    QTest::newRow("FIFO without a writer") << "fifo";
+    QTest::newRow("endless device") << "/dev/zero";
+    QTest::newRow("empty device") << "/dev/null";
+}
+
+// A FIFO would block the open until some writer came; a watchdog plays that
+// writer after 2 s so that a failing open does not hang the suite.
+void TestPresetFile::openRefusesWhatIsNotAFile()
+{
+    QFETCH(QString, what);
+    QString path = what;
+    if (what == "fifo") {
+        path = m_dir.filePath("preset.fifo");
+        QFile::remove(path);
+        QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+    }
+    fillModel(13);
+    const ModelSnapshot before = ModelSnapshot::take();
+
+    std::atomic<bool> done{false}, rescued{false};
+    const QByteArray native = QFile::encodeName(path);
+    std::thread watchdog([&] {
+        for (int i = 0; i < 200 && !done; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        if (done || what != "fifo")
+            return;
+        const int fd = ::open(native.constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+        if (fd >= 0) {
+            rescued = true;
+            ::close(fd);
+        }
+    });
+    QElapsedTimer t;
+    t.start();
+    PresetFile pf;
+    const bool opened = pf.open(path, false);
+    done = true;
+    watchdog.join();
+    QVERIFY(!opened);
+    QVERIFY2(!rescued, "the open waited for a writer");
+    QVERIFY(t.elapsed() < 1000);
+    QVERIFY(ModelSnapshot::take() == before);
+}
+
 namespace {
 // Caps the size of files this process writes (a full disk, also for root).
+// SIGXFSZ keeps its default action: the save itself must keep the program
+// alive.
 struct FileSizeCap {
     rlimit old{};
-    void (*oldHandler)(int) = nullptr;
     explicit FileSizeCap(rlim_t bytes)
     {
         getrlimit(RLIMIT_FSIZE, &old);
-        oldHandler = std::signal(SIGXFSZ, SIG_IGN);
         rlimit cap = old;
         cap.rlim_cur = bytes;
         setrlimit(RLIMIT_FSIZE, &cap);
     }
-    ~FileSizeCap()
-    {
-        setrlimit(RLIMIT_FSIZE, &old);
-        std::signal(SIGXFSZ, oldHandler);
-    }
+    ~FileSizeCap() { setrlimit(RLIMIT_FSIZE, &old); }
 };
+
+bool fileSizeSignalIsDefault()
+{
+    struct sigaction now {};
+    return sigaction(SIGXFSZ, nullptr, &now) == 0 && now.sa_handler == SIG_DFL;
+}
 } // namespace
+
+// A save beyond the file-size limit fails, the program goes on and the
+// signal's default action is back afterwards. The save runs in a child
+// process, so that a fault ends the child, not the suite.
+void TestPresetFile::saveOverFileSizeLimitFails()
+{
+    QVERIFY(fileSizeSignalIsDefault());
+    const QString path = m_dir.filePath("capped.ezqf");
+    fillModel(14);
+    const pid_t child = fork();
+    QVERIFY(child >= 0);
+    if (child == 0) {
+        int code;
+        {
+            FileSizeCap cap(4096);
+            PresetFile pf;
+            const bool saved = pf.save(path, false);
+            code = saved ? 2 : (fileSizeSignalIsDefault() ? 0 : 3);
+        }
+        _exit(code);
+    }
+    int status = 0;
+    QCOMPARE(waitpid(child, &status, 0), child);
+    QVERIFY2(!WIFSIGNALED(status),
+             qPrintable(QStringLiteral("the save ended the program with signal %1").arg(WTERMSIG(status))));
+    QVERIFY(WIFEXITED(status));
+    QCOMPARE(WEXITSTATUS(status), 0);       // 2: reported as saved, 3: signal left ignored
+    QVERIFY(!QFileInfo::exists(path));
+}
 
 void TestPresetFile::failedSaveKeepsOldFile_data()
 {

@@ -163,7 +163,7 @@ void tst_MsgBox::endings()
     bool ran = false;
     int result = -1;
     whenBoxIsUp([ending](QMsgBox *box) { perform(box, ending); }, &ran, &result);
-    const int got = showMessage(QStringLiteral("Question?"), kMsgInfo, buttons, autoCloseMs);
+    const int got = showMessage(QStringLiteral("Question?"), kMsgInfo, MsgButtonSet(buttons), autoCloseMs);
     QVERIFY(ran);
     QCOMPARE(got, answer);
     QCOMPARE(result, msgResult);
@@ -199,7 +199,7 @@ void tst_MsgBox::returnAndEnterPassTheKeyFilter()
     bool ran = false;
     int result = -1;
     whenBoxIsUp([ending](QMsgBox *box) { perform(box, ending); }, &ran, &result);
-    const int got = showMessage(QStringLiteral("Go on?"), kMsgWarning, buttons, autoCloseMs);
+    const int got = showMessage(QStringLiteral("Go on?"), kMsgWarning, MsgButtonSet(buttons), autoCloseMs);
     qApp->removeEventFilter(&filter);
     QVERIFY(ran);
     QCOMPARE(got, answer);
@@ -250,7 +250,7 @@ void tst_MsgBox::iconKinds()
     QFETCH(QString, title);
     QFETCH(QColor, icon);
 
-    QMsgBox box(nullptr, QStringLiteral("text"), kind, kButtonsOk, 0);
+    QMsgBox box(nullptr, QStringLiteral("text"), MsgIconKind(kind), kButtonsOk, 0);
     QCOMPARE(box.windowTitle(), title);
     auto *titleLabel = box.findChild<QLabel *>(QStringLiteral("QWidget_Title_Label"));
     QVERIFY(titleLabel);
@@ -284,7 +284,7 @@ void tst_MsgBox::buttonSets()
     QFETCH(int, set);
     QFETCH(QStringList, texts);
 
-    QMsgBox box(nullptr, QStringLiteral("text"), kMsgInfo, set, 0);
+    QMsgBox box(nullptr, QStringLiteral("text"), kMsgInfo, MsgButtonSet(set), 0);
     const char *names[] = {"QB_skip", "QB_cancel", "QB_next"};
     for (int i = 0; i < 3; ++i) {
         QPushButton *b = button(&box, names[i]);

@@ -28,7 +28,7 @@ struct Setup {
 
 void configure(NumSpin &spin, const Setup &s)
 {
-    spin.setKind(s.kind, false);
+    spin.setKind(NumSpinKind(s.kind), false);
     spin.setValueRange(s.min, s.max);
     spin.setStep(s.step);
     spin.setOffset(s.offset);
@@ -111,6 +111,7 @@ private slots:
     void focusMovedOnBeforeSelect();
     void focusLooksAndLinkedLabel();
     void rangeWarning();
+    void rangeWarningBeforeValue();
     void rangeWarningOneBoxAtATime();
     void rangeWarningsOfARefreshMakeOneBox();
     void rangeWarningClosesWithReturnUnderKeyFilter_data();
@@ -606,6 +607,37 @@ void TestNumSpin::rangeWarning()
     BoxCloser closer;
     plain.setCheckedValue(11);
     QCOMPARE(closer.texts, QStringList{QString::fromUtf8("Pos数据错误：11")});
+}
+
+// The warning shows while the field still holds its old value; the clamped
+// value follows once the box is closed, and a field deleted meanwhile is
+// left alone.
+void TestNumSpin::rangeWarningBeforeValue()
+{
+    NumSpin spin;
+    configure(spin, {kSpinDelayMs, 0, 244, 0.0, 0.0});
+    spin.setCheckedValue(48);
+    int valueWhileOpen = -1;
+    QString textWhileOpen;
+    {
+        BoxCloser closer([&] {
+            valueWhileOpen = spin.value();
+            textWhileOpen = spin.text();
+        });
+        spin.setCheckedValue(300);
+        QCOMPARE(closer.texts.size(), 1);
+    }
+    QCOMPARE(valueWhileOpen, 48);
+    QCOMPARE(textWhileOpen, QStringLiteral("1.000"));
+    QCOMPARE(spin.value(), 244);
+
+    auto *doomed = new NumSpin;
+    configure(*doomed, {kSpinMixLevel, 0, 100, 1.0, 0.0});
+    QPointer<NumSpin> watch(doomed);
+    BoxCloser closer([&] { delete doomed; });
+    doomed->setCheckedValue(101);
+    QVERIFY(watch.isNull());
+    QCOMPARE(closer.texts.size(), 1);
 }
 
 void TestNumSpin::rangeWarningOneBoxAtATime()
