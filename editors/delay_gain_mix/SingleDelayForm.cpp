@@ -81,7 +81,7 @@ void SingleDelayForm::setupControls()
     }
     connect(ui->QBtn_CH_DelayBTN, &QPushButton::clicked, this, &SingleDelayForm::Click_CH_DelayBTN);
 
-    const std::pair<NumSpin *, int> spins[3] = {{ui->QSpin_DelayMS, kSpinDelayMs},
+    const std::pair<NumSpin *, NumSpinKind> spins[3] = {{ui->QSpin_DelayMS, kSpinDelayMs},
                                                 {ui->QSpin_DelayINCH, kSpinDelayInch},
                                                 {ui->QSpin_DelayCM, kSpinDelayCm}};
     for (const auto &s : spins) {
