@@ -4,6 +4,7 @@
 #include "DeviceData.h"
 #include "DeviceFrames.h"
 #include "HID_UsbTool.h"
+#include "ThreadTiming.h"
 
 #include <QDeadlineTimer>
 #include <QMetaObject>
@@ -207,6 +208,7 @@ void DataCommunication::requestVersion()
 
 void DataCommunication::run()
 {
+    useExactTimers();       // every cycle of a transfer ends with a pause
     while (!stopping()) {
         if (g_Linked.load() && !m_lost.load())
             linkCycle();
