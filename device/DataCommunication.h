@@ -149,6 +149,11 @@ private:
     enum class ReadResult { Report, TimedOut, Failed, Closed, Stopped };
 
     void linkCycle();
+    // With nothing to send: one detector run; true when it found nothing
+    // and queued the status poll instead (DataCommunication_Idle.cpp).
+    bool runDetector();
+    // Announces a stored status report, once while one waits in the GUI thread.
+    void announceStatus();
     bool writeHead(const QByteArray &frame);
     void readReply();
     ReadResult readOneReport(int timeoutMs);
@@ -195,6 +200,7 @@ private:
     std::atomic<bool> m_lost{false};
     std::atomic<int> m_progress{0};
     std::atomic<bool> m_detectPending{false};   // detector signals not yet handled
+    std::atomic<bool> m_statusWaiting{false};   // a status announcement not yet handled
 
     QMutex m_cycleMutex;            // held for one cycle (link thread only)
     QMutex m_wakeMutex;             // pauses and the idle wait
