@@ -6,7 +6,9 @@
 // which turn the change detector's signals into frames, run there. Only run()
 // and what it calls run in the link thread: one cycle after another, either
 // the change detector (nothing to send) or the frame at the head of the send
-// queue, written and read until its reply is accepted.
+// queue, written and read until its reply is accepted. A detector run that
+// finds nothing queues the status poll, which goes out in the same cycle;
+// that cycle then pauses for two.
 //
 // Every signal is emitted in the GUI thread. The link thread hands its
 // announcements to the GUI thread's event queue, and they are dropped there
