@@ -1,11 +1,11 @@
 // DataCommunication: the detector step of a cycle with nothing to send, and
 // the status poll of an idle link.
 //
-// An idle link asks for the status report every other cycle, for hours.
-// The poll does not go round the GUI thread: the link queues the status
-// read itself and sends it in the same cycle, and the GUI thread is woken
-// once per poll, for the stored report. Everything else the detector finds
-// goes through the request slots in the GUI thread as before.
+// An idle link asks for the status report once every two cycle pauses, for
+// hours. The poll does not go round the GUI thread: the link queues the
+// status read itself and sends it in the same cycle, and the GUI thread is
+// woken once per poll, for the stored report. Everything else the detector
+// finds goes through the request slots in the GUI thread as before.
 #include "DataCommunication.h"
 #include "BufDataProce.h"
 #include "DeviceFrames.h"
