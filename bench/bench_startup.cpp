@@ -3,7 +3,8 @@
 // Run without arguments: starts this program in child mode and the bare
 // program (bench_startup_bare, built beside it) one after the other, each
 // several times, offscreen and then under an Xvfb server that it starts,
-// and measures from process start to the first paint of the main window.
+// and measures from process start to the first paint of the main window,
+// taken once the window system has it (bench_shown.h).
 // Prints the medians, their ratio and the peak memory of both programs.
 // Goals: at most 1.25 x the bare time on each platform; peak memory under
 // 50 MB under Xvfb. Exits 1 when a figure misses its goal, 2 when a run
@@ -22,7 +23,7 @@
 #include "TARNEX_Startup.h"
 
 #include "bench_median.h"
-#include "bench_peak.h"
+#include "bench_shown.h"
 #include "bench_xvfb.h"
 
 #include <QApplication>
@@ -39,7 +40,7 @@
 
 namespace {
 
-constexpr int kRuns = 15;
+constexpr int kRuns = 21;
 constexpr double kTimeFactor = 1.25;
 constexpr double kMemoryLimitMb = 50.0;     // under Xvfb
 
@@ -51,11 +52,7 @@ public:
     {
         if (event->type() == QEvent::Paint && !m_done) {
             m_done = true;
-            QTimer::singleShot(0, [] {
-                std::printf("SHOWN %ld\n", peakKb());
-                std::fflush(stdout);
-                QCoreApplication::exit(0);
-            });
+            reportShownSoon();
         }
         return QObject::eventFilter(watched, event);
     }
