@@ -10,6 +10,13 @@
 
 namespace {
 constexpr int kAutoConnectDelayMs = 1000;
+const char kGlIntegrationVar[] = "QT_XCB_GL_INTEGRATION";
+} // namespace
+
+void prepareStartupEnvironment()
+{
+    if (qEnvironmentVariableIsEmpty(kGlIntegrationVar))
+        qputenv(kGlIntegrationVar, "none");
 }
 
 TARNEX *startMainWindow(QApplication &app)
@@ -37,6 +44,7 @@ void endMainWindow(TARNEX *window)
 int runVornexa(int argc, char **argv)
 {
     initDeviceData();
+    prepareStartupEnvironment();
     QApplication app(argc, argv);
     TARNEX *window = startMainWindow(app);
     const int code = app.exec();

@@ -4,6 +4,13 @@
 class QApplication;
 class TARNEX;
 
+// Before the application object exists. The program draws no OpenGL, so
+// Qt's X platform is told to load no GL integration (and with it no GL
+// driver, tens of MB of memory and time at start), unless the user's
+// environment names one. Qt reads the setting from the environment when it
+// creates the first window.
+void prepareStartupEnvironment();
+
 // After the application object exists: UTF-8 as the locale codec, the
 // organisation and application names, the skin, the language from the
 // settings, then the main window, built, installed as the application's

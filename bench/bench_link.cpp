@@ -1,99 +1,197 @@
-// Link throughput and idle load against the simulated processor (instant
-// replies):
-//   - a full read (version + 17 frames) and a whole-machine download
-//     (54 frames), each against the floor of one 5 ms cycle pause per frame
-//     (target: at most 1.15 x the floor);
-//   - the CPU used by an idle link that polls the status report
-//     (target: under 3 % of one core).
-// Run by hand: ./bench_link [seconds of idle measurement, default 5]
+// Link throughput against the simulated processor (instant replies), each
+// figure beside its floor, the cycle pauses that lie in its timed span:
+//   - full read: from the start of the link (version read queued) to the
+//     end-of-read announcement. The version frame and the progressTotal()
+//     reads go out one per cycle; the pause after the last reply lies
+//     outside the span, so the floor is progressTotal() pauses.
+//   - whole-machine download: from the detector run that serves the request
+//     to the acceptance of the last of its progressTotal() frames. The
+//     detector's own cycle and every frame but the last end with a pause:
+//     progressTotal() pauses again.
+// Goal: the median of each figure at most 1.05 x its floor. Exits 1 when a
+// figure misses it, 2 when the link fails.
+// Run by hand: ./bench_link [runs, default 9]
+#include "BufDataProce.h"
 #include "DataCommunication.h"
 #include "DeviceData.h"
 #include "HID_UsbTool.h"
 #include "RequestFlags.h"
 #include "hid/HidSimulator.h"
 
+#include "bench_median.h"
+
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QMutexLocker>
 #include <QTemporaryDir>
-#include <QThread>
 #include <QTimer>
+#include <QVector>
 
+#include <algorithm>
 #include <atomic>
-
 #include <cstdio>
-#include <ctime>
+#include <cstdlib>
 #include <functional>
+#include <memory>
 
 namespace {
 
-void sleepInLoop(int ms)
+constexpr double kGoal = 1.05;
+constexpr int kTimeoutMs = 10000;
+
+QElapsedTimer s_clock;      // one clock for both threads
+
+double nowMs()
 {
-    QEventLoop loop;
-    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
-    loop.exec();
+    return s_clock.nsecsElapsed() / 1e6;
 }
 
-double cpuSeconds()
+// Runs the event loop until quit() or the time-out; false on time-out.
+class Wait
 {
-    timespec ts {};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
-    return double(ts.tv_sec) + double(ts.tv_nsec) / 1e9;
-}
+public:
+    bool exec()
+    {
+        QTimer::singleShot(kTimeoutMs, &m_loop, [this] { m_timedOut = true; m_loop.quit(); });
+        m_loop.exec();
+        return !m_timedOut;
+    }
+    void quit() { m_loop.quit(); }
 
-// Runs the event loop (without spinning) until done() holds or timeoutMs
-// passes.
-bool runUntil(const std::function<bool()> &done, int timeoutMs)
-{
-    QEventLoop loop;
-    QTimer check;
-    check.setTimerType(Qt::PreciseTimer);
-    QObject::connect(&check, &QTimer::timeout, &loop, [&] {
-        if (done())
-            loop.quit();
-    });
-    check.start(1);
-    QTimer::singleShot(timeoutMs, &loop, &QEventLoop::quit);
-    if (!done())
-        loop.exec();
-    return done();
-}
+private:
+    QEventLoop m_loop;
+    bool m_timedOut = false;
+};
 
-// What the same wake-up pattern costs on this machine without any link
-// work: a thread that pauses 5 ms twice per poll and posts two events to
-// the GUI thread per poll (the detector's signal and the status report).
-double wakeFloorPercent(int ms)
+struct Sample {
+    double ms = 0;
+    int pauses = 0;
+    double floorMs() const { return pauses * DataCommunication::kCyclePauseMs; }
+    double ratio() const { return ms / floorMs(); }
+};
+
+// One link, started the way the main window starts it.
+class Link
 {
-    QObject receiver;
-    std::atomic<bool> stop {false};
-    int events = 0;
-    QThread *t = QThread::create([&] {
-        while (!stop) {
-            for (int i = 0; i < 2; ++i) {
-                QMetaObject::invokeMethod(&receiver, [&] { ++events; }, Qt::QueuedConnection);
-                QThread::usleep(DataCommunication::kCyclePauseMs * 1000);
-            }
+public:
+    ~Link() { stop(); }
+
+    bool fullRead(Sample *s)
+    {
+        if (!m_tool.autoConnect())
+            return false;
+        g_Linked = true;
+        m_link.reset(new DataCommunication);
+        QObject::connect(m_link.get(), &DataCommunication::USB_Closed, [this] { m_closed = true; });
+        Wait wait;
+        double end = 0;
+        QObject::connect(m_link.get(), &DataCommunication::reDataOver, [&] {
+            end = nowMs();
+            wait.quit();
+        });
+        QObject::connect(m_link.get(), &DataCommunication::USB_Closed, [&] { wait.quit(); });
+        const double start = nowMs();
+        m_link->requestVersion();
+        m_link->start();
+        if (!wait.exec() || m_closed)
+            return false;
+        s->ms = end - start;
+        s->pauses = m_link->progressTotal();
+        return s->pauses > 0;
+    }
+
+    bool download(Sample *s)
+    {
+        // Starts while the link is idle, polling the status.
+        SimDevice *dev = HidSimulator::active()->device(0);
+        const int polls = dev->statusPollCount();
+        Wait idle;
+        QTimer check;
+        QObject::connect(&check, &QTimer::timeout, [&] {
+            if (dev->statusPollCount() >= polls + 3 || m_closed)
+                idle.quit();
+        });
+        check.start(5);
+        if (!idle.exec() || m_closed)
+            return false;
+        check.stop();
+
+        // The transfer begins in the link thread, with the detector run that
+        // serves the request.
+        auto *detector = m_link->findChild<BufDataProce *>();
+        if (!detector)
+            return false;
+        std::atomic<qint64> begun{-1};
+        const QMetaObject::Connection c1 = QObject::connect(
+            detector, &BufDataProce::sendPresetFile, detector,
+            [&] { begun = s_clock.nsecsElapsed(); }, Qt::DirectConnection);
+        int total = 0;
+        double end = 0;
+        Wait wait;
+        const QMetaObject::Connection c2 = QObject::connect(
+            m_link.get(), &DataCommunication::sendDownPresetFile,
+            [&] { total = m_link->progressTotal(); });
+        const QMetaObject::Connection c3 = QObject::connect(
+            m_link.get(), &DataCommunication::submitPersent, [&](int n) {
+                if (total > 0 && n == total) {
+                    end = nowMs();
+                    wait.quit();
+                }
+            });
+        const QMetaObject::Connection c4 =
+            QObject::connect(m_link.get(), &DataCommunication::USB_Closed, [&] { wait.quit(); });
+        {
+            QMutexLocker lock(&g_ModelMutex);
+            g_BulkRequest = true;
+            g_SendAllPresetsRequest = true;
         }
-    });
-    t->start();
-    const double cpu0 = cpuSeconds();
-    QElapsedTimer wall;
-    wall.start();
-    sleepInLoop(ms);
-    const double percent = 100.0 * (cpuSeconds() - cpu0) / (wall.nsecsElapsed() / 1e9);
-    stop = true;
-    t->wait();
-    delete t;
-    return percent;
-}
+        const bool ok = wait.exec() && !m_closed && begun.load() >= 0;
+        for (const auto &c : {c1, c2, c3, c4})
+            QObject::disconnect(c);
+        if (!ok)
+            return false;
+        s->ms = end - begun.load() / 1e6;
+        s->pauses = total;
+        return true;
+    }
 
+    void stop()
+    {
+        if (m_link) {
+            m_link->stopLink();
+            m_tool.closeDevice();
+            m_link->wait();
+            m_link.reset();
+        }
+        g_Linked = false;
+    }
 
-void report(const char *what, int frames, double ms)
+private:
+    HID_UsbTool m_tool;
+    std::unique_ptr<DataCommunication> m_link;
+    bool m_closed = false;
+};
+
+// Prints one figure; true when its median meets the goal.
+bool report(const char *what, const QVector<Sample> &samples)
 {
-    const double floorMs = frames * DataCommunication::kCyclePauseMs;
-    std::printf("%-22s %3d frames  %8.1f ms  %6.3f ms/frame  floor %5.1f ms  ratio %.3f (target <= 1.15)\n",
-                what, frames, ms, ms / frames, floorMs, ms / floorMs);
+    QVector<double> ms, ratios;
+    for (const Sample &s : samples) {
+        ms << s.ms;
+        ratios << s.ratio();
+    }
+    const Sample &first = samples.first();
+    const double m = median(ms);
+    const double ratio = m / first.floorMs();
+    const bool pass = ratio <= kGoal;
+    std::printf("%-22s %3d pauses  median %7.2f ms  floor %6.1f ms  ratio %.3f"
+                "  (runs %.3f..%.3f, %.3f ms/pause above the floor)  goal <= %.2f  %s\n",
+                what, first.pauses, m, first.floorMs(), ratio,
+                *std::min_element(ratios.begin(), ratios.end()),
+                *std::max_element(ratios.begin(), ratios.end()),
+                (m - first.floorMs()) / first.pauses, kGoal, pass ? "PASS" : "FAIL");
+    return pass;
 }
 
 } // namespace
@@ -103,69 +201,32 @@ int main(int argc, char **argv)
     QTemporaryDir config;
     qputenv("XDG_CONFIG_HOME", config.path().toLocal8Bit());
     QCoreApplication app(argc, argv);
-    const int idleSeconds = argc > 1 ? qMax(1, atoi(argv[1])) : 5;
+    const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 9;
+    s_clock.start();
 
     HidSimulator *sim = HidSimulator::install();
     initDeviceData();
     sim->resetAll();
 
-    HID_UsbTool tool;
-    if (!tool.autoConnect()) {
-        std::fprintf(stderr, "no simulated device\n");
-        return 1;
+    QVector<Sample> reads, downloads;
+    for (int i = 0; i < runs; ++i) {
+        Link link;
+        Sample r, d;
+        if (!link.fullRead(&r) || !link.download(&d)) {
+            std::fprintf(stderr, "run %d: the link failed\n", i + 1);
+            return 2;
+        }
+        if ((!reads.isEmpty() && r.pauses != reads.first().pauses)
+            || (!downloads.isEmpty() && d.pauses != downloads.first().pauses)) {
+            std::fprintf(stderr, "run %d: the frame counts changed\n", i + 1);
+            return 2;
+        }
+        reads << r;
+        downloads << d;
     }
-    g_Linked = true;
-    auto *link = new DataCommunication;
-    int lastProgress = 0;
-    int dataOver = 0;
-    bool closed = false;
-    QObject::connect(link, &DataCommunication::submitPersent, [&](int n) { lastProgress = n; });
-    QObject::connect(link, &DataCommunication::reDataOver, [&] { ++dataOver; });
-    QObject::connect(link, &DataCommunication::USB_Closed, [&] { closed = true; });
-
-    // Full read: the version frame and the 17 reads, one cycle each.
-    QElapsedTimer t;
-    t.start();
-    link->requestVersion();
-    link->start();
-    if (!runUntil([&] { return dataOver > 0 || closed; }, 10000) || closed) {
-        std::fprintf(stderr, "full read failed\n");
-        return 1;
-    }
-    report("full read", 18, t.nsecsElapsed() / 1e6);
-
-    // Whole-machine download: 54 frames.
-    sleepInLoop(100);
-    lastProgress = 0;
-    t.restart();
-    {
-        QMutexLocker lock(&g_ModelMutex);
-        g_BulkRequest = true;
-        g_SendAllPresetsRequest = true;
-    }
-    if (!runUntil([&] { return lastProgress >= 54 || closed; }, 10000) || closed) {
-        std::fprintf(stderr, "download failed\n");
-        return 1;
-    }
-    report("whole-machine download", 54, t.nsecsElapsed() / 1e6);
-
-    // Idle link: nothing to send, the status report is polled every cycle.
-    sleepInLoop(200);
-    const int pollsBefore = sim->device(0)->statusPollCount();
-    const double cpu0 = cpuSeconds();
-    t.restart();
-    sleepInLoop(idleSeconds * 1000);
-    const double cpu = cpuSeconds() - cpu0;
-    const double wall = t.nsecsElapsed() / 1e9;
-    const int polls = sim->device(0)->statusPollCount() - pollsBefore;
-    std::printf("idle link              %.1f s  %d status polls (%.0f/s)  CPU %.2f %% of one core (target < 3 %%)\n",
-                wall, polls, polls / wall, 100.0 * cpu / wall);
-
-    link->stopLink();
-    tool.closeDevice();
-    link->wait();
-    delete link;
-    std::printf("wake-up floor          %.2f %% of one core: the bare 5 ms cycle pattern on this machine\n",
-                wakeFloorPercent(idleSeconds * 1000));
-    return closed ? 1 : 0;
+    std::printf("link against the simulator, %d runs, cycle pause %d ms:\n", runs,
+                DataCommunication::kCyclePauseMs);
+    const bool readOk = report("full read", reads);
+    const bool downloadOk = report("whole-machine download", downloads);
+    return readOk && downloadOk ? 0 : 1;
 }

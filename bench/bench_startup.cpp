@@ -2,9 +2,18 @@
 //
 // Run without arguments: starts this program in child mode and the bare
 // program (bench_startup_bare, built beside it) one after the other, each
-// several times, offscreen, and measures from process start to the first
-// paint of the main window. Prints the medians, their ratio and the peak
-// memory of the program. Targets: at most 2 x the bare time, under 80 MB.
+// several times, offscreen and then under an Xvfb server that it starts,
+// and measures from process start to the first paint of the main window,
+// taken once the window system has it (bench_shown.h).
+// Prints the medians, their ratio and the peak memory of both programs.
+// Goals: at most 1.25 x the bare time on each platform; peak memory under
+// 50 MB under Xvfb. Exits 1 when a figure misses its goal, 2 when a run
+// fails.
+//
+// The program starts with the environment of the caller, less any GL
+// integration setting, so that its own choice is measured. The bare dialog
+// is given QT_XCB_GL_INTEGRATION=none: it is the yardstick of the least a
+// Qt dialog costs, not of a GL driver being loaded.
 //
 // Child mode (--child): the program's own start-up, main window shown, then
 // "SHOWN <peak kB>" on stdout and exit.
@@ -13,7 +22,9 @@
 #include "TARNEX.h"
 #include "TARNEX_Startup.h"
 
-#include "bench_peak.h"
+#include "bench_median.h"
+#include "bench_shown.h"
+#include "bench_xvfb.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -29,9 +40,9 @@
 
 namespace {
 
-constexpr int kRuns = 15;
-constexpr double kTimeFactor = 2.0;
-constexpr double kMemoryLimitMb = 80.0;
+constexpr int kRuns = 21;
+constexpr double kTimeFactor = 1.25;
+constexpr double kMemoryLimitMb = 50.0;     // under Xvfb
 
 // Prints the line once the window has been painted, then ends the loop.
 class FirstPaint : public QObject
@@ -41,11 +52,7 @@ public:
     {
         if (event->type() == QEvent::Paint && !m_done) {
             m_done = true;
-            QTimer::singleShot(0, [] {
-                std::printf("SHOWN %ld\n", peakKb());
-                std::fflush(stdout);
-                QCoreApplication::exit(0);
-            });
+            reportShownSoon();
         }
         return QObject::eventFilter(watched, event);
     }
@@ -57,6 +64,7 @@ private:
 int runChild(int argc, char **argv)
 {
     initDeviceData();
+    prepareStartupEnvironment();
     QApplication app(argc, argv);
     FirstPaint watcher;
     TARNEX *window = startMainWindow(app);
@@ -72,12 +80,9 @@ struct Run {
     bool ok = false;
 };
 
-Run runOnce(const QString &program, const QStringList &args, const QString &configDir)
+Run runOnce(const QString &program, const QStringList &args, const QProcessEnvironment &env)
 {
     QProcess p;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    env.insert(QStringLiteral("XDG_CONFIG_HOME"), configDir);
     p.setProcessEnvironment(env);
     p.setProcessChannelMode(QProcess::SeparateChannels);
     Run r;
@@ -102,12 +107,68 @@ Run runOnce(const QString &program, const QStringList &args, const QString &conf
     return r;
 }
 
-double median(QVector<double> v)
+struct Platform {
+    bool ok = false;
+    double programMs = 0, bareMs = 0;
+    double programMb = 0, bareMb = 0;
+    double ratio() const { return bareMs > 0 ? programMs / bareMs : 0; }
+};
+
+// kRuns alternating runs of the program and the bare dialog on one platform.
+Platform measure(const QString &self, const QString &bare, const QString &platform,
+                 const QString &display, const QString &configDir)
 {
-    if (v.isEmpty())
-        return 0;
-    std::sort(v.begin(), v.end());
-    return v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), platform);
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), configDir);
+    if (!display.isEmpty())
+        env.insert(QStringLiteral("DISPLAY"), display);
+    env.remove(QStringLiteral("QT_XCB_GL_INTEGRATION"));
+    QProcessEnvironment bareEnv = env;
+    bareEnv.insert(QStringLiteral("QT_XCB_GL_INTEGRATION"), QStringLiteral("none"));
+
+    Platform m;
+    QVector<double> appMs, bareMs;
+    long appPeak = 0, barePeak = 0;
+    // One warm-up each (disk cache), then alternating runs.
+    runOnce(self, {QStringLiteral("--child")}, env);
+    runOnce(bare, {}, bareEnv);
+    for (int i = 0; i < kRuns; ++i) {
+        const Run a = runOnce(self, {QStringLiteral("--child")}, env);
+        const Run b = runOnce(bare, {}, bareEnv);
+        if (!a.ok || !b.ok) {
+            std::fprintf(stderr, "%s run %d failed (program %d, bare %d)\n", qPrintable(platform), i,
+                         a.ok, b.ok);
+            return m;
+        }
+        appMs << a.ms;
+        bareMs << b.ms;
+        appPeak = std::max(appPeak, a.peak);
+        barePeak = std::max(barePeak, b.peak);
+    }
+    m.ok = true;
+    m.programMs = median(appMs);
+    m.bareMs = median(bareMs);
+    m.programMb = appPeak / 1024.0;
+    m.bareMb = barePeak / 1024.0;
+    return m;
+}
+
+// Prints one platform; true when it meets its goals.
+bool report(const char *name, const Platform &m, bool memoryGoal)
+{
+    const bool timeOk = m.ratio() <= kTimeFactor;
+    const bool memoryOk = !memoryGoal || m.programMb < kMemoryLimitMb;
+    std::printf("%s, median of %d:\n", name, kRuns);
+    std::printf("  program   %8.1f ms   peak memory %6.1f MB\n", m.programMs, m.programMb);
+    std::printf("  bare Qt   %8.1f ms   peak memory %6.1f MB\n", m.bareMs, m.bareMb);
+    std::printf("  ratio     %8.2f      goal <= %.2f      %s\n", m.ratio(), kTimeFactor,
+                timeOk ? "PASS" : "FAIL");
+    if (memoryGoal)
+        std::printf("  memory    %8.1f MB   goal < %.0f MB      %s\n", m.programMb, kMemoryLimitMb,
+                    memoryOk ? "PASS" : "FAIL");
+    std::fflush(stdout);
+    return timeOk && memoryOk;
 }
 
 int runParent(int argc, char **argv)
@@ -120,33 +181,21 @@ int runParent(int argc, char **argv)
         return 2;
     }
     QTemporaryDir config;
-    QVector<double> appMs, bareMs;
-    long appPeak = 0, barePeak = 0;
-    // One warm-up each (disk cache), then alternating runs.
-    runOnce(self, {QStringLiteral("--child")}, config.path());
-    runOnce(bare, {}, config.path());
-    for (int i = 0; i < kRuns; ++i) {
-        const Run a = runOnce(self, {QStringLiteral("--child")}, config.path());
-        const Run b = runOnce(bare, {}, config.path());
-        if (!a.ok || !b.ok) {
-            std::fprintf(stderr, "run %d failed (program %d, bare %d)\n", i, a.ok, b.ok);
-            return 2;
-        }
-        appMs << a.ms;
-        bareMs << b.ms;
-        appPeak = std::max(appPeak, a.peak);
-        barePeak = std::max(barePeak, b.peak);
+    std::printf("start-up to the first paint of the main window:\n");
+    const Platform offscreen = measure(self, bare, QStringLiteral("offscreen"), QString(), config.path());
+    if (!offscreen.ok)
+        return 2;
+    bool pass = report("offscreen", offscreen, false);
+
+    BenchXvfb xvfb;
+    if (!xvfb.start()) {
+        std::fprintf(stderr, "Xvfb did not start\n");
+        return 2;
     }
-    const double am = median(appMs);
-    const double bm = median(bareMs);
-    const double ratio = bm > 0 ? am / bm : 0;
-    const double peakMb = appPeak / 1024.0;
-    std::printf("start-up to main window shown (offscreen, median of %d):\n", kRuns);
-    std::printf("  program   %8.1f ms   peak memory %6.1f MB\n", am, peakMb);
-    std::printf("  bare Qt   %8.1f ms   peak memory %6.1f MB\n", bm, barePeak / 1024.0);
-    std::printf("  ratio     %8.2f      (target <= %.1f)\n", ratio, kTimeFactor);
-    std::printf("  memory    %8.1f MB   (target < %.0f MB)\n", peakMb, kMemoryLimitMb);
-    const bool pass = ratio <= kTimeFactor && peakMb < kMemoryLimitMb;
+    const Platform xcb = measure(self, bare, QStringLiteral("xcb"), xvfb.display(), config.path());
+    if (!xcb.ok)
+        return 2;
+    pass = report("Xvfb", xcb, true) && pass;
     std::printf("%s\n", pass ? "PASS" : "FAIL");
     return pass ? 0 : 1;
 }

@@ -1,8 +1,8 @@
 // The comparison program of bench_startup: a bare Qt program that shows one
-// 1280 x 730 dialog with an image, prints "SHOWN <peak kB>" after its first
-// paint and exits.
+// 1280 x 730 dialog with an image, reports its first paint as the program
+// does (bench_shown.h) and exits.
 
-#include "bench_peak.h"
+#include "bench_shown.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -25,11 +25,7 @@ protected:
         p.drawPixmap(rect(), m_image);
         if (!m_done) {
             m_done = true;
-            QTimer::singleShot(0, [] {
-                std::printf("SHOWN %ld\n", peakKb());
-                std::fflush(stdout);
-                QCoreApplication::exit(0);
-            });
+            reportShownSoon();
         }
     }
 

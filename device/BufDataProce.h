@@ -34,6 +34,12 @@ public:
 
     // One detector run; always true.
     bool detectChange();
+    // One detector run that leaves the idle case to the caller: a run that
+    // finds nothing to send but the status report (nothing differs, or a
+    // bulk request still waits for its sub-request) emits nothing and
+    // returns true, and the caller asks for the status itself. Any other run
+    // emits as detectChange() does and returns false.
+    bool detectChangeUnlessIdle();
 
 signals:
     void sendSYSData(int item);
@@ -47,5 +53,7 @@ signals:
     void setUpMCUPreset();
 
 private:
+    bool runDetector(bool idleToCaller);
+
     ReportChunker m_chunker;
 };

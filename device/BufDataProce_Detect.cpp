@@ -246,11 +246,25 @@ void detect(Emissions &out)
 
 bool BufDataProce::detectChange()
 {
+    runDetector(false);
+    return true;
+}
+
+bool BufDataProce::detectChangeUnlessIdle()
+{
+    return runDetector(true);
+}
+
+bool BufDataProce::runDetector(bool idleToCaller)
+{
     Emissions todo;
     {
         QMutexLocker lock(&g_ModelMutex);
         detect(todo);
     }
+    if (idleToCaller && todo.size() == 1 && todo.first().sig == Sig::Sys
+        && todo.first().a == kSysLamp)
+        return true;
     // Emitted after the lock is released: a slot may take it again.
     for (const Emission &e : todo) {
         switch (e.sig) {
@@ -265,5 +279,5 @@ bool BufDataProce::detectChange()
         case Sig::Recall: emit setUpMCUPreset(); break;
         }
     }
-    return true;
+    return false;
 }

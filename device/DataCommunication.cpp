@@ -5,6 +5,7 @@
 #include "DeviceFrames.h"
 #include "HID_UsbTool.h"
 #include "RequestFlags.h"
+#include "ThreadTiming.h"
 
 #include <QDeadlineTimer>
 #include <QMetaObject>
@@ -225,6 +226,7 @@ void DataCommunication::requestVersion()
 
 void DataCommunication::run()
 {
+    useExactTimers();       // every cycle of a transfer ends with a pause
     while (!stopping()) {
         if (g_Linked.load() && !m_lost.load())
             linkCycle();
@@ -262,21 +264,18 @@ void DataCommunication::linkCycle()
         return;
     }
 
-    if (!headEntry(&m_headFrame, &m_headProgress, &m_headGeneration)) {
-        // The detector's signals reach the slots, which queue the frames,
-        // through the GUI thread's event queue; the marker posted after them
-        // arrives behind them. Until it has, the detector is not run again:
-        // it would only find the queue still empty and ask for the status
-        // once more, piling up polls while the GUI thread is busy.
-        if (!stopping() && !m_detectPending.load()) {
-            m_detectPending = true;
-            m_proc->detectChange();
-            QMetaObject::invokeMethod(this, [this] { m_detectPending = false; }, Qt::QueuedConnection);
-        }
-    } else if (writeHead(m_headFrame)) {
-        readReply();
+    // An idle cycle sends its status poll at once and then pauses for itself
+    // and for the poll's cycle: the device and the detector keep the rhythm
+    // of two cycles, and the thread wakes once instead of twice.
+    int pauseMs = kCyclePauseMs;
+    bool send = headEntry(&m_headFrame, &m_headProgress, &m_headGeneration);
+    if (!send && runDetector()) {
+        send = headEntry(&m_headFrame, &m_headProgress, &m_headGeneration);
+        pauseMs = 2 * kCyclePauseMs;
     }
-    pause(kCyclePauseMs);
+    if (send && writeHead(m_headFrame))
+        readReply();
+    pause(pauseMs);
 }
 
 bool DataCommunication::writeHead(const QByteArray &frame)

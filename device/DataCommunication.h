@@ -6,7 +6,9 @@
 // which turn the change detector's signals into frames, run there. Only run()
 // and what it calls run in the link thread: one cycle after another, either
 // the change detector (nothing to send) or the frame at the head of the send
-// queue, written and read until its reply is accepted.
+// queue, written and read until its reply is accepted. A detector run that
+// finds nothing queues the status poll, which goes out in the same cycle;
+// that cycle then pauses for two.
 //
 // Every signal is emitted in the GUI thread. The link thread hands its
 // announcements to the GUI thread's event queue, and they are dropped there
@@ -151,6 +153,11 @@ protected:
 
 private:
     void linkCycle();
+    // With nothing to send: one detector run; true when it found nothing
+    // and queued the status poll instead (DataCommunication_Idle.cpp).
+    bool runDetector();
+    // Announces a stored status report, once while one waits in the GUI thread.
+    void announceStatus();
     bool writeHead(const QByteArray &frame);
     void readReply();
     void loseLink();
@@ -201,6 +208,7 @@ private:
     // yet. Its sub-request flags stay up for the slot; a link stopped before
     // the slot has run withdraws them (dropHandedDownload).
     std::atomic<bool> m_downloadHanded{false};
+    std::atomic<bool> m_statusWaiting{false};   // a status announcement not yet handled
 
     QMutex m_cycleMutex;            // held for one cycle (link thread only)
     QMutex m_wakeMutex;             // pauses and the idle wait

@@ -238,7 +238,7 @@ bool DataCommunication::handleFrame()
         }
         acceptReply(generation, progress);
         if (notes & kNoteLamp)
-            announce([](DataCommunication *d) { emit d->reLampDataOver(); });
+            announceStatus();
         if (notes & kNoteData)
             announce([](DataCommunication *d) { emit d->reDataOver(); });
         if (notes & kNoteAllPresets)

@@ -15,6 +15,7 @@
 #include "DeviceData.h"
 #include "ProductStrings.h"
 #include "SetLanguage.h"
+#include "TARNEX_Startup.h"
 #include "ThemeStyle.h"
 #include "UiGlobals.h"
 
@@ -67,6 +68,8 @@ private slots:
     void scalePixels();
     void scaledSkinSheet();
     void startupLook();
+    void startupGlIntegration_data();
+    void startupGlIntegration();
 
     void startupLanguageKeepsSourceTexts_data();
     void startupLanguageKeepsSourceTexts();
@@ -215,6 +218,40 @@ void tst_Theme::startupLook()
     QCOMPARE(QCoreApplication::organizationDomain(), g_MakerUrl);
     QCOMPARE(QCoreApplication::applicationName(), g_ProductName);
     QCOMPARE(g_ThemeRoot, QStringLiteral(":/Theme/Default/"));
+}
+
+void tst_Theme::startupGlIntegration_data()
+{
+    QTest::addColumn<bool>("userSet");
+    QTest::addColumn<QByteArray>("userValue");
+    QTest::addColumn<QByteArray>("expected");
+    QTest::newRow("not set: none") << false << QByteArray() << QByteArray("none");
+    QTest::newRow("the user's choice") << true << QByteArray("xcb_egl") << QByteArray("xcb_egl");
+    QTest::newRow("empty, as Qt reads it: no choice") << true << QByteArray() << QByteArray("none");
+}
+
+void tst_Theme::startupGlIntegration()
+{
+    // The X platform loads no GL integration unless the user asks for one.
+    QFETCH(bool, userSet);
+    QFETCH(QByteArray, userValue);
+    QFETCH(QByteArray, expected);
+    const char *name = "QT_XCB_GL_INTEGRATION";
+    const bool wasSet = qEnvironmentVariableIsSet(name);
+    const QByteArray was = qgetenv(name);
+    if (userSet)
+        qputenv(name, userValue);
+    else
+        qunsetenv(name);
+    prepareStartupEnvironment();
+    const bool nowSet = qEnvironmentVariableIsSet(name);
+    const QByteArray now = qgetenv(name);
+    if (wasSet)
+        qputenv(name, was);
+    else
+        qunsetenv(name);
+    QVERIFY(nowSet);
+    QCOMPARE(now, expected);
 }
 
 void tst_Theme::writeLang(const QVariant &value)

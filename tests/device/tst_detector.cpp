@@ -119,6 +119,8 @@ private slots:
     void bulkRequestHoldsBackEdits();
     void requests_data();
     void requests();
+    void idleRunLeftToTheCaller_data();
+    void idleRunLeftToTheCaller();
     void signalsEmittedWithoutModelLock();
     void editsRacingTheDetectorGoOutWhole();
 };
@@ -312,6 +314,46 @@ void TstDetector::requests()
     QCOMPARE(set, stillSet);
     QCOMPARE(g_DeletePresetRequest, 0);
     QCOMPARE(g_DevicePresetNo, 2);
+}
+
+void TstDetector::idleRunLeftToTheCaller_data()
+{
+    QTest::addColumn<QStringList>("raise");
+    QTest::addColumn<bool>("idle");
+    QTest::addColumn<QString>("emitted");
+
+    using S = QStringList;
+    QTest::newRow("nothing to send") << S{} << true << QString();
+    QTest::newRow("bulk request waiting for its sub-request") << S{"bulk"} << true << QString();
+    QTest::newRow("an edit") << S{"edit"} << false << QStringLiteral("sys 2 0100000000000000");
+    QTest::newRow("store and recall, then the status")
+        << S{"bulk", "store", "recall"} << false << QStringLiteral("store, recall, sys 3");
+    QTest::newRow("output config, then the status")
+        << S{"bulk", "outcfg"} << false << QStringLiteral("config 4, sys 3");
+}
+
+void TstDetector::idleRunLeftToTheCaller()
+{
+    // The link's form of a run: when it finds nothing but the status poll
+    // it emits nothing and says so; any other run emits what detectChange
+    // emits, the status read included.
+    QFETCH(QStringList, raise);
+    QFETCH(bool, idle);
+    QFETCH(QString, emitted);
+
+    BufDataProce p;
+    Recorder r(p);
+    {
+        QMutexLocker lock(&g_ModelMutex);
+        g_CurSys.b[0] = raise.contains(QLatin1String("edit")) ? 1 : 0;
+        g_BulkRequest = raise.contains(QLatin1String("bulk"));
+        g_StorePresetRequest = raise.contains(QLatin1String("store"));
+        g_RecallPresetRequest = raise.contains(QLatin1String("recall"));
+        g_TypeOutputConfigRequest = raise.contains(QLatin1String("outcfg"));
+    }
+    QCOMPARE(p.detectChangeUnlessIdle(), idle);
+    QCOMPARE(r.run.join(QStringLiteral(", ")), emitted);
+    QCOMPARE(g_BulkRequest, raise == QStringList{"bulk"});
 }
 
 void TstDetector::signalsEmittedWithoutModelLock()

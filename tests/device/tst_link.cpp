@@ -176,17 +176,51 @@ private slots:
         QVERIFY(!g_DataEdited);
     }
 
-    // While the GUI thread is busy the detector's requests wait in its event
-    // queue; the idle link must not run the detector again meanwhile, or a
-    // pile of status polls would stand in the queue ahead of the next edit.
+    // While the GUI thread is busy nothing may pile up behind it: the idle
+    // link polls the status without it, one poll at a time, and the reports
+    // stored meanwhile are announced once. An edit made afterwards is the
+    // next thing sent.
     void busyGuiThreadPilesNoPolls()
+    {
+        dev->setSysByte(kSysPresetNo, 0);
+        LinkRun run;
+        QVERIFY(run.startAndRead());
+        waitIdlePolls(2);
+        QCoreApplication::processEvents();
+        const int polls = dev->statusPollCount();
+        const int announced = run.lamp->count();
+        QThread::msleep(300);                       // the GUI thread is busy
+        QVERIFY2(dev->statusPollCount() >= polls + 5, qPrintable(QString::number(dev->statusPollCount() - polls)));
+        QCoreApplication::processEvents();          // whatever waited has run now
+        QVERIFY2(sendQueueSize() <= 1, qPrintable(QString::number(sendQueueSize())));
+        QVERIFY2(run.lamp->count() <= announced + 2, qPrintable(QString::number(run.lamp->count() - announced)));
+
+        const int from = dev->hostFrames().size();
+        {
+            QMutexLocker lock(&g_ModelMutex);
+            g_CurData.out[1].band[2].setGainValue(g_CurData.out[1].band[2].gainValue() + 10);
+        }
+        QVERIFY(waitForFrame("W9/0/0v0", from));
+        QCOMPARE(frameKeys(framesSince(from)), QStringList({"W4/1/2v0", "W9/0/0v0"}));
+    }
+
+    // The idle rhythm: the link polls in the cycle of its detector run and
+    // then pauses for two cycles, so the device sees no more than one poll
+    // per two cycle pauses, however the threads are scheduled.
+    void idleLinkPollsEveryOtherCycle()
     {
         LinkRun run;
         QVERIFY(run.startAndRead());
         waitIdlePolls(2);
-        QThread::msleep(300);                       // the GUI thread is busy
-        QCoreApplication::processEvents();          // the waiting requests are queued now
-        QVERIFY2(sendQueueSize() <= 1, qPrintable(QString::number(sendQueueSize())));
+        QElapsedTimer t;
+        t.start();
+        const int polls = dev->statusPollCount();
+        QTest::qWait(300);
+        const int n = dev->statusPollCount() - polls;
+        const qint64 ms = t.elapsed();
+        QVERIFY2(n >= 1 && n <= ms / (2 * DataCommunication::kCyclePauseMs) + 1,
+                 qPrintable(QStringLiteral("%1 polls in %2 ms").arg(n).arg(ms)));
+        QVERIFY(run.lamp->count() > 0);
     }
 
     // Which sent items rename the data "Custom": EQ bands, crossovers and
