@@ -48,11 +48,7 @@ private:
 
 void TestEncryPwd::init()
 {
-    HidSimulator::install()->resetAll();
-    device()->clearLog();
-    setInUseMarker(QString());
-    g_DevicePath.clear();
-    QTest::qWait(20);
+    freshSimulator();
     m_w = new TARNEX;
     m_w->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_w));

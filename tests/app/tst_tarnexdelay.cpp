@@ -66,12 +66,7 @@ private:
 
 void TestTarnexDelay::init()
 {
-    HidSimulator *sim = HidSimulator::install();
-    sim->resetAll();
-    device()->clearLog();
-    setInUseMarker(QString());
-    g_DevicePath.clear();
-    QTest::qWait(20);
+    freshSimulator();
     initDeviceData();
     m_w = new TARNEX;
     m_w->show();

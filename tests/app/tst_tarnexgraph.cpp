@@ -36,14 +36,7 @@ private:
 
 void TestTarnexGraph::init()
 {
-    HidSimulator *sim = HidSimulator::install();
-    sim->resetAll();
-    if (!device()->isPresent())
-        device()->reattach();
-    device()->clearLog();
-    setInUseMarker(QString());
-    g_DevicePath.clear();
-    QTest::qWait(20);
+    freshSimulator();
     m_w = new TARNEX;
     m_w->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_w));

@@ -118,13 +118,7 @@ private:
 
 void TestTarnexPage::init()
 {
-    HidSimulator *sim = HidSimulator::install();
-    sim->resetAll();
-    if (!device()->isPresent())
-        device()->reattach();
-    setInUseMarker(QString());
-    g_DevicePath.clear();
-    QTest::qWait(20);
+    freshSimulator();
     m_w = new TARNEX;
     m_probe = new ProbePane(m_w);
     m_w->addPane(m_probe);

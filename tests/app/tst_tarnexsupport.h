@@ -119,3 +119,17 @@ inline void setInUseMarker(const QString &path)
         s.setValue(g_KeyPath, path);
     s.sync();
 }
+
+// A fresh simulated processor for the next test: device 1 present with its
+// factory data and an empty frame log, no device-in-use marker, no path.
+inline void freshSimulator()
+{
+    HidSimulator *sim = HidSimulator::install();
+    sim->resetAll();
+    if (!sim->device(0)->isPresent())
+        sim->device(0)->reattach();
+    sim->device(0)->clearLog();
+    setInUseMarker(QString());
+    g_DevicePath.clear();
+    QTest::qWait(20);
+}
