@@ -99,7 +99,6 @@ void TARNEX::createChildWidgets()
     setWindowTitle(g_ProductName);
 
     m_NormalGeometry = geometry();
-    m_Dragging = false;
     m_Maximized = false;
     m_EqBypassUsable = false;
     m_GeqMode = false;

@@ -312,7 +312,6 @@ private:
     NoPowerFrom *m_NoPowerFrom = nullptr;
 
     // window shell
-    bool m_Dragging = false;
     QRect m_NormalGeometry;
     bool m_Maximized = false;
     bool m_Closing = false;

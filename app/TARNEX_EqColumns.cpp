@@ -43,9 +43,6 @@ void TARNEX::showEqColumnsFor(int output)
     const int shown = shownColumns(qBound(0, output, kOutputCount - 1));
     for (int band = 0; band < m_EqColumns.size(); ++band)
         m_EqColumns.at(band)->setVisible(band < shown);
-    // The highlight goes with the old output; g_CurBand keeps its value.
-    if (OutEQControls *column = eqColumn(g_CurBand))
-        column->setHighlighted(false);
 }
 
 OutEQControls *TARNEX::eqColumn(int band) const

@@ -1,5 +1,6 @@
 // The mixer dialog and its output columns.
 #include "MixInputDlg.h"
+#include "TopBandDrag.h"
 
 #include "DeviceData.h"
 #include "MixControl.h"
@@ -61,6 +62,7 @@ MixInputDlg::MixInputDlg(QWidget *parent) : QDialog(parent)
     if (objectName().isEmpty())
         setObjectName(QStringLiteral("MixInputDlg"));
     resize(844, 479);
+    TopBandDrag::install(this, kDragBand);
     setWindowTitle(tr("混音混频"));
     m_Title = new QLabel(tr("混音"), this);
     m_Title->setObjectName(QStringLiteral("QWidget_Title_Label"));
@@ -159,24 +161,3 @@ bool MixInputDlg::handleKeyEvent(QKeyEvent *event)
     }
 }
 
-void MixInputDlg::mousePressEvent(QMouseEvent *event)
-{
-    if (event->button() == Qt::LeftButton && event->pos().y() < kDragBand) {
-        m_Dragging = true;
-        m_DragOffset = event->globalPos() - pos();
-    }
-    QDialog::mousePressEvent(event);
-}
-
-void MixInputDlg::mouseMoveEvent(QMouseEvent *event)
-{
-    if (m_Dragging && event->buttons() != Qt::NoButton)
-        move(event->globalPos() - m_DragOffset);
-    QDialog::mouseMoveEvent(event);
-}
-
-void MixInputDlg::mouseReleaseEvent(QMouseEvent *event)
-{
-    m_Dragging = false;
-    QDialog::mouseReleaseEvent(event);
-}

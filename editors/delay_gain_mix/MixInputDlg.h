@@ -59,9 +59,6 @@ public slots:
     void on_QB_CloseDlg_clicked();
 
 protected:
-    void mousePressEvent(QMouseEvent *event) override;
-    void mouseReleaseEvent(QMouseEvent *event) override;
-    void mouseMoveEvent(QMouseEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
@@ -70,6 +67,4 @@ private:
     QPushButton *m_Close = nullptr;
     NumLabel *m_Rows[6] = {};
     QList<NumSpin *> m_Navigation;
-    bool m_Dragging = false;
-    QPoint m_DragOffset;
 };

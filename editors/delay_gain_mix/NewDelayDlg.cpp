@@ -1,6 +1,7 @@
 // NewDelayDlg: rows, refresh, key navigation, the link reset and the
 // frameless window's drag and background.
 #include "NewDelayDlg.h"
+#include "TopBandDrag.h"
 #include "ui_NewDelayDlg.h"
 
 #include "DeviceData.h"
@@ -32,6 +33,7 @@ NewDelayDlg::NewDelayDlg(QWidget *parent) : QDialog(parent), ui(new Ui::NewDelay
         b->setDefault(false);
     }
     createRows();
+    TopBandDrag::install(this, int(std::ceil(kDragBand * g_UiScale)));
 }
 
 NewDelayDlg::~NewDelayDlg() = default;
@@ -117,28 +119,6 @@ void NewDelayDlg::on_QBtn_Reset_Link_clicked()
     ModelEdit::clearDelayLinkGroups();
     for (SingleDelayForm *r : m_Rows)
         r->refresh();
-}
-
-void NewDelayDlg::mousePressEvent(QMouseEvent *event)
-{
-    if (event->button() == Qt::LeftButton && std::lround(event->localPos().y()) < kDragBand * g_UiScale) {
-        m_Dragging = true;
-        m_DragOffset = event->globalPos() - pos();
-    }
-    QDialog::mousePressEvent(event);
-}
-
-void NewDelayDlg::mouseMoveEvent(QMouseEvent *event)
-{
-    if (m_Dragging && event->buttons() != Qt::NoButton)
-        move(event->globalPos() - m_DragOffset);
-    QDialog::mouseMoveEvent(event);
-}
-
-void NewDelayDlg::mouseReleaseEvent(QMouseEvent *event)
-{
-    m_Dragging = false;
-    QDialog::mouseReleaseEvent(event);
 }
 
 void NewDelayDlg::paintEvent(QPaintEvent *event)

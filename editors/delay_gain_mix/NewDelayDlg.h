@@ -41,9 +41,6 @@ public slots:
     void on_QBtn_Reset_Link_clicked();
 
 protected:
-    void mousePressEvent(QMouseEvent *event) override;
-    void mouseReleaseEvent(QMouseEvent *event) override;
-    void mouseMoveEvent(QMouseEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
 
@@ -52,7 +49,5 @@ private:
 
     SingleDelayForm *m_Rows[6] = {};
     std::unique_ptr<Ui::NewDelayDlg> ui;
-    bool m_Dragging = false;
-    QPoint m_DragOffset;
     QList<NumSpin *> m_Navigation;
 };
