@@ -37,6 +37,7 @@ private slots:
     void entries_data();
     void entries();
     void languageSwitchTwice();
+    void languageKeptWhenTheTranslationFails();
     void factoryReset_data();
     void factoryReset();
     void entryOpensItsDialog_data();
@@ -141,6 +142,22 @@ void TestOptionsMenu::languageSwitchTwice()
     QCOMPARE(entryTexts().first(), QStringLiteral("English"));
     QCOMPARE(link->normalText(), QStringLiteral("未连接"));
     QVERIFY(m_catcher->messages.isEmpty());
+}
+
+void TestOptionsMenu::languageKeptWhenTheTranslationFails()
+{
+    // Without the embedded translation the switch to English fails: the
+    // interface stays Chinese and neither the id nor the setting moves.
+    QSettings(g_OrgName, "Setting").remove("Lang");
+    Q_CLEANUP_RESOURCE(language);
+    struct Restore {
+        ~Restore() { Q_INIT_RESOURCE(language); }
+    } restore;
+    pick(button()->languageAction());
+    QCOMPARE(g_LanguageId, int(kLanguageChinese));
+    QCOMPARE(SetLanguage::getInstance()->currentId(), int(kLanguageChinese));
+    QVERIFY(!QSettings(g_OrgName, "Setting").contains("Lang"));
+    QCOMPARE(entryTexts().first(), QStringLiteral("English"));
 }
 
 void TestOptionsMenu::factoryReset_data()
