@@ -122,9 +122,7 @@ void UpgradeDlg::on_QButton_Upgrade_clicked()
     for (int i = 0; i < g_UpgradeDevicePaths.size(); ++i)
         menu.addAction(QStringLiteral("USB%1").arg(i + 1))->setData(i);
     connect(&menu, &QMenu::triggered, this, &UpgradeDlg::On_Select_USB);
-    m_deviceMenu = &menu;
     QAction *chosen = menu.exec(QCursor::pos());
-    m_deviceMenu = nullptr;
     // The link is already down: say why nothing else happens.
     if (!chosen)
         showMessage(tr("未选择设备！"), kMsgWarning, kButtonsOk, kMessageMs);

@@ -10,7 +10,6 @@
 #include <QDialog>
 
 class QAction;
-class QMenu;
 
 namespace Ui {
 class UpgradeDlg;
@@ -33,9 +32,6 @@ public:
     bool hasMcuPart(const QByteArray &bytes) const;
     int tagSet() const { return m_tagSet; }
 
-    // The device menu while it is open (several devices), else null.
-    QMenu *deviceMenu() const { return m_deviceMenu; }
-
 signals:
     void openProcess();
 
@@ -50,5 +46,4 @@ private:
     Ui::UpgradeDlg *ui;
     HID_UsbTool m_UsbTool;
     int m_tagSet = 0;
-    QMenu *m_deviceMenu = nullptr;
 };
