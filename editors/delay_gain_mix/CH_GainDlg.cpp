@@ -41,7 +41,12 @@ CH_GainDlg::CH_GainDlg(QWidget *parent) : QDialog(parent)
     QMetaObject::connectSlotsByName(this);
     setWindowFlags(Qt::FramelessWindowHint | Qt::WindowSystemMenuHint
                    | Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint);
-    createRows();
+    {
+        // Out-of-range gains: one warning for the whole opening.
+        RangeWarningBatch warnings;
+        createRows();
+        refreshRows();
+    }
     // Only the close button closes the dialog, and Return only commits a
     // field: no button of the dialog or of its rows (a group or mute button)
     // may become the default that Return presses. Escape does nothing.
@@ -49,8 +54,6 @@ CH_GainDlg::CH_GainDlg(QWidget *parent) : QDialog(parent)
         b->setAutoDefault(false);
         b->setDefault(false);
     }
-    // Out-of-range gains: one warning for the whole dialog.
-    refreshRows();
     TopBandDrag::install(this, int(std::ceil(kDragBand * g_UiScale)));
 }
 
@@ -67,14 +70,11 @@ void CH_GainDlg::createRows()
     // runs in the last row marks the linked rows, the earlier ones among them.
     for (int i = 0; i < kOutputCount; ++i)
         m_Rows[i] = new SingleGainForm(this);
-    {
-        RangeWarningBatch warnings;
-        for (int i = 0; i < kOutputCount; ++i) {
-            SingleGainForm *r = m_Rows[i];
-            r->setGeometry(20 + 157 * i, 100, 130, 210);
-            r->setIndex(i);
-            r->show();
-        }
+    for (int i = 0; i < kOutputCount; ++i) {
+        SingleGainForm *r = m_Rows[i];
+        r->setGeometry(20 + 157 * i, 100, 130, 210);
+        r->setIndex(i);
+        r->show();
     }
     m_Navigation = findChildren<NumSpin *>();
     applyUiScale(this);
