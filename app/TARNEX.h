@@ -22,6 +22,7 @@
 //   TARNEX_Crossover.cpp  the crossover editor
 //   TARNEX_SystemPanes.cpp the master-volume and input-source panes
 //   TARNEX_Delay.cpp      the listening position, the delay and mixer dialogs
+//   TARNEX_GainAdv.cpp    the channel-gain and advanced dialogs
 //
 // A pane of the page is built in createChildWidgets() and listed there once
 // with addPane(): the list refreshes, retranslates and locks every pane.
@@ -41,6 +42,8 @@
 #include <QString>
 #include <atomic>
 
+class AdvDlg;
+class CH_GainDlg;
 class CH_OutRoute;
 class HLP_Dlg;
 class InputSourceDlg;
@@ -123,6 +126,12 @@ public:
     DragDelayForm *listeningPosition() const { return m_DragDelay; }
     NewDelayDlg *delayDialog() const { return m_DelayDlg; }
     MixInputDlg *mixerDialog() const { return m_MixerDlg; }
+    // The channel-gain and advanced dialogs while they run, else null
+    // (TARNEX_GainAdv.cpp). Nothing on the page opens them: the gain
+    // button stays hidden and no menu entry calls showAdvancedDialog.
+    CH_GainDlg *gainDialog() const { return m_GainDlg; }
+    AdvDlg *advancedDialog() const { return m_AdvDlg; }
+    void showAdvancedDialog();
 
     // ---- PaneHost ----------------------------------------------------------
     void selectOutput(int output) override;
@@ -233,6 +242,7 @@ public slots:
     void on_QBtn_Mixer_clicked();
     void on_QBtn_Delay_clicked();
     void SLOT_Show_NewDelayDlg();
+    void on_QBtn_CHGain_clicked();
 
     void on_btnMenu_Min_clicked();
     void on_btnMenu_Close_clicked();
@@ -267,6 +277,7 @@ private:
     // Shows "数据已加密!" and returns true while the data are locked.
     bool refuseLockedDialog();
     void refreshOpenDialogs(bool channelOnly);
+    void refreshGainDialog();
     void scaleAndCenter();
     void loadBackground();
     // True when the signal being handled comes from the current link (or
@@ -343,6 +354,8 @@ private:
     DragDelayForm *m_DragDelay = nullptr;
     NewDelayDlg *m_DelayDlg = nullptr;  // while it runs
     MixInputDlg *m_MixerDlg = nullptr;  // while it runs
+    CH_GainDlg *m_GainDlg = nullptr;    // while it runs
+    AdvDlg *m_AdvDlg = nullptr;         // while it runs
 
     // Background of the current language, loaded once per language.
     QPixmap m_Background;

@@ -30,6 +30,8 @@ void TARNEX::refreshOpenDialogs(bool channelOnly)
         else
             m_DelayDlg->refreshRows();
     }
+    if (!channelOnly)
+        refreshGainDialog();
     if (m_MixerDlg)
         m_MixerDlg->InitMixData();
 }

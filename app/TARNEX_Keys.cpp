@@ -3,6 +3,8 @@
 // fields of the page.
 #include "TARNEX.h"
 
+#include "AdvDlg.h"
+#include "CH_GainDlg.h"
 #include "CH_OutRoute.h"
 #include "NewDelayDlg.h"
 #include "MixInputDlg.h"
@@ -139,12 +141,15 @@ bool TARNEX::handleDialogKeys(QKeyEvent *event)
 {
     // First match wins: the open delay dialog's answer is final; the focused
     // listening-position editor sees the key and the search goes on; then
-    // the open mixer dialog (the channel-gain and advanced dialogs answer
-    // before it once they are opened by anything).
+    // the open channel-gain, advanced or mixer dialog.
     if (m_DelayDlg)
         return m_DelayDlg->handleKeyEvent(event, g_KeyStatus);
     if (m_DragDelay && m_DragDelay->hasFocus())
         m_DragDelay->handleKeyEvent(event, g_KeyStatus);
+    if (m_GainDlg)
+        return m_GainDlg->handleKeyEvent(event, g_KeyStatus);
+    if (m_AdvDlg)
+        return m_AdvDlg->handleKeyEvent(event, g_KeyStatus);
     if (m_MixerDlg)
         return m_MixerDlg->handleKeyEvent(event);
     return false;
@@ -158,6 +163,14 @@ bool TARNEX::handleDialogWheel(QWheelEvent *event)
         if (stepFocusedSlider(m_DelayDlg->findChildren<PixmapSlider *>(), event))
             return true;
     }
+    if (m_GainDlg) {
+        if (stepFocusedSpin(m_GainDlg->findChildren<NumSpin *>(), event))
+            return true;
+        if (stepFocusedSlider(m_GainDlg->findChildren<PixmapSlider *>(), event))
+            return true;
+    }
+    if (m_AdvDlg && stepFocusedSpin(m_AdvDlg->findChildren<NumSpin *>(), event))
+        return true;
     if (m_MixerDlg && stepFocusedSpin(m_MixerDlg->findChildren<NumSpin *>(), event))
         return true;
     return false;

@@ -13,7 +13,8 @@
 // Link tables: EQ bands, the whole-EQ reset and bypass and the bass phase
 // follow g_LinkGroup (equal ids); polarity, mute and gain of the strips and
 // the crossover follow g_LRLinkGroup (equal non-zero ids); the delay rows'
-// delay and polarity follow g_DelayLinkGroup; solo and the listening
+// delay and polarity follow g_DelayLinkGroup; the gain rows' gain follows
+// g_GainLinkGroup and their mute g_LRLinkGroup; solo and the listening
 // position follow none.
 
 #include <QVector>
@@ -72,14 +73,26 @@ Result setCrossoverSlope(int output, Side side, int index);
 Result setCrossoverFamily(int output, Side side, int family);
 
 // ---- output main item -------------------------------------------------------------
-// Output gain 0..600; un-mutes the output and every reached one.
-Result setOutputGain(int output, int gain);
+// Output gain 0..600; reached outputs move by the same difference, limited
+// to 0..600. Un-mutes the output and every reached one; the gain the output
+// already has changes nothing (and un-mutes nothing).
+Result setOutputGain(int output, int gain, Link link = Link::LeftRight);
 // Output gain 0..600 of an output shown for another one (route): the
 // difference goes to every output other than output that shares route's
 // non-zero left/right link group; route -1 reaches none. Mute stays as it is.
 Result setOutputGainByRoute(int output, int gain, int route);
 // Mute state; reached outputs get the same state.
 Result setMuted(int output, bool muted, Link link = Link::LeftRight);
+// Inverts the mute of the output and of every reached one, so that linked
+// outputs with different states keep differing. value: 1 when the output
+// is muted now.
+Result toggleMuted(int output, Link link = Link::LeftRight);
+// Gain link group of an output: 0 none, 1 A, 2 B (g_GainLinkGroup).
+// Joining a group changes no gain. value: the group now held.
+constexpr int kGainGroupCount = 2;
+Result setGainLinkGroup(int output, int group);
+// Every gain link group cleared.
+Result clearGainLinkGroups();
 // Inverts the polarity of the output and of every reached one.
 Result togglePolarity(int output, Link link = Link::LeftRight);
 // Solo on or off (g_Solo), muting and un-muting the others; linked lists the
@@ -161,5 +174,21 @@ struct ReportApplied {
     bool volumes = false;
 };
 ReportApplied applyStatusReport();
+
+// ---- advanced system settings (g_CurSys) ---------------------------------------------
+// Settings of the processor that belong to the tuning: refused while g_Locked
+// is set, and for values outside their range. changed: the byte changed.
+constexpr int kNoiseGateMax = 80;       // kSysNoiseGate: 0 off; the switch stores 0 or 1
+constexpr int kMixStartMin = 1;         // kSysMixStart
+constexpr int kMixStartMax = 3;
+constexpr int kMainAttenMax = 100;      // kSysMainAtten
+constexpr int kMixReleaseMin = 2;       // kSysMixDelayOpen, seconds
+constexpr int kMixReleaseMax = 30;
+// Amplifier and processor (true) or processor only (kSysAmpSwitch 1 / 0).
+Result setAmpSwitch(bool on);
+Result setNoiseGate(int value);
+Result setMixStartLevel(int level);
+Result setMainAttenuation(int value);
+Result setMixReleaseTime(int seconds);
 
 } // namespace ModelEdit

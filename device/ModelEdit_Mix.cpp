@@ -1,4 +1,4 @@
-// Edit path: the input mix of each output and the delay link groups.
+// Edit path: the input mix of each output, the delay and gain link groups.
 #include "ModelEdit_Support.h"
 
 namespace ModelEdit {
@@ -32,6 +32,24 @@ Result clearDelayLinkGroups()
     return runEdit(true, [&](Result &) {
         for (int j = 0; j < kOutputCount; ++j)
             g_DelayLinkGroup[j] = 0;
+    });
+}
+
+Result setGainLinkGroup(int output, int group)
+{
+    const bool valid = validOutput(output) && group >= 0 && group <= kGainGroupCount;
+    return runEdit(valid, [&](Result &r) {
+        g_GainLinkGroup[output] = group;
+        r.value = group;
+        r.linked = linkedOutputs(output, Link::Gain);
+    });
+}
+
+Result clearGainLinkGroups()
+{
+    return runEdit(true, [&](Result &) {
+        for (int j = 0; j < kOutputCount; ++j)
+            g_GainLinkGroup[j] = 0;
     });
 }
 

@@ -6,7 +6,7 @@ namespace ModelEdit {
 
 using namespace detail;
 
-Result setOutputGain(int output, int gain)
+Result setOutputGain(int output, int gain, Link link)
 {
     return runEdit(validOutput(output), [&](Result &r) {
         gain = std::clamp(gain, kOutputGainMin, kOutputGainMax);
@@ -18,7 +18,7 @@ Result setOutputGain(int output, int gain)
         own.setGain(uint16_t(gain));
         // A gain step un-mutes the output and every linked one.
         own.soundOn = 1;
-        r.linked = linkedOutputs(output, Link::LeftRight);
+        r.linked = linkedOutputs(output, link);
         for (int j : r.linked) {
             OutputMainItem &m = g_CurData.out[j].main;
             m.setGain(uint16_t(std::clamp(int(m.gain()) + diff, kOutputGainMin, kOutputGainMax)));
@@ -59,6 +59,19 @@ Result setMuted(int output, bool muted, Link link)
         g_CurData.out[output].main.soundOn = soundOn;
         for (int j : r.linked)
             g_CurData.out[j].main.soundOn = soundOn;
+    });
+}
+
+Result toggleMuted(int output, Link link)
+{
+    return runEdit(validOutput(output), [&](Result &r) {
+        // Any sound-on value but 0 counts as sounding.
+        auto invert = [](OutputMainItem &m) { m.soundOn = m.soundOn == 0 ? 1 : 0; };
+        invert(g_CurData.out[output].main);
+        r.value = g_CurData.out[output].main.soundOn == 0;
+        r.linked = linkedOutputs(output, link);
+        for (int j : r.linked)
+            invert(g_CurData.out[j].main);
     });
 }
 

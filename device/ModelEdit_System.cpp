@@ -1,5 +1,5 @@
 // Edit path: the system settings (input and mixer source, master volumes,
-// master sound) and the device's status report.
+// master sound, the advanced settings) and the device's status report.
 #include "ModelEdit_Support.h"
 
 namespace ModelEdit {
@@ -33,6 +33,20 @@ Result runSystemEdit(bool valid, Body body)
     SysData before = g_CurSys;
     body(r);
     r.changed = std::memcmp(before.b, g_CurSys.b, sizeof before.b) != 0;
+    return r;
+}
+
+// One advanced setting: a system byte that belongs to the tuning data.
+Result setTuningByte(int byte, int value, int min, int max)
+{
+    Result r;
+    QMutexLocker lock(&g_ModelMutex);
+    r.refused = g_Locked || value < min || value > max;
+    if (r.refused)
+        return r;
+    r.value = value;
+    r.changed = g_CurSys.b[byte] != value;
+    g_CurSys.b[byte] = uint8_t(value);
     return r;
 }
 
@@ -110,6 +124,31 @@ Result setMasterSoundOn(bool on)
         r.value = on;
         g_CurSys.b[kSysSoundOn] = on ? 1 : 0;
     });
+}
+
+Result setAmpSwitch(bool on)
+{
+    return setTuningByte(kSysAmpSwitch, on ? 1 : 0, 0, 1);
+}
+
+Result setNoiseGate(int value)
+{
+    return setTuningByte(kSysNoiseGate, value, 0, kNoiseGateMax);
+}
+
+Result setMixStartLevel(int level)
+{
+    return setTuningByte(kSysMixStart, level, kMixStartMin, kMixStartMax);
+}
+
+Result setMainAttenuation(int value)
+{
+    return setTuningByte(kSysMainAtten, value, 0, kMainAttenMax);
+}
+
+Result setMixReleaseTime(int seconds)
+{
+    return setTuningByte(kSysMixDelayOpen, seconds, kMixReleaseMin, kMixReleaseMax);
 }
 
 ReportApplied applyStatusReport()

@@ -26,13 +26,14 @@ NewDelayDlg::NewDelayDlg(QWidget *parent) : QDialog(parent), ui(new Ui::NewDelay
     ui->setupUi(this);
     setWindowFlags(Qt::FramelessWindowHint | Qt::WindowSystemMenuHint
                    | Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint);
+    createRows();
     // Only the close button closes the dialog: Return commits a field and
-    // must not press a default button, Escape does nothing.
-    for (QPushButton *b : {ui->QB_CloseDlg, ui->QBtn_Reset_Link}) {
+    // must not press a default button (a row's polarity or group button
+    // among them), Escape does nothing.
+    for (QPushButton *b : findChildren<QPushButton *>()) {
         b->setAutoDefault(false);
         b->setDefault(false);
     }
-    createRows();
     TopBandDrag::install(this, int(std::ceil(kDragBand * g_UiScale)));
 }
 

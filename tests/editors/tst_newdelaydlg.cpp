@@ -186,6 +186,9 @@ void TestNewDelayDlg::typedDelays()
     QCOMPARE(r->slider()->value(), d);
     QCOMPARE(delayOf(1), 0);
     QCOMPARE(m_host.placements, 1);
+    // Return took the text and pressed no button of the rows.
+    for (int o = 0; o < kOutputCount; ++o)
+        QCOMPARE(int(g_CurData.out[o].main.polarity), 0);
 }
 
 void TestNewDelayDlg::unchangedTextNeverMovesTheDelay_data()

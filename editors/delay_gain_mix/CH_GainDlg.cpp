@@ -1,0 +1,141 @@
+// CH_GainDlg: the dialog's own children, the rows, refresh, key navigation,
+// the link reset and the drag by the top band.
+#include "CH_GainDlg.h"
+#include "TopBandDrag.h"
+
+#include "DeviceData.h"
+#include "ModelEdit.h"
+#include "NumSpin.h"
+#include "QMsgBox.h"
+#include "SingleGainForm.h"
+#include "UiGlobals.h"
+
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <cmath>
+
+namespace {
+constexpr int kDragBand = 25;
+}
+
+CH_GainDlg::CH_GainDlg(QWidget *parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("CH_GainDlg"));
+    resize(958, 566);
+    setMinimumSize(958, 566);
+    setWindowTitle(tr("增益调节"));
+
+    m_Close = new QPushButton(this);
+    m_Close->setObjectName(QStringLiteral("QB_CloseDlg"));
+    m_Close->setGeometry(930, 4, 16, 16);
+    m_Close->setFixedSize(16, 16);
+    m_Close->setCursor(Qt::PointingHandCursor);
+    m_Title = new QLabel(tr("增益调节"), this);
+    m_Title->setObjectName(QStringLiteral("QWidget_Title_Label"));
+    m_Title->setGeometry(10, 0, 200, 22);
+    m_ResetLink = new QPushButton(tr("重置"), this);
+    m_ResetLink->setObjectName(QStringLiteral("QBtn_Reset_Link"));
+    m_ResetLink->setGeometry(430, 50, 105, 33);
+    m_ResetLink->setCursor(Qt::PointingHandCursor);
+    QMetaObject::connectSlotsByName(this);
+    setWindowFlags(Qt::FramelessWindowHint | Qt::WindowSystemMenuHint
+                   | Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint);
+    {
+        // Out-of-range gains: one warning for the whole opening.
+        RangeWarningBatch warnings;
+        createRows();
+        refreshRows();
+    }
+    // Only the close button closes the dialog, and Return only commits a
+    // field: no button of the dialog or of its rows (a group or mute button)
+    // may become the default that Return presses. Escape does nothing.
+    for (QPushButton *b : findChildren<QPushButton *>()) {
+        b->setAutoDefault(false);
+        b->setDefault(false);
+    }
+    TopBandDrag::install(this, int(std::ceil(kDragBand * g_UiScale)));
+}
+
+CH_GainDlg::~CH_GainDlg() = default;
+
+SingleGainForm *CH_GainDlg::row(int output) const
+{
+    return output >= 0 && output < kOutputCount ? m_Rows[output] : nullptr;
+}
+
+void CH_GainDlg::createRows()
+{
+    // Rows are stored before their index is set: the refresh that setIndex
+    // runs in the last row marks the linked rows, the earlier ones among them.
+    for (int i = 0; i < kOutputCount; ++i)
+        m_Rows[i] = new SingleGainForm(this);
+    for (int i = 0; i < kOutputCount; ++i) {
+        SingleGainForm *r = m_Rows[i];
+        r->setGeometry(20 + 157 * i, 100, 130, 210);
+        r->setIndex(i);
+        r->show();
+    }
+    m_Navigation = findChildren<NumSpin *>();
+    applyUiScale(this);
+}
+
+void CH_GainDlg::refreshRows()
+{
+    RangeWarningBatch warnings;
+    for (SingleGainForm *r : m_Rows)
+        r->refresh();
+}
+
+bool CH_GainDlg::handleKeyEvent(QKeyEvent *event, bool keyStatus)
+{
+    const int key = event->key();
+    const int n = m_Navigation.size();
+    for (int i = 0; i < n; ++i) {
+        NumSpin *spin = m_Navigation.at(i);
+        if (!spin->hasFocus())
+            continue;
+        switch (key) {
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+        case Qt::Key_Right:
+            m_Navigation.at((i + 1) % n)->setFocus(Qt::OtherFocusReason);
+            return true;
+        case Qt::Key_Left:
+            m_Navigation.at((i + n - 1) % n)->setFocus(Qt::OtherFocusReason);
+            return true;
+        case Qt::Key_Up:
+            spin->stepUpValue();
+            return true;
+        case Qt::Key_Down:
+            spin->stepDownValue();
+            return true;
+        default:
+            break;
+        }
+    }
+    return keyStatus
+           && (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Escape);
+}
+
+void CH_GainDlg::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Escape) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+void CH_GainDlg::on_QB_CloseDlg_clicked()
+{
+    accept();
+}
+
+void CH_GainDlg::on_QBtn_Reset_Link_clicked()
+{
+    if (showMessage(tr("是否重置增益联调设置？"), kMsgInfo, kButtonsOkCancel, 0) != 1)
+        return;
+    ModelEdit::clearGainLinkGroups();
+    refreshRows();
+}

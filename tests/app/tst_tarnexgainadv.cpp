@@ -1,0 +1,248 @@
+// The channel-gain and advanced dialogs run by the main window, against the
+// simulated processor: a gain row's edit and an advanced switch reach the
+// processor as frames, the main window's keys and wheel reach the open
+// dialogs, a refresh reaches the gain rows, and locked data refuse both the
+// opening and the edits of a dialog that is already open.
+#include "tst_tarnexsupport.h"
+
+#include "AdvDlg.h"
+#include "CH_GainDlg.h"
+#include "CH_OutRoute.h"
+#include "ChannelTables.h"
+#include "DeviceFrames.h"
+#include "NumSpin.h"
+#include "SingleGainForm.h"
+#include "TARNEX.h"
+#include "myPushButton.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QWheelEvent>
+#include <functional>
+
+namespace {
+
+void typeInto(NumSpin *spin, const QString &text)
+{
+    QLineEdit *edit = spin->findChild<QLineEdit *>();
+    QTest::mouseClick(edit, Qt::LeftButton);
+    QTRY_VERIFY(spin->hasFocus());
+    edit->selectAll();
+    QTest::keyClicks(edit, text);
+    QTest::keyClick(edit, Qt::Key_Return);
+}
+
+void turnWheel(QWidget *w, int delta)
+{
+    const QPoint at = w->rect().center();
+    QWheelEvent e(at, w->mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton,
+                  Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(w, &e);
+}
+
+} // namespace
+
+class TestTarnexGainAdv : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+    void gainRowEditReachesTheProcessor();
+    void advancedSwitchReachesTheProcessor();
+    void lockedDataRefuseBothDialogs();
+
+private:
+    SimDevice *device() { return HidSimulator::install()->device(0); }
+    void connectAndSettle();
+    QByteArray lastWrite(int devClass, int channel, int item);
+    OutputMainItem lastMainWrite(int output);
+    // Runs open() and, while the modal dialog it opens is up, body; the
+    // dialog is closed afterwards in any case.
+    template <typename Dialog>
+    void whileOpen(std::function<void()> open, std::function<void(Dialog *)> body);
+
+    TARNEX *m_w = nullptr;
+    MessageCatcher m_catcher;
+};
+
+void TestTarnexGainAdv::init()
+{
+    freshSimulator();
+    initDeviceData();
+    m_w = new TARNEX;
+    m_w->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_w));
+    m_catcher.clear();
+}
+
+void TestTarnexGainAdv::cleanup()
+{
+    qApp->removeEventFilter(m_w);
+    delete m_w;
+    m_w = nullptr;
+    initDeviceData();
+}
+
+void TestTarnexGainAdv::connectAndSettle()
+{
+    device()->setName(0, QByteArray("Rock"));
+    QVERIFY(m_w->connectDevice(true));
+    QVERIFY(waitUntil([this] {
+        return m_w->findChild<QLabel *>("QLabel_CurEffName")->text().endsWith(QStringLiteral("Rock"));
+    }));
+    device()->clearLog();
+}
+
+QByteArray TestTarnexGainAdv::lastWrite(int devClass, int channel, int item)
+{
+    QByteArray found;
+    for (const QByteArray &f : device()->hostFrames()) {
+        const auto *h = reinterpret_cast<const FrameHeader *>(f.constData());
+        if (h->type == kFrameWrite && h->devClass == devClass && h->channel == channel
+            && (devClass == kClassSys || h->dataId == item))
+            found = f.mid(kFrameHeaderSize);
+    }
+    return found;
+}
+
+OutputMainItem TestTarnexGainAdv::lastMainWrite(int output)
+{
+    OutputMainItem m{};
+    const QByteArray item = lastWrite(kClassOutput, output, kOutMain);
+    if (item.size() >= int(sizeof m))
+        std::memcpy(&m, item.constData(), sizeof m);
+    return m;
+}
+
+template <typename Dialog>
+void TestTarnexGainAdv::whileOpen(std::function<void()> open, std::function<void(Dialog *)> body)
+{
+    bool ran = false;
+    QTimer::singleShot(0, [&] {
+        Dialog *dlg = nullptr;
+        waitUntil([&] {
+            dlg = qobject_cast<Dialog *>(QApplication::activeModalWidget());
+            return dlg != nullptr;
+        });
+        if (!dlg)
+            return;
+        ran = true;
+        body(dlg);
+        if (dlg->isVisible())
+            dlg->close();
+    });
+    open();
+    QVERIFY(ran);
+}
+
+void TestTarnexGainAdv::gainRowEditReachesTheProcessor()
+{
+    QVERIFY(!m_w->findChild<QPushButton *>("QBtn_CHGain")->isVisible());
+    connectAndSettle();
+    {
+        QMutexLocker lock(&g_ModelMutex);
+        g_GainLinkGroup[0] = g_GainLinkGroup[1] = 1;
+        g_CurData.out[1].main.soundOn = 0;
+    }
+    qApp->installEventFilter(m_w);
+    whileOpen<CH_GainDlg>([this] { m_w->on_QBtn_CHGain_clicked(); }, [this](CH_GainDlg *dlg) {
+        QCOMPARE(m_w->gainDialog(), dlg);
+        const int own = dlg->row(0)->gainSpin()->value();
+        const int before = dlg->row(1)->gainSpin()->value();
+        // Output 1 to -10 dB: both group members move and are sent, output 2
+        // un-muted; its strip shows it.
+        typeInto(dlg->row(0)->gainSpin(), QStringLiteral("-10"));
+        const int diff = 500 - own;
+        QVERIFY(waitUntil([&] {
+            return lastMainWrite(0).gain() == 500
+                   && lastMainWrite(1).gain() == before + diff && lastMainWrite(1).soundOn == 1;
+        }));
+        QCOMPARE(m_w->strip(1)->gainSpin()->value(), before + diff);
+        // The main window's filter: Return on a field moved to the next one;
+        // a wheel turn steps the focused field by one raw step.
+        QTRY_VERIFY(dlg->row(1)->gainSpin()->hasFocus());
+        turnWheel(dlg->row(1)->gainSpin(), -120);
+        QCOMPARE(dlg->row(1)->gainSpin()->value(), before + diff - 1);
+        QVERIFY(waitUntil([&] { return lastMainWrite(0).gain() == 499; }));
+        QTest::keyClick(dlg->row(1)->gainSpin()->findChild<QLineEdit *>(), Qt::Key_Escape);
+        QVERIFY(dlg->isVisible());
+        // A device refresh while open reaches the rows.
+        {
+            QMutexLocker lock(&g_ModelMutex);
+            g_CurData.out[4].main.setGain(123);
+        }
+        m_w->refreshChannelData(false);
+        QCOMPARE(dlg->row(4)->gainSpin()->value(), 123);
+    });
+    QVERIFY(!m_w->gainDialog());
+    QVERIFY(m_catcher.messages.isEmpty());
+}
+
+void TestTarnexGainAdv::advancedSwitchReachesTheProcessor()
+{
+    connectAndSettle();
+    qApp->installEventFilter(m_w);
+    whileOpen<AdvDlg>([this] { m_w->showAdvancedDialog(); }, [this](AdvDlg *dlg) {
+        QCOMPARE(m_w->advancedDialog(), dlg);
+        auto *amp = dlg->findChild<QPushButton *>("QBtn_AMP_Switch");
+        const bool on = amp->isChecked();
+        QTest::mouseClick(amp, Qt::LeftButton);
+        QVERIFY(waitUntil([&] {
+            const QByteArray item = lastWrite(kClassSys, kSysMisc, 0);
+            return item.size() >= 8 && uint8_t(item.at(kSysAmpSwitch - 8)) == (on ? 0 : 1);
+        }));
+        QVERIFY(waitUntil([&] { return uint8_t(device()->sys().at(kSysAmpSwitch)) == (on ? 0 : 1); }));
+        // The attenuation field stepped by the main window's wheel handling.
+        NumSpin *atten = dlg->findChild<NumSpin *>("QSpin_MainSourceDec");
+        atten->setFocus();
+        QTRY_VERIFY(atten->hasFocus());
+        const int stored = atten->value();
+        // Down lowers the shown ratio: the stored byte goes up.
+        const int expected = stored < 100 ? stored + 1 : stored - 1;
+        turnWheel(atten, stored < 100 ? -120 : 120);
+        QCOMPARE(atten->value(), expected);
+        QVERIFY(waitUntil([&] {
+            const QByteArray item = lastWrite(kClassSys, kSysMixer, 0);
+            return item.size() >= 8 && uint8_t(item.at(kSysMainAtten - 32)) == expected;
+        }));
+    });
+    QVERIFY(!m_w->advancedDialog());
+    QVERIFY(m_catcher.messages.isEmpty());
+}
+
+void TestTarnexGainAdv::lockedDataRefuseBothDialogs()
+{
+    // Open while unlocked; the data become locked: no edit is taken.
+    whileOpen<CH_GainDlg>([this] { m_w->on_QBtn_CHGain_clicked(); }, [this](CH_GainDlg *dlg) {
+        {
+            QMutexLocker lock(&g_ModelMutex);
+            setLockMarker(true);
+        }
+        m_w->refreshChannelData(false);
+        QVERIFY(g_Locked);
+        const int gain = g_CurData.out[2].main.gain();
+        const int soundOn = g_CurData.out[2].main.soundOn;
+        typeInto(dlg->row(2)->gainSpin(), QStringLiteral("-20"));
+        QTest::mouseClick(dlg->row(2)->muteButton(), Qt::LeftButton);
+        QCOMPARE(int(g_CurData.out[2].main.gain()), gain);
+        QCOMPARE(int(g_CurData.out[2].main.soundOn), soundOn);
+        QCOMPARE(dlg->row(2)->gainSpin()->value(), gain);
+    });
+    // Locked: neither opens.
+    m_catcher.clear();
+    m_w->on_QBtn_CHGain_clicked();
+    m_w->showAdvancedDialog();
+    QVERIFY(m_catcher.waitFor(2));
+    for (const SeenMessage &m : m_catcher.messages) {
+        QCOMPARE(m.text, QStringLiteral("数据已加密!"));
+        QCOMPARE(m.autoCloseMs, 2200);
+    }
+    QVERIFY(!m_w->gainDialog());
+    QVERIFY(!m_w->advancedDialog());
+}
+
+TARNEX_TEST_MAIN(TestTarnexGainAdv)
+#include "tst_tarnexgainadv.moc"
