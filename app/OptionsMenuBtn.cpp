@@ -139,6 +139,16 @@ void OptionsMenuBtn::ShowAboutDlg()
         g_MainWindow->showAboutBox();
 }
 
+void OptionsMenuBtn::On_Open_Advanced_Dlg()
+{
+    if (g_Locked) {
+        showMessage(tr("数据已加密!"), kMsgWarning, kButtonsOk, kMessageMs);
+        return;
+    }
+    if (g_MainWindow)
+        g_MainWindow->showAdvancedDialog();
+}
+
 void OptionsMenuBtn::On_Open_EncryPWD_Dlg()
 {
     if (g_Locked) {

@@ -43,6 +43,8 @@ public slots:
     void On_Open_Language_Dlg();
     void On_Open_Upgrade_Dlg();
     void SLOT_Show_UpgradeProcess();
+    // The advanced options dialog: no entry leads here.
+    void On_Open_Advanced_Dlg();
     // Access-code mode of the password dialog: no entry leads here.
     void On_Open_EncryPWD_Dlg();
 

@@ -7,6 +7,7 @@
 #include "tst_presetsupport.h"
 
 #include "AboutDlg.h"
+#include "AdvDlg.h"
 #include "DataCommunication.h"
 #include "DefaultSourceDlg.h"
 #include "FirmwareImage.h"
@@ -43,6 +44,7 @@ private slots:
     void entryOpensItsDialog_data();
     void entryOpensItsDialog();
     void firmwareUpdateToProgressWindow();
+    void unconnectedSlotsRefuseLockedData();
 
 private:
     OptionsMenuBtn *button() { return m_w->findChild<OptionsMenuBtn *>("QB_Option_Menu"); }
@@ -305,6 +307,30 @@ void TestOptionsMenu::firmwareUpdateToProgressWindow()
     QCOMPARE(statusText, QStringLiteral("固件升级中，当前进度：连接Usb"));
     QVERIFY(!button()->upgradeDialog());
     QVERIFY(waitUntil([&] { return progress.isNull() && upgrade.isNull(); }));
+}
+
+// Nothing on the page reaches these two slots; called directly, both refuse
+// locked data, and the advanced one opens its dialog otherwise.
+void TestOptionsMenu::unconnectedSlotsRefuseLockedData()
+{
+    OptionsMenuBtn *b = button();
+    g_Locked = true;
+    b->On_Open_Advanced_Dlg();
+    b->On_Open_EncryPWD_Dlg();
+    QVERIFY(m_catcher->waitFor(2));
+    QCOMPARE(m_catcher->texts(), QStringList({"数据已加密!", "数据已加密!"}));
+    QVERIFY(!m_w->advancedDialog());
+    g_Locked = false;
+
+    QString shown;
+    QTimer::singleShot(0, [&] {
+        shown = m_w->advancedDialog() ? QStringLiteral("AdvDlg") : QString();
+        if (m_w->advancedDialog())
+            m_w->advancedDialog()->close();
+    });
+    b->On_Open_Advanced_Dlg();
+    QCOMPARE(shown, QStringLiteral("AdvDlg"));
+    QVERIFY(!m_w->advancedDialog());
 }
 
 TARNEX_TEST_MAIN(TestOptionsMenu)
