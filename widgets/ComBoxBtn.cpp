@@ -1,6 +1,7 @@
 #include "ComBoxBtn.h"
 
 #include "FocusMark.h"
+#include "SkinImages.h"
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -48,8 +49,8 @@ ComBoxBtn::ComBoxBtn(QWidget *parent)
 
 void ComBoxBtn::setImages(const QString &normal, const QString &hover)
 {
-    m_normalImage = QPixmap(normal);
-    m_hoverImage = QPixmap(hover);
+    m_normalImage = skinImage(normal);
+    m_hoverImage = skinImage(hover);
     if (!m_normalImage.isNull())
         setFixedSize(m_normalImage.size());
     setStyleSheet(QStringLiteral("QComboBox{background:transparent;padding:0;text-align:center;}"));

@@ -1,6 +1,7 @@
 #include "myPushButton.h"
 
 #include "FocusMark.h"
+#include "SkinImages.h"
 #include "UiGlobals.h"
 
 #include <QMouseEvent>
@@ -10,7 +11,7 @@
 // Loads an image and scales it by the UI factor from its own size.
 static QPixmap loadScaled(const QString &path)
 {
-    QPixmap pm(path);
+    QPixmap pm = skinImage(path);
     if (!pm.isNull())
         pm = pm.scaled(int(pm.width() * g_UiScale), int(pm.height() * g_UiScale),
                        Qt::KeepAspectRatio, Qt::SmoothTransformation);
@@ -20,7 +21,7 @@ static QPixmap loadScaled(const QString &path)
 // Loads an image and scales it to the given size.
 static QPixmap loadScaledTo(const QString &path, const QSize &size)
 {
-    QPixmap pm(path);
+    QPixmap pm = skinImage(path);
     if (!pm.isNull())
         pm = pm.scaled(size, Qt::KeepAspectRatio, Qt::SmoothTransformation);
     return pm;
