@@ -60,7 +60,10 @@ void NumSpin::setValueRange(int min, int max)
 void NumSpin::setStep(double step)
 {
     m_step = step;
-    setSingleStep(truncToInt(step));
+    // The spin box renders its text anew on every call: only on a change.
+    const int single = truncToInt(step);
+    if (single != singleStep())
+        setSingleStep(single);
 }
 
 void NumSpin::setOffset(double offset)

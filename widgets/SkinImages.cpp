@@ -1,6 +1,8 @@
 #include "SkinImages.h"
 
 #include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
 #include <QHash>
 
 namespace {
@@ -12,6 +14,20 @@ void dropImages()
 {
     delete s_images;
     s_images = nullptr;
+}
+
+// Skin images are PNG files named without their extension: that file is
+// tried first, so that the image reader need not try the extension of every
+// format it knows. Any other name loads as the reader finds it.
+QPixmap readImage(const QString &path)
+{
+    if (QFileInfo(path).suffix().isEmpty()) {
+        const QString png = path + QLatin1String(".png");
+        QPixmap image;
+        if (QFile::exists(png) && image.load(png, "PNG"))
+            return image;
+    }
+    return QPixmap(path);
 }
 
 } // namespace
@@ -28,6 +44,6 @@ QPixmap skinImage(const QString &path)
     }
     auto it = s_images->constFind(path);
     if (it == s_images->constEnd())
-        it = s_images->insert(path, QPixmap(path));
+        it = s_images->insert(path, readImage(path));
     return it.value();
 }
