@@ -41,17 +41,25 @@ void myPushButton::setImages(const QString &normal, const QString &hover, const 
 {
     m_normalImage = loadScaled(normal);
     const QSize size = m_normalImage.size();
-    m_hoverImage = loadScaledTo(hover, size);
-    m_selectedImage = loadScaledTo(selected, size);
+    // A button shows its normal face first: the others are read when drawn.
+    m_hoverImage = m_selectedImage = m_selectedHoverImage = QPixmap();
+    m_hoverPath = hover;
+    m_selectedPath = selected;
+    m_selectedHoverPath = selectedHover.isEmpty() ? selected : selectedHover;
     m_disabledImage = loadScaledTo(disabled, size);
     m_disabledSelectedImage = loadScaledTo(disabledSelected, size);
-    if (!selectedHover.isEmpty())
-        m_selectedHoverImage = loadScaledTo(selectedHover, size);
-    else
-        m_selectedHoverImage = m_selectedImage;
     if (m_disabledSelectedImage.isNull() && !m_disabledImage.isNull())
         m_disabledSelectedImage = m_disabledImage;
     setFixedSize(size);
+}
+
+const QPixmap &myPushButton::stateImage(QPixmap &image, QString &path)
+{
+    if (!path.isEmpty()) {
+        image = loadScaledTo(path, m_normalImage.size());
+        path.clear();
+    }
+    return image;
 }
 
 void myPushButton::setDisabledImages(const QString &disabled, const QString &disabledSelected)
@@ -187,15 +195,15 @@ void myPushButton::paintEvent(QPaintEvent *event)
         pen = isEnabled() ? m_normalColor : m_disabledTextColor;
         caption = &m_text;
     } else if (m_hover && !m_selected) {
-        image = &m_hoverImage;
+        image = &stateImage(m_hoverImage, m_hoverPath);
         pen = m_hoverColor;
         caption = &m_text;
     } else if (m_hover && m_selected) {
-        image = &m_selectedHoverImage;
+        image = &stateImage(m_selectedHoverImage, m_selectedHoverPath);
         pen = m_selectedHoverColor;
         caption = &m_selectedText;
     } else {
-        image = &m_selectedImage;
+        image = &stateImage(m_selectedImage, m_selectedPath);
         pen = m_selectedColor;
         caption = &m_selectedText;
     }
