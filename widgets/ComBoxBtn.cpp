@@ -43,8 +43,16 @@ ComBoxBtn::ComBoxBtn(QWidget *parent)
     m_lineEdit->setPalette(pal);
     setLineEdit(m_lineEdit);
     connect(m_lineEdit, &PopupLineEdit::clicked, this, &ComBoxBtn::popupTop);
-    setItemDelegate(new ComboBoxDelegate(this));
     setMaxVisibleItems(20);
+}
+
+void ComBoxBtn::showPopup()
+{
+    if (!m_delegateSet) {
+        setItemDelegate(new ComboBoxDelegate(this));
+        m_delegateSet = true;
+    }
+    QComboBox::showPopup();
 }
 
 void ComBoxBtn::setImages(const QString &normal, const QString &hover)
