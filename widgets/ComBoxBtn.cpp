@@ -1,6 +1,7 @@
 #include "ComBoxBtn.h"
 
 #include "FocusMark.h"
+#include "SkinImages.h"
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -42,14 +43,22 @@ ComBoxBtn::ComBoxBtn(QWidget *parent)
     m_lineEdit->setPalette(pal);
     setLineEdit(m_lineEdit);
     connect(m_lineEdit, &PopupLineEdit::clicked, this, &ComBoxBtn::popupTop);
-    setItemDelegate(new ComboBoxDelegate(this));
     setMaxVisibleItems(20);
+}
+
+void ComBoxBtn::showPopup()
+{
+    if (!m_delegateSet) {
+        setItemDelegate(new ComboBoxDelegate(this));
+        m_delegateSet = true;
+    }
+    QComboBox::showPopup();
 }
 
 void ComBoxBtn::setImages(const QString &normal, const QString &hover)
 {
-    m_normalImage = QPixmap(normal);
-    m_hoverImage = QPixmap(hover);
+    m_normalImage = skinImage(normal);
+    m_hoverImage = skinImage(hover);
     if (!m_normalImage.isNull())
         setFixedSize(m_normalImage.size());
     setStyleSheet(QStringLiteral("QComboBox{background:transparent;padding:0;text-align:center;}"));

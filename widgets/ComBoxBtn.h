@@ -43,6 +43,9 @@ public:
     void setImages(const QString &normal, const QString &hover);
     bool isHovered() const { return m_hover; }
     PopupLineEdit *popupLineEdit() const { return m_lineEdit; }
+    // The list gets its centring delegate before it first shows: setting
+    // one earlier would build the whole pop-up with the combo.
+    void showPopup() override;
 
 public slots:
     void popupTop();
@@ -57,4 +60,5 @@ private:
     QPixmap m_normalImage;
     QPixmap m_hoverImage;
     PopupLineEdit *m_lineEdit = nullptr;
+    bool m_delegateSet = false;
 };

@@ -25,6 +25,15 @@ bool s_warningOpen = false;     // one range warning at a time, process-wide
 int s_batchDepth = 0;           // open RangeWarningBatch scopes
 QString s_batchWarning;         // the first warning of the open batch
 
+// The text a field takes while typing. One validator serves every field, so
+// that its pattern is compiled once; it lives as long as the process.
+const QRegularExpressionValidator &numberValidator()
+{
+    static const QRegularExpressionValidator *const validator = new QRegularExpressionValidator(
+        QRegularExpression(QStringLiteral("-?[0-9]{0,9}.?[0-9]{0,9}")));
+    return *validator;
+}
+
 } // namespace
 
 NumSpin::NumSpin(QWidget *parent)
@@ -36,8 +45,6 @@ NumSpin::NumSpin(QWidget *parent)
     // Typed text is taken only by a commit; the spin box must not read it
     // on every key stroke.
     setKeyboardTracking(false);
-    m_validator = new QRegularExpressionValidator(
-        QRegularExpression(QStringLiteral("-?[0-9]{0,9}.?[0-9]{0,9}")), this);
     setRange(m_minimum, m_maximum);
 }
 
@@ -60,7 +67,10 @@ void NumSpin::setValueRange(int min, int max)
 void NumSpin::setStep(double step)
 {
     m_step = step;
-    setSingleStep(truncToInt(step));
+    // The spin box renders its text anew on every call: only on a change.
+    const int single = truncToInt(step);
+    if (single != singleStep())
+        setSingleStep(single);
 }
 
 void NumSpin::setOffset(double offset)
@@ -214,7 +224,7 @@ void NumSpin::stepBy(int steps)
 
 QValidator::State NumSpin::validate(QString &input, int &pos) const
 {
-    return m_validator->validate(input, pos);
+    return numberValidator().validate(input, pos);
 }
 
 void NumSpin::wheelEvent(QWheelEvent *event)

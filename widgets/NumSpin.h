@@ -9,7 +9,6 @@
 #include <QSpinBox>
 
 class NumLabel;
-class QRegularExpressionValidator;
 
 // Takes every int: a kind above the named ones shows "null".
 enum NumSpinKind : int {
@@ -105,7 +104,6 @@ private:
     QString delayText(int raw) const;
     int delayFromText(double x) const;
 
-    QRegularExpressionValidator *m_validator = nullptr;
     QPointer<NumLabel> m_linkedLabel;
     int m_workValue = 0;
     NumSpinKind m_kind = kSpinQ;

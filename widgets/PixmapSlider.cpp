@@ -1,6 +1,7 @@
 #include "PixmapSlider.h"
 
 #include "Conversions.h"
+#include "SkinImages.h"
 #include "UiGlobals.h"
 
 #include <QMouseEvent>
@@ -36,8 +37,8 @@ PixmapSlider::PixmapSlider(QWidget *parent)
 
 void PixmapSlider::setGrooveImages(const QString &groove, const QString &filled)
 {
-    m_grooveImage = scaledByUi(QPixmap(groove));
-    m_filledImage = QPixmap(filled);
+    m_grooveImage = scaledByUi(skinImage(groove));
+    m_filledImage = skinImage(filled);
     if (!m_filledImage.isNull() && !m_grooveImage.isNull()
         && m_filledImage.size() != m_grooveImage.size())
         m_filledImage = m_filledImage.scaled(m_grooveImage.size(), Qt::IgnoreAspectRatio,
@@ -55,8 +56,8 @@ void PixmapSlider::setGrooveImages(const QString &groove, const QString &filled)
 
 void PixmapSlider::setHandleImages(const QString &normal, const QString &focused)
 {
-    m_handleImage = scaledByUi(QPixmap(normal));
-    m_handleFocusedImage = QPixmap(focused);
+    m_handleImage = scaledByUi(skinImage(normal));
+    m_handleFocusedImage = skinImage(focused);
     if (!m_handleFocusedImage.isNull() && !m_handleImage.isNull()
         && m_handleFocusedImage.size() != m_handleImage.size())
         m_handleFocusedImage = m_handleFocusedImage.scaled(m_handleImage.size(), Qt::IgnoreAspectRatio,

@@ -1,6 +1,7 @@
 #include "myPushButton.h"
 
 #include "FocusMark.h"
+#include "SkinImages.h"
 #include "UiGlobals.h"
 
 #include <QMouseEvent>
@@ -10,7 +11,7 @@
 // Loads an image and scales it by the UI factor from its own size.
 static QPixmap loadScaled(const QString &path)
 {
-    QPixmap pm(path);
+    QPixmap pm = skinImage(path);
     if (!pm.isNull())
         pm = pm.scaled(int(pm.width() * g_UiScale), int(pm.height() * g_UiScale),
                        Qt::KeepAspectRatio, Qt::SmoothTransformation);
@@ -20,7 +21,7 @@ static QPixmap loadScaled(const QString &path)
 // Loads an image and scales it to the given size.
 static QPixmap loadScaledTo(const QString &path, const QSize &size)
 {
-    QPixmap pm(path);
+    QPixmap pm = skinImage(path);
     if (!pm.isNull())
         pm = pm.scaled(size, Qt::KeepAspectRatio, Qt::SmoothTransformation);
     return pm;
@@ -40,17 +41,25 @@ void myPushButton::setImages(const QString &normal, const QString &hover, const 
 {
     m_normalImage = loadScaled(normal);
     const QSize size = m_normalImage.size();
-    m_hoverImage = loadScaledTo(hover, size);
-    m_selectedImage = loadScaledTo(selected, size);
+    // A button shows its normal face first: the others are read when drawn.
+    m_hoverImage = m_selectedImage = m_selectedHoverImage = QPixmap();
+    m_hoverPath = hover;
+    m_selectedPath = selected;
+    m_selectedHoverPath = selectedHover.isEmpty() ? selected : selectedHover;
     m_disabledImage = loadScaledTo(disabled, size);
     m_disabledSelectedImage = loadScaledTo(disabledSelected, size);
-    if (!selectedHover.isEmpty())
-        m_selectedHoverImage = loadScaledTo(selectedHover, size);
-    else
-        m_selectedHoverImage = m_selectedImage;
     if (m_disabledSelectedImage.isNull() && !m_disabledImage.isNull())
         m_disabledSelectedImage = m_disabledImage;
     setFixedSize(size);
+}
+
+const QPixmap &myPushButton::stateImage(QPixmap &image, QString &path)
+{
+    if (!path.isEmpty()) {
+        image = loadScaledTo(path, m_normalImage.size());
+        path.clear();
+    }
+    return image;
 }
 
 void myPushButton::setDisabledImages(const QString &disabled, const QString &disabledSelected)
@@ -186,15 +195,15 @@ void myPushButton::paintEvent(QPaintEvent *event)
         pen = isEnabled() ? m_normalColor : m_disabledTextColor;
         caption = &m_text;
     } else if (m_hover && !m_selected) {
-        image = &m_hoverImage;
+        image = &stateImage(m_hoverImage, m_hoverPath);
         pen = m_hoverColor;
         caption = &m_text;
     } else if (m_hover && m_selected) {
-        image = &m_selectedHoverImage;
+        image = &stateImage(m_selectedHoverImage, m_selectedHoverPath);
         pen = m_selectedHoverColor;
         caption = &m_selectedText;
     } else {
-        image = &m_selectedImage;
+        image = &stateImage(m_selectedImage, m_selectedPath);
         pen = m_selectedColor;
         caption = &m_selectedText;
     }

@@ -20,7 +20,8 @@ public:
     // Six image paths (skin prefix + base name, no extension needed). An empty
     // selected-hover path reuses the selected image; a missing
     // disabled-selected image reuses the disabled one. Fixes the widget's size
-    // to the scaled normal image.
+    // to the scaled normal image. The hover and selected images are read
+    // when they are first drawn.
     void setImages(const QString &normal, const QString &hover, const QString &selected,
                    const QString &selectedHover, const QString &disabled,
                    const QString &disabledSelected);
@@ -62,6 +63,9 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
+    // A state image, read on first use at the normal image's size.
+    const QPixmap &stateImage(QPixmap &image, QString &path);
+
     bool m_hover = false;
     bool m_selected = false;
     QString m_text;
@@ -70,6 +74,10 @@ private:
     QPixmap m_hoverImage;
     QPixmap m_selectedImage;
     QPixmap m_selectedHoverImage;
+    // Paths of the state images not read yet (empty once read).
+    QString m_hoverPath;
+    QString m_selectedPath;
+    QString m_selectedHoverPath;
     QPixmap m_disabledImage;
     QPixmap m_disabledSelectedImage;
     QColor m_normalColor{QStringLiteral("#000")};

@@ -44,7 +44,6 @@ MyMenuItem::MyMenuItem(const QString &title, QWidget *parent) : QWidget(parent)
 
 CH_Map_Button::CH_Map_Button(QWidget *parent) : QPushButton(parent)
 {
-    buildMenu();
     connect(this, &QPushButton::clicked, this, &CH_Map_Button::popupmenu);
 }
 
@@ -107,16 +106,30 @@ void CH_Map_Button::buildMenu()
     connect(m_Menu, &QMenu::triggered, this, &CH_Map_Button::CH_Map_Changed);
 }
 
+void CH_Map_Button::ensureMenu()
+{
+    if (!m_Menu)
+        buildMenu();
+}
+
 void CH_Map_Button::retranslate()
 {
+    // The next use builds the menu with the new texts.
     delete m_Menu;
     m_Menu = nullptr;
-    buildMenu();
+    m_TypeActions.clear();
     refreshText();
 }
 
-QAction *CH_Map_Button::typeAction(int type) const
+QMenu *CH_Map_Button::menu()
 {
+    ensureMenu();
+    return m_Menu;
+}
+
+QAction *CH_Map_Button::typeAction(int type)
+{
+    ensureMenu();
     return type >= 0 && type < m_TypeActions.size() ? m_TypeActions.at(type) : nullptr;
 }
 
@@ -147,7 +160,10 @@ void CH_Map_Button::refreshText()
             name = g_ChTypeNames.value(type);
     }
     m_ShownType = type;
-    setStyleSheet(pixelSizeStyle((isEnglish() ? 10 : 12) * g_UiScale));
+    // Setting a style sheet polishes the button anew: only when it differs.
+    const QString style = pixelSizeStyle((isEnglish() ? 10 : 12) * g_UiScale);
+    if (styleSheet() != style)
+        setStyleSheet(style);
     setText(name);
 }
 
@@ -160,6 +176,7 @@ void CH_Map_Button::setLocked(bool locked)
 
 void CH_Map_Button::applyTypeRules()
 {
+    ensureMenu();
     int types[kOutputCount];
     {
         QMutexLocker lock(&g_ModelMutex);

@@ -9,7 +9,9 @@
 // A chosen type goes through the edit path (the output's default crossover
 // and mix come with it; the type the output already has changes nothing),
 // then CHTypeChanged() is emitted. Before the strip set its output the
-// button does nothing. GUI thread only.
+// button does nothing. The menu is built when it is first needed and
+// dropped on a language change, so that the next use builds it in the new
+// language. GUI thread only.
 
 #include <QPushButton>
 #include <QVector>
@@ -44,10 +46,10 @@ public:
     bool isLocked() const { return m_Locked; }
     void retranslate();
 
-    // The menu with the type rules applied for this output, as the next
-    // click shows it (the rules run again on every click).
-    QMenu *menu() const { return m_Menu; }
-    QAction *typeAction(int type) const;
+    // The menu (built on first use) as the next click shows it; the type
+    // rules run again on every click.
+    QMenu *menu();
+    QAction *typeAction(int type);
     void applyTypeRules();
 
 signals:
@@ -65,6 +67,7 @@ protected:
 
 private:
     void buildMenu();
+    void ensureMenu();
     bool routeValid() const;
 
     QMenu *m_Menu = nullptr;

@@ -4,6 +4,7 @@
 #include "ChannelTables.h"
 #include "DeviceData.h"
 #include "ModelEdit.h"
+#include "SkinImages.h"
 #include "UiGlobals.h"
 
 #include <QHBoxLayout>
@@ -42,11 +43,10 @@ void LinkBtnMenuItem::setText(const QString &text)
 LinkButton::LinkButton(QWidget *parent) : QPushButton(parent)
 {
     for (int n = 0; n < kLoadedImages; ++n)
-        m_Images[n].load(g_ThemeButton + QStringLiteral("LinkBtn_") + QString::number(n));
+        m_Images[n] = skinImage(g_ThemeButton + QStringLiteral("LinkBtn_") + QString::number(n));
     connect(this, &QPushButton::clicked, this, &LinkButton::Slot_LinkButtonClicked);
     m_CancelText = tr("取消联调");
     m_DefaultText = tr("默认联调");
-    buildMenu();
     setStyleSheet(QStringLiteral("border:none;background:transparent;"));
 }
 
@@ -65,6 +65,13 @@ void LinkButton::buildMenu()
     connect(m_Menu, &QMenu::triggered, this, &LinkButton::LinkBtn_Map_Changed);
 }
 
+QMenu *LinkButton::menu()
+{
+    if (!m_Menu)
+        buildMenu();
+    return m_Menu;
+}
+
 void LinkButton::setRouteID(int route)
 {
     m_Route = route;
@@ -75,6 +82,8 @@ void LinkButton::retranslate()
 {
     m_CancelText = tr("取消联调");
     m_DefaultText = tr("默认联调");
+    if (m_Rows.size() < 2)
+        return;     // the menu, once built, takes the texts
     m_Rows.at(0)->setText(m_CancelText);
     m_Rows.at(1)->setText(m_DefaultText);
 }
@@ -83,7 +92,7 @@ void LinkButton::Slot_LinkButtonClicked()
 {
     const QPoint at = mapToGlobal(pos())
                       - QPoint(int(72 * g_UiScale), int(255 * g_UiScale));
-    m_Menu->exec(at);
+    menu()->exec(at);
 }
 
 void LinkButton::LinkBtn_Map_Changed(QAction *actID)

@@ -3,7 +3,8 @@
 // left/right link group as an image (LinkBtn_0 none, LinkBtn_1..3 a group)
 // and, when clicked, runs a menu: cancel the link, the default pairs
 // (1-2, 3-4, 5-6) or one of three coloured groups. The choice goes through
-// the edit path; linkClicked() follows every choice. GUI thread only.
+// the edit path; linkClicked() follows every choice. The menu is built
+// when it is first needed. GUI thread only.
 
 #include <QPixmap>
 #include <QPushButton>
@@ -36,7 +37,8 @@ public:
     int routeID() const { return m_Route; }
     void retranslate();
 
-    QMenu *menu() const { return m_Menu; }
+    // The menu, built on first use.
+    QMenu *menu();
     // The image index painted for the output's group; -1 when the stored
     // group has no image.
     int shownImage() const;

@@ -1,7 +1,8 @@
 // The strips' two menus. Type menu: enabled and checked states for a table of
 // type sets, a type chosen by mouse with its defaults, the same type changing
-// nothing, no menu while locked or before the output is set, and a language
-// change that rebuilds without piling up actions. Link menu: the choices by
+// nothing, no menu while locked or before the output is set, a language
+// change that rebuilds without piling up actions, and a menu built on first
+// use that shows the stored types and the language of that moment. Link menu: the choices by
 // mouse, the group image and a stored group without one.
 #include <QtTest>
 
@@ -14,8 +15,10 @@
 
 #include <QLabel>
 #include <QMenu>
+#include <algorithm>
 #include <cmath>
 #include <QSignalSpy>
+#include <QTranslator>
 #include <QWidgetAction>
 
 namespace {
@@ -73,6 +76,7 @@ private slots:
     void typeChosenByMouse();
     void typeButtonRefusals();
     void typeMenuRebuiltOnce();
+    void typeMenuBuiltWhenUsed();
     void linkChosenByMouse();
     void linkImage();
     void linkRowsReadable();
@@ -268,11 +272,14 @@ void TestStripMenus::typeMenuRebuiltOnce()
 {
     CH_Map_Button button(m_window);
     button.setRoute(1, kClassOutput);
+    QVERIFY(button.menu());
     const int actions = button.findChildren<QAction *>().size();
     const int rows = button.findChildren<MyMenuItem *>().size();
     QCOMPARE(rows, 4);
-    for (int i = 0; i < 3; ++i)
+    for (int i = 0; i < 3; ++i) {
         button.retranslate();
+        QVERIFY(button.menu());
+    }
     QCOMPARE(button.findChildren<QAction *>().size(), actions);
     QCOMPARE(button.findChildren<MyMenuItem *>().size(), rows);
     QCOMPARE(button.findChildren<QMenu *>().size(), 5);
@@ -281,6 +288,54 @@ void TestStripMenus::typeMenuRebuiltOnce()
     emit button.menu()->triggered(button.typeAction(kSub));
     QCOMPARE(changed.count(), 1);
     QCOMPARE(int(g_CurSys.b[kSysChannelType + 1]), int(kSub));
+}
+
+void TestStripMenus::typeMenuBuiltWhenUsed()
+{
+    auto *button = new CH_Map_Button(m_window);
+    button->setGeometry(0, 0, 78, 18);
+    button->setRoute(2, kClassOutput);
+    m_window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_window));
+    // Opens the menu by click and reads the checked types and the first
+    // entry's text from the menu that pops up.
+    auto popUp = [button] {
+        Types checked;
+        QString first;
+        onNextPopup([&checked, &first](QMenu *menu) {
+            QVERIFY(menu);
+            first = menu->actions().value(0) ? menu->actions().at(0)->text() : QString();
+            for (QAction *a : menu->findChildren<QAction *>())
+                if (a->isChecked())
+                    checked << a->data().toInt();
+            menu->close();
+        });
+        QTest::mouseClick(button, Qt::LeftButton);
+        std::sort(checked.begin(), checked.end());
+        return qMakePair(checked, first);
+    };
+
+    // Types stored after the button was made, before its menu first showed.
+    setTypes({1, 7, 22, 0, 0, 0});
+    button->refreshText();
+    QCOMPARE(popUp(), qMakePair(Types{1, 7, 22}, QString::fromUtf8("空")));
+
+    // A language change after the first use, then new types: the next menu
+    // is in English and shows them.
+    QTranslator english;
+    QVERIFY(english.load(QStringLiteral(":/Language/QT_English.qm")));
+    QCoreApplication::installTranslator(&english);
+    const int language = g_LanguageId;
+    g_LanguageId = kLanguageEnglish;
+    button->retranslate();
+    setTypes({0, 0, 24, 0, 0, 13});
+    button->refreshText();
+    const auto shown = popUp();
+    QCoreApplication::removeTranslator(&english);
+    g_LanguageId = language;
+    button->retranslate();
+    QCOMPARE(shown, qMakePair(Types{13, 24}, QStringLiteral("NULL")));
+    QCOMPARE(button->text(), g_ChTypeNames.at(24));
 }
 
 void TestStripMenus::linkChosenByMouse()
@@ -343,6 +398,7 @@ void TestStripMenus::linkImage()
     QCOMPARE(button.shownImage(), -1);
     QVERIFY(!button.grab().isNull());
     // The two texts of the rows, translated again.
+    QVERIFY(button.menu());
     button.retranslate();
     QCOMPARE(button.findChildren<LinkBtnMenuItem *>().size(), 5);
 }

@@ -104,6 +104,8 @@ void TestComBox::chooseItemWithMouse()
 
     clickFace(box);
     QTRY_VERIFY(box.view()->isVisible());
+    // the list shows its entries centred
+    QVERIFY(qobject_cast<ComboBoxDelegate *>(box.itemDelegate()));
     // the pop-up ignores a release that follows its opening too closely
     QTest::qWait(QApplication::doubleClickInterval() + 100);
     QAbstractItemView *view = box.view();

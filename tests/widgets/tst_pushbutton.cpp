@@ -60,6 +60,7 @@ private slots:
     void init();
     void stateImages_data();
     void stateImages();
+    void stateImagesReplaced();
     void hoverFollowsTheMouse();
     void disabledButtons_data();
     void disabledButtons();
@@ -148,6 +149,26 @@ void tst_PushButton::stateImages()
     QCOMPARE(shot.size(), kImageSize);
     QCOMPARE(shot.pixelColor(2, 2), image);
     QCOMPARE(shot.pixelColor(37, 17), image);
+}
+
+void tst_PushButton::stateImagesReplaced()
+{
+    // State images are read when first drawn: new images replace both those
+    // already drawn and those never drawn.
+    myPushButton b;
+    auto setSelectedImage = [this, &b](const char *name) {
+        b.setImages(path("B_Normal"), path("B_Focus"), path(name), QString(), QString(), QString());
+    };
+    setSelectedImage("B_Sel");
+    b.setSelected(true, false);
+    QCOMPARE(b.grab().toImage().pixelColor(2, 2), kSel);
+    setSelectedImage("B_SelFocus");
+    QCOMPARE(b.grab().toImage().pixelColor(2, 2), kSelHover);
+    setSelectedImage("B_Dis");
+    setSelectedImage("B_DisSel");
+    QCOMPARE(b.grab().toImage().pixelColor(2, 2), kDisabledSel);
+    b.setSelected(false, false);
+    QCOMPARE(b.grab().toImage().pixelColor(2, 2), kNormal);
 }
 
 void tst_PushButton::hoverFollowsTheMouse()
