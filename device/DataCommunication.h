@@ -8,7 +8,8 @@
 // the change detector (nothing to send) or the frame at the head of the send
 // queue, written and read until its reply is accepted. A detector run that
 // finds nothing queues the status poll, which goes out in the same cycle;
-// that cycle then pauses for two.
+// that cycle then pauses for two. While g_UpgradeRunning it runs upgrade
+// cycles instead: the firmware transfer (DataCommunication_Upgrade.cpp).
 //
 // Every signal is emitted in the GUI thread. The link thread hands its
 // announcements to the GUI thread's event queue, and they are dropped there

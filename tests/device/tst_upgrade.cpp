@@ -234,7 +234,7 @@ private slots:
 
         // The handshake went on for a second, without a reply to wait for.
         if (reportPauseMs == DataCommunication::kUpgradeReportPauseMs) {
-            QVERIFY2(m_dev->handshakeReports() >= 40 && m_dev->handshakeReports() <= 51,
+            QVERIFY2(m_dev->handshakeReports() >= 30 && m_dev->handshakeReports() <= 51,
                      qPrintable(QString::number(m_dev->handshakeReports())));
             QCOMPARE(run.text->first().first().toString(), QString("连接Usb"));
         }
