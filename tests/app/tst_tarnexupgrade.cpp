@@ -57,8 +57,9 @@ private slots:
         g_UpgradeDevicePaths = QStringList{dev->path()};
         g_UpgradeDeviceIndex = 0;
 
-        m_w->showUpgradeProcess();
-        QVERIFY(waitUntil([] { return g_UpgradeRunning.load(); }, 3000));
+        // Called as the options menu calls it; it may run the progress
+        // window modally until the upgrade has ended.
+        QTimer::singleShot(0, m_w, [this] { m_w->showUpgradeProcess(); });
         QVERIFY(m_catcher.waitFor(1, 15000));
         QCOMPARE(m_catcher.texts(), QStringList{QStringLiteral("固件更新完成！")});
         QCOMPARE(dev->upgradeCommands(), commands);
