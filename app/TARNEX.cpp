@@ -259,7 +259,7 @@ void TARNEX::retranslateMainWindow()
     initCHTypeNames();
     ui->QBtn_LinkUSB->setTexts(tr("未连接"), tr("已连接"));
     ui->QB_File_Menu->retranslateMenu();
-    // The options menu re-translates itself here once it is on the page.
+    ui->QB_Option_Menu->retranslateMenu();
     ui->QBtn_RL_Link->setTexts(tr("不联调"), tr("联调"));
     ui->QBtn_Encry->setTexts(tr("加密"), tr("解密"));
     ui->QBtn_EQ_Bypass->setTexts(tr("恢复EQ"), tr("直通EQ"));

@@ -9,6 +9,7 @@
 #include "ProductStrings.h"
 #include "LoadDisplayDlg.h"
 #include "QMsgBox.h"
+#include "UpgradeProcessDlg.h"
 
 #include <QMutexLocker>
 #include <QPropertyAnimation>
@@ -275,9 +276,12 @@ void TARNEX::SLOT_Show_CurEffName()
 void TARNEX::showUpgradeProcess()
 {
     QTimer::singleShot(1000, this, &TARNEX::OpenUpdateHex_Usb_Connect);
-    // The upgrade progress window runs here, modally, once it is built: it
-    // is kept in m_UpgradeDlg while open and its closeUSB(bool) goes to
-    // SLOT_USB_UnLink(bool).
+    auto *dlg = new UpgradeProcessDlg(nullptr);
+    m_UpgradeDlg = dlg;
+    connect(dlg, &UpgradeProcessDlg::closeUSB, this, &TARNEX::SLOT_USB_UnLink);
+    dlg->exec();
+    dlg->deleteLater();
+    m_UpgradeDlg = nullptr;
 }
 
 void TARNEX::OpenUpdateHex_Usb_Connect()
@@ -332,15 +336,12 @@ void TARNEX::SLOT_Close_UpdateHex_Func()
 
 void TARNEX::SLOT_SetHexPersent(int mPos)
 {
-    // Shown by the upgrade progress window while it is open.
-    Q_UNUSED(mPos);
-    if (!m_UpgradeDlg)
-        return;
+    if (auto *dlg = qobject_cast<UpgradeProcessDlg *>(m_UpgradeDlg.data()))
+        dlg->setPercent(mPos);
 }
 
 void TARNEX::SLOT_SetHexProcess(QString str)
 {
-    Q_UNUSED(str);
-    if (!m_UpgradeDlg)
-        return;
+    if (auto *dlg = qobject_cast<UpgradeProcessDlg *>(m_UpgradeDlg.data()))
+        dlg->setProgressText(str);
 }

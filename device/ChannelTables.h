@@ -67,7 +67,7 @@ extern LinkPair g_LRPairs[kLRPairCount];   // guarded by g_ModelMutex
 extern int g_LinkGroup[kOutputCount];       // equal ids share EQ edits; initially own index
 extern int g_LRLinkGroup[kOutputCount];     // 0 none; equal non-zero ids share polarity, mute, gain, crossover
 extern int g_LRLinkMode;                    // 0 none, 1 chosen groups, 2 all pairs
-extern int g_DelayLinkGroup[kOutputCount];  // 0 none, 1..4 = A..D
+extern int g_DelayLinkGroup[kOutputCount];  // 0 none, 1..4 = A..D, 5..6 further groups
 extern int g_GainLinkGroup[kOutputCount];   // 0 none, 1 A, 2 B
 extern bool g_Solo[kOutputCount];
 extern int g_MusicLinkGroup;                // link group of the music record

@@ -74,8 +74,12 @@ Result setCrossoverFamily(int output, Side side, int family);
 // ---- output main item -------------------------------------------------------------
 // Output gain 0..600; un-mutes the output and every reached one.
 Result setOutputGain(int output, int gain);
+// Output gain 0..600 of an output shown for another one (route): the
+// difference goes to every output other than output that shares route's
+// non-zero left/right link group; route -1 reaches none. Mute stays as it is.
+Result setOutputGainByRoute(int output, int gain, int route);
 // Mute state; reached outputs get the same state.
-Result setMuted(int output, bool muted);
+Result setMuted(int output, bool muted, Link link = Link::LeftRight);
 // Inverts the polarity of the output and of every reached one.
 Result togglePolarity(int output, Link link = Link::LeftRight);
 // Solo on or off (g_Solo), muting and un-muting the others; linked lists the
@@ -87,9 +91,11 @@ Result setBassPhase(int output, int raw);
 Result setDelay(int output, int samples, Link link = Link::Delay);
 // Delays of outputs 0..3 at once, as the listening position gives them.
 Result setFrontRearDelays(const int delays[4]);
-// Delay link group of an output: 0 none, 1..4 groups A..D (g_DelayLinkGroup).
+// Delay link group of an output: 0 none, 1..4 groups A..D of the delay rows,
+// 5 and 6 the further groups of the delay link menu (g_DelayLinkGroup).
 // Joining a group changes no delay. value: the group now held.
 constexpr int kDelayGroupCount = 4;
+constexpr int kDelayLinkGroupMax = 6;
 Result setDelayLinkGroup(int output, int group);
 // Every delay link group cleared.
 Result clearDelayLinkGroups();

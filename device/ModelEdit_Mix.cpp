@@ -19,7 +19,7 @@ Result setMixLevel(int output, int input, int level)
 
 Result setDelayLinkGroup(int output, int group)
 {
-    const bool valid = validOutput(output) && group >= 0 && group <= kDelayGroupCount;
+    const bool valid = validOutput(output) && group >= 0 && group <= kDelayLinkGroupMax;
     return runEdit(valid, [&](Result &r) {
         g_DelayLinkGroup[output] = group;
         r.value = group;

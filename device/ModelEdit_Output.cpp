@@ -27,12 +27,35 @@ Result setOutputGain(int output, int gain)
     });
 }
 
-Result setMuted(int output, bool muted)
+Result setOutputGainByRoute(int output, int gain, int route)
+{
+    const bool valid = validOutput(output) && (route == -1 || validOutput(route));
+    return runEdit(valid, [&](Result &r) {
+        gain = std::clamp(gain, kOutputGainMin, kOutputGainMax);
+        r.value = gain;
+        OutputMainItem &own = g_CurData.out[output].main;
+        const int diff = gain - int(own.gain());
+        if (diff == 0)
+            return;
+        own.setGain(uint16_t(gain));
+        if (route < 0 || g_LRLinkGroup[route] == 0)
+            return;
+        for (int j = 0; j < kOutputCount; ++j) {
+            if (j == output || g_LRLinkGroup[j] != g_LRLinkGroup[route])
+                continue;
+            OutputMainItem &m = g_CurData.out[j].main;
+            m.setGain(uint16_t(std::clamp(int(m.gain()) + diff, kOutputGainMin, kOutputGainMax)));
+            r.linked.append(j);
+        }
+    });
+}
+
+Result setMuted(int output, bool muted, Link link)
 {
     return runEdit(validOutput(output), [&](Result &r) {
         const uint8_t soundOn = muted ? 0 : 1;
         r.value = muted;
-        r.linked = linkedOutputs(output, Link::LeftRight);
+        r.linked = linkedOutputs(output, link);
         g_CurData.out[output].main.soundOn = soundOn;
         for (int j : r.linked)
             g_CurData.out[j].main.soundOn = soundOn;

@@ -633,6 +633,10 @@ Do you want to continue?</translation>
         <source>更新固件错误!</source>
         <translation>Update firmware error!</translation>
     </message>
+    <message>
+        <source>未选择设备！</source>
+        <translation>No device selected!</translation>
+    </message>
 </context>
 <context>
     <name>UpgradeProcessDlg</name>

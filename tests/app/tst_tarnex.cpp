@@ -86,7 +86,7 @@ void TestTarnex::formGeometry_data()
     QTest::newRow("link") << "QBtn_LinkUSB" << "myPushButton" << QRect(1170, 40, 32, 23) << false;
     QTest::newRow("logo") << "QLOGO" << "QLabel" << QRect(12, 5, 111, 26) << true;
     QTest::newRow("file menu") << "QB_File_Menu" << "PresetFileBtn" << QRect(130, 7, 52, 23) << true;
-    QTest::newRow("options menu") << "QB_Option_Menu" << "QPushButton" << QRect(193, 7, 52, 23) << true;
+    QTest::newRow("options menu") << "QB_Option_Menu" << "OptionsMenuBtn" << QRect(193, 7, 52, 23) << true;
     QTest::newRow("effect name") << "QLabel_CurEffName" << "QLabel" << QRect(345, 0, 200, 33) << true;
     QTest::newRow("minimise") << "btnMenu_Min" << "QPushButton" << QRect(1210, 0, 32, 24) << true;
     QTest::newRow("maximise") << "btnMenu_Max" << "myPushButton" << QRect(1150, 5, 20, 20) << true;
@@ -153,12 +153,12 @@ void TestTarnex::constructionState()
     QVERIFY(!g_Linked);
     QVERIFY(!w.dataThread());
 
-    // The menu buttons are push buttons that take the keyboard focus (the
-    // file menu's is the preset-file button).
+    // The menu buttons are push buttons that take the keyboard focus: the
+    // preset-file button and the options-menu button.
     for (const char *n : {"QB_File_Menu", "QB_Option_Menu"}) {
         auto *b = w.findChild<QPushButton *>(n);
         QCOMPARE(QString::fromLatin1(b->metaObject()->className()),
-                 QString::fromLatin1(n == QByteArray("QB_File_Menu") ? "PresetFileBtn" : "QPushButton"));
+                 QString::fromLatin1(n == QByteArray("QB_File_Menu") ? "PresetFileBtn" : "OptionsMenuBtn"));
         QCOMPARE(b->focusPolicy(), Qt::StrongFocus);
     }
     // The lock overlay is a hidden child; the loading dialog has no parent.

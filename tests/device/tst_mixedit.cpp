@@ -100,9 +100,14 @@ void TestMixEdit::delayGroupsJoinLeaveAndClear()
     QCOMPARE(r.linked, QVector<int>({1}));
     QVERIFY(!r.changed);                        // joining moves no delay
     QCOMPARE(int(g_CurData.out[3].main.delay()), 240);
-    QVERIFY(setDelayLinkGroup(3, 5).refused);
+    QVERIFY(setDelayLinkGroup(3, 7).refused);
     QVERIFY(setDelayLinkGroup(3, -1).refused);
     QCOMPARE(g_DelayLinkGroup[3], 2);
+    // The link menu's groups 5 and 6 link like the others.
+    setDelayLinkGroup(3, 6);
+    QCOMPARE(setDelayLinkGroup(4, 6).linked, QVector<int>({3}));
+    setDelayLinkGroup(4, 0);
+    setDelayLinkGroup(3, 2);
 
     // Linked delays move together until one reaches a limit.
     setDelay(1, 110);

@@ -50,6 +50,7 @@ private slots:
     void crossoverFamilyFollowsLink();
 
     void outputGainUnmutesAndClamps();
+    void outputGainByRouteFollowsTheRoutesGroup();
     void polarityAndMuteFollowLeftRight();
     void soloSequence();
     void bassPhaseOnAndOff();
@@ -98,6 +99,7 @@ void TestModelEdit::lockedRefusesEveryEdit_data()
     QTest::newRow("crossover slope") << Edit([] { return setCrossoverSlope(0, Side::HighPass, 4); });
     QTest::newRow("crossover family") << Edit([] { return setCrossoverFamily(0, Side::HighPass, 2); });
     QTest::newRow("gain") << Edit([] { return setOutputGain(0, 300); });
+    QTest::newRow("gain by route") << Edit([] { return setOutputGainByRoute(0, 300, 0); });
     QTest::newRow("mute") << Edit([] { return setMuted(0, true); });
     QTest::newRow("polarity") << Edit([] { return togglePolarity(0); });
     QTest::newRow("solo") << Edit([] { return toggleSolo(0); });
@@ -138,6 +140,7 @@ void TestModelEdit::invalidArgumentsAreRefused_data()
     QTest::newRow("band -1") << Edit([] { return toggleBandBypass(0, -1); });
     QTest::newRow("slope 5") << Edit([] { return setCrossoverSlope(0, Side::LowPass, 5); });
     QTest::newRow("family 3") << Edit([] { return setCrossoverFamily(0, Side::LowPass, 3); });
+    QTest::newRow("route 6") << Edit([] { return setOutputGainByRoute(0, 300, 6); });
 }
 
 void TestModelEdit::invalidArgumentsAreRefused()
@@ -391,6 +394,34 @@ void TestModelEdit::outputGainUnmutesAndClamps()
     QVERIFY(!r.changed);
 }
 
+void TestModelEdit::outputGainByRouteFollowsTheRoutesGroup()
+{
+    // Output 0 is edited while output 3 is the route: the route's group
+    // (3 and 4) follows, output 0's own group (0 and 1) does not.
+    g_LRLinkGroup[0] = g_LRLinkGroup[1] = 1;
+    g_LRLinkGroup[3] = g_LRLinkGroup[4] = 2;
+    for (int o = 0; o < kOutputCount; ++o) {
+        mainOf(o).setGain(500);
+        mainOf(o).soundOn = 0;
+    }
+    mainOf(4).setGain(580);
+    Result r = setOutputGainByRoute(0, 550, 3);
+    QCOMPARE(r.linked, QVector<int>({3, 4}));
+    QCOMPARE(int(mainOf(0).gain()), 550);
+    QCOMPARE(int(mainOf(1).gain()), 500);
+    QCOMPARE(int(mainOf(3).gain()), 550);
+    QCOMPARE(int(mainOf(4).gain()), 600);       // limited
+    for (int o = 0; o < kOutputCount; ++o)
+        QCOMPARE(int(mainOf(o).soundOn), 0);    // no mute changes
+    // A route without a group, or none at all, reaches no other output.
+    r = setOutputGainByRoute(0, 520, 2);
+    QVERIFY(r.changed && r.linked.isEmpty());
+    r = setOutputGainByRoute(0, 510, -1);
+    QVERIFY(r.changed && r.linked.isEmpty());
+    QCOMPARE(int(mainOf(3).gain()), 550);
+    QVERIFY(!setOutputGainByRoute(0, 510, 3).changed);
+}
+
 void TestModelEdit::polarityAndMuteFollowLeftRight()
 {
     g_LRLinkGroup[2] = g_LRLinkGroup[3] = 4;
@@ -411,6 +442,11 @@ void TestModelEdit::polarityAndMuteFollowLeftRight()
     QCOMPARE(int(mainOf(2).soundOn), 1);
     QCOMPARE(int(mainOf(3).soundOn), 1);
     setMuted(2, true);
+    QCOMPARE(int(mainOf(3).soundOn), 0);
+    // Without a link only the output itself changes.
+    const Result alone = setMuted(2, false, Link::None);
+    QVERIFY(alone.linked.isEmpty());
+    QCOMPARE(int(mainOf(2).soundOn), 1);
     QCOMPARE(int(mainOf(3).soundOn), 0);
 }
 

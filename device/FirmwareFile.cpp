@@ -1,0 +1,151 @@
+#include "FirmwareFile.h"
+
+#include "FirmwareImage.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+namespace {
+
+constexpr int kTagLength = 4;
+constexpr int kPacketBytes = 48;
+constexpr int kDspPacketBase = 0x3FFFF;
+constexpr int kTrailerWithPan = 9;
+constexpr int kTrailerWithoutPan = 6;
+
+// Bytes first..end-1 of the file, empty when the range holds none.
+QByteArray range(const QByteArray &bytes, int first, int end)
+{
+    if (first < 0 || end <= first || first >= bytes.size())
+        return QByteArray();
+    return bytes.mid(first, qMin(end, bytes.size()) - first);
+}
+
+void takeMcu(const QByteArray &part)
+{
+    g_McuImage = part;
+    g_McuChecksum = firmwareChecksum(part);
+    g_HasMcu = true;
+}
+
+void takePan(const QByteArray &part)
+{
+    g_PanImage = part;
+    g_PanChecksum = firmwareChecksum(part);
+    g_HasPan = true;
+}
+
+FirmwareFileResult refuse(FirmwareFileResult result)
+{
+    resetFirmwareImage();
+    return result;
+}
+
+} // namespace
+
+FirmwareTagSet firmwareTagSet(const QByteArray &bytes)
+{
+    return !bytes.isEmpty() && bytes.at(0) == 'W' ? kTagSetW : kTagSetD;
+}
+
+FirmwareTags firmwareTags(FirmwareTagSet set)
+{
+    if (set == kTagSetW)
+        return {QByteArrayLiteral("WDSP"), QByteArrayLiteral("WMCU"), QByteArrayLiteral("WPAN")};
+    return {QByteArrayLiteral("DDSP"), QByteArrayLiteral("DMCU"), QByteArrayLiteral("DPAN")};
+}
+
+int firmwarePanOffset(const QByteArray &bytes)
+{
+    return bytes.indexOf(firmwareTags(firmwareTagSet(bytes)).pan);
+}
+
+bool firmwareHasDspTag(const QByteArray &bytes)
+{
+    return bytes.contains(firmwareTags(firmwareTagSet(bytes)).dsp);
+}
+
+bool firmwareHasMcuTag(const QByteArray &bytes)
+{
+    return bytes.contains(firmwareTags(firmwareTagSet(bytes)).mcu);
+}
+
+uint8_t firmwareChecksum(const QByteArray &part)
+{
+    uint8_t sum = kFirmwareChecksumStart;
+    for (int i = kTagLength; i < part.size(); ++i)
+        sum ^= uint8_t(part.at(i));
+    return sum;
+}
+
+FirmwareFileResult parseFirmwareBytes(const QByteArray &bytes)
+{
+    resetFirmwareImage();
+    if (bytes.size() < kFirmwareMinSize)
+        return FirmwareFileResult::FileError;
+    g_HandshakeRequest = true;
+
+    const int size = bytes.size();
+    const int pan = firmwarePanOffset(bytes);
+    const int mcuEnd = pan >= 0 ? pan : size;
+    // A tag at the very end leaves no PAN part.
+    const QByteArray panPart = pan >= 0 ? range(bytes, pan + kTagLength, size) : QByteArray();
+    const bool mcuTag = firmwareHasMcuTag(bytes);
+    int total = 0;
+
+    if (size < kFirmwareLargeSize) {
+        const QByteArray mcuPart = mcuTag ? range(bytes, kTagLength, mcuEnd) : QByteArray();
+        if (!mcuPart.isEmpty())
+            takeMcu(mcuPart);
+        if (!panPart.isEmpty()) {
+            takePan(panPart);
+            // The PAN sequence already sent the restart.
+            if (g_HasMcu)
+                g_McuStep = 1;
+        }
+        total = size / kPacketBytes;
+    } else {
+        const bool dspTag = firmwareHasDspTag(bytes);
+        if (dspTag && pan >= 0 && pan < kFirmwareMcuStartLarge)
+            return refuse(FirmwareFileResult::ContentError);
+        if (dspTag) {
+            g_DspImage = bytes.mid(kFirmwareDspStart, kFirmwareDspLength);
+            g_HasDsp = true;
+            // The DSP sequence already sent the restart.
+            g_McuStep = 1;
+        }
+        const QByteArray mcuPart =
+            mcuTag ? range(bytes, kFirmwareMcuStartLarge, mcuEnd) : QByteArray();
+        if (!mcuPart.isEmpty())
+            takeMcu(mcuPart);
+        if (!panPart.isEmpty()) {
+            takePan(panPart);
+            g_DspStep = 0;
+        }
+        total = g_HasDsp ? (size - 5 - kDspPacketBase) / kPacketBytes + kFirmwareDspBlocks
+                         : (size - 5) / kPacketBytes;
+    }
+    if (!g_HasDsp && !g_HasMcu && !g_HasPan)
+        return refuse(FirmwareFileResult::ContentError);
+
+    g_UpgradePacketTotal = total + (g_HasPan ? kTrailerWithPan : kTrailerWithoutPan);
+    return FirmwareFileResult::Ok;
+}
+
+FirmwareFileResult readFirmwareFile(const QString &path)
+{
+    const QFileInfo info(path);
+    if (path.isEmpty() || !info.exists())
+        return FirmwareFileResult::Missing;
+    if (!info.isFile() || info.size() > kFirmwareMaxSize)
+        return refuse(FirmwareFileResult::FileError);
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return refuse(FirmwareFileResult::FileError);
+    // Read one byte beyond the limit: a file that grew since it was looked
+    // at is still refused.
+    const QByteArray bytes = file.read(qint64(kFirmwareMaxSize) + 1);
+    if (bytes.size() > kFirmwareMaxSize || file.error() != QFileDevice::NoError)
+        return refuse(FirmwareFileResult::FileError);
+    return parseFirmwareBytes(bytes);
+}
