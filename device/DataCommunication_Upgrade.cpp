@@ -282,7 +282,9 @@ bool DataCommunication::upgradeWrite(int *command, quint64 *generation)
         return false;
     }
     pause(m_upgradeReportPauseMs);
-    return !stopping() && g_UsbOpen.load();
+    // A restart may take the device away at once (the main window then
+    // marks it closed): the read step finds it gone and reopens it.
+    return !stopping() && (g_UsbOpen.load() || *command == kUpStart);
 }
 
 void DataCommunication::writeHandshake(quint64 generation)

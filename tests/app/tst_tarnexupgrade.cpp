@@ -38,16 +38,21 @@ private slots:
     void smallUpgradeCompletes_data()
     {
         QTest::addColumn<int>("mcuStep");
+        QTest::addColumn<bool>("restartFirst");     // the device restarts before it answers 54
         QTest::addColumn<QList<int>>("commands");
-        QTest::newRow("without a restart") << 1 << QList<int>({55, 56, 56, 57});
-        QTest::newRow("with a restart") << 0 << QList<int>({54, 55, 56, 56, 57});
+        QTest::newRow("without a restart") << 1 << false << QList<int>({55, 56, 56, 57});
+        QTest::newRow("with a restart") << 0 << false << QList<int>({54, 55, 56, 56, 57});
+        QTest::newRow("restart before the answer") << 0 << true << QList<int>({54, 55, 56, 56, 57});
     }
 
     void smallUpgradeCompletes()
     {
         QFETCH(int, mcuStep);
+        QFETCH(bool, restartFirst);
         QFETCH(QList<int>, commands);
         SimDevice *dev = HidSimulator::install()->device(0);
+        if (restartFirst)
+            dev->addFault(SimFaultRule(SimFault::NoReply).onClass(9).onChannel(kUpStart));
         resetFirmwareImage();
         g_McuImage = QByteArray(4 + 60, char(0x5A));
         g_HasMcu = true;
@@ -60,6 +65,12 @@ private slots:
         // Called as the options menu calls it; it may run the progress
         // window modally until the upgrade has ended.
         QTimer::singleShot(0, m_w, [this] { m_w->showUpgradeProcess(); });
+        // An upgrade that hangs leaves the progress window open: closed
+        // here, the test then fails instead of waiting for ever.
+        QTimer::singleShot(15000, m_w, [] {
+            if (QWidget *w = QApplication::activeModalWidget())
+                w->close();
+        });
         QVERIFY(m_catcher.waitFor(1, 15000));
         QCOMPARE(m_catcher.texts(), QStringList{QStringLiteral("固件更新完成！")});
         QCOMPARE(dev->upgradeCommands(), commands);
