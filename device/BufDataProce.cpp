@@ -1,6 +1,8 @@
 // Frame builder of BufDataProce: payload sources of every host write.
 #include "BufDataProce.h"
 #include "DeviceData.h"
+#include "DataCommunication.h"
+#include "UpgradePayload.h"
 #include <QMutexLocker>
 
 namespace {
@@ -85,11 +87,13 @@ QByteArray BufDataProce::buildFrame(bool partial, int partialLength)
 
 QByteArray BufDataProce::buildFrame(const FrameHeader &header, bool partial, int partialLength)
 {
-    // partial / partialLength shape the last block of a firmware image only.
-    Q_UNUSED(partial);
-    Q_UNUSED(partialLength);
     QByteArray payload;
-    if (header.type == kFrameWrite) {
+    if (g_UpgradeRunning.load() && header.type == kFrameWrite && header.devClass == kClassSys
+        && isUpgradeCommand(header.channel)) {
+        // A bootloader command: its payload comes from the firmware image;
+        // partial / partialLength shape the last block of a part.
+        payload = takeUpgradePayload(header.channel, partial, partialLength);
+    } else if (header.type == kFrameWrite) {
         QMutexLocker lock(&g_ModelMutex);
         payload = writePayload(header);
     }

@@ -19,8 +19,10 @@ class BufDataProce : public QObject
 public:
     explicit BufDataProce(QObject *parent = nullptr);
 
-    // The frame of g_TxHeader (read under the model lock). partial and
-    // partialLength concern the last block of a firmware image only.
+    // The frame of g_TxHeader (read under the model lock). While
+    // g_UpgradeRunning, a class-9 write of a bootloader command takes its
+    // payload from the firmware image (UpgradePayload.h); partial and
+    // partialLength shape the last block of a part there and nowhere else.
     QByteArray buildFrame(bool partial = false, int partialLength = 0);
     // The same for an explicit header.
     QByteArray buildFrame(const FrameHeader &header, bool partial = false, int partialLength = 0);

@@ -28,6 +28,15 @@ quint64 s_queueGeneration = 1;
 
 constexpr int kIdleWaitMs = 20;     // not linked, device closed, or link lost
 
+// Every entry goes into all three lists at once, so that one index stays
+// one entry: a normal frame carries command 0, an upgrade frame progress 0.
+void appendEntryLocked(const QByteArray &frame, int progress, int command)
+{
+    g_SendQueue.append(frame);
+    g_SendProgress.append(progress);
+    g_SendCommand.append(command);
+}
+
 void clearQueueLocked()
 {
     g_SendQueue.clear();
@@ -169,20 +178,32 @@ bool DataCommunication::appendEntries(const QList<QByteArray> &frames, const QLi
     QMutexLocker q(&g_SendQueueMutex);
     if (m_stop.load())
         return false;
-    for (int i = 0; i < frames.size(); ++i) {
-        g_SendQueue.append(frames.at(i));
-        g_SendProgress.append(i < progress.size() ? progress.at(i) : 0);
-    }
+    for (int i = 0; i < frames.size(); ++i)
+        appendEntryLocked(frames.at(i), progress.value(i, 0), 0);
     return true;
 }
 
-bool DataCommunication::headEntry(QByteArray *frame, int *progress, quint64 *generation) const
+bool DataCommunication::appendUpgradeEntries(const QList<QByteArray> &frames,
+                                             const QList<int> &commands)
+{
+    QMutexLocker q(&g_SendQueueMutex);
+    if (m_stop.load())
+        return false;
+    for (int i = 0; i < frames.size(); ++i)
+        appendEntryLocked(frames.at(i), 0, commands.value(i, 0));
+    return true;
+}
+
+bool DataCommunication::headEntry(QByteArray *frame, int *progress, quint64 *generation,
+                                  int *command) const
 {
     QMutexLocker q(&g_SendQueueMutex);
     if (m_stop.load() || g_SendQueue.isEmpty())
         return false;
     *frame = g_SendQueue.first();
     *progress = g_SendProgress.isEmpty() ? 0 : g_SendProgress.first();
+    if (command)
+        *command = g_SendCommand.isEmpty() ? 0 : g_SendCommand.first();
     *generation = s_queueGeneration;
     return true;
 }
@@ -198,10 +219,8 @@ bool DataCommunication::removeHeadAfter(quint64 generation, const QList<QByteArr
     QMutexLocker q(&g_SendQueueMutex);
     if (m_stop.load() || generation != s_queueGeneration || g_SendQueue.isEmpty())
         return false;
-    for (int i = 0; i < frames.size(); ++i) {
-        g_SendQueue.append(frames.at(i));
-        g_SendProgress.append(i < progress.size() ? progress.at(i) : 0);
-    }
+    for (int i = 0; i < frames.size(); ++i)
+        appendEntryLocked(frames.at(i), progress.value(i, 0), 0);
     g_SendQueue.removeFirst();
     if (!g_SendProgress.isEmpty())
         g_SendProgress.removeFirst();
@@ -218,8 +237,7 @@ void DataCommunication::requestVersion()
     if (m_stop.load())
         return;
     clearQueueLocked();
-    g_SendQueue.append(frame);
-    g_SendProgress.append(0);
+    appendEntryLocked(frame, 0, 0);
 }
 
 // ---- the link thread -----------------------------------------------------------
@@ -228,8 +246,12 @@ void DataCommunication::run()
 {
     useExactTimers();       // every cycle of a transfer ends with a pause
     while (!stopping()) {
-        if (g_Linked.load() && !m_lost.load())
-            linkCycle();
+        if (g_Linked.load() && !m_lost.load()) {
+            if (g_UpgradeRunning.load())
+                upgradeCycle();
+            else
+                linkCycle();
+        }
         else
             pause(kIdleWaitMs);
     }

@@ -8,7 +8,8 @@
 // the change detector (nothing to send) or the frame at the head of the send
 // queue, written and read until its reply is accepted. A detector run that
 // finds nothing queues the status poll, which goes out in the same cycle;
-// that cycle then pauses for two.
+// that cycle then pauses for two. While g_UpgradeRunning it runs upgrade
+// cycles instead: the firmware transfer (DataCommunication_Upgrade.cpp).
 //
 // Every signal is emitted in the GUI thread. The link thread hands its
 // announcements to the GUI thread's event queue, and they are dropped there
@@ -114,6 +115,25 @@ public:
     static constexpr int kCyclePauseMs = 5;
     static constexpr int kReplyBudgetMs = 5000;
 
+    // ---- firmware upgrade (DataCommunication_Upgrade.cpp) -------------------
+    // Append the next frames of a sequence (handshake, PAN, DSP, MCU) from
+    // the image state of FirmwareImage.h, each entry with its command. Link
+    // thread, or any thread before the link starts.
+    void queueHandshake();
+    void queuePanUpgrade();
+    void queueDspUpgrade();
+    void queueMcuUpgrade();
+    // The pause after a bootloader restart (54) before the device is
+    // reopened, and the pause after each written upgrade report. Set before
+    // start(); tests shorten them.
+    static constexpr int kRestartPauseMs = 6000;
+    static constexpr int kHandshakeMs = 1000;
+    static constexpr int kUpgradeReportPauseMs = 20;   // as kWriteWaitMs
+    void setRestartPauseMs(int ms) { m_restartPauseMs = qMax(0, ms); }
+    void setUpgradeReportPauseMs(int ms) { m_upgradeReportPauseMs = qMax(0, ms); }
+    // Reply budget of a command in seconds (waits of one second each).
+    static int upgradeReplyBudget(int command, int previous);
+
 signals:
     void USB_Closed();
     void showProcessBar();
@@ -153,6 +173,21 @@ protected:
 
 private:
     void linkCycle();
+    // One upgrade cycle: the write step, then (if a frame went out) the read
+    // step. An upgrade ends at its first failure with one USB_Closed.
+    void upgradeCycle();
+    bool upgradeWrite(int *command, quint64 *generation);
+    void upgradeRead(int command, quint64 generation);
+    void writeHandshake(quint64 generation);
+    void fillUpgradeQueue();
+    // After a restart: pause, have the device reopened, take its new handle.
+    void reopenAfterRestart();
+    enum class UpgradeReply { Accepted, NotYet, Refused };
+    UpgradeReply handleUpgradeFrame();
+    // One upgrade frame of g_TxHeader, built from the part buffers.
+    void addUpgrade(QList<QByteArray> &frames, QList<int> &commands, int command, int length,
+                    bool partial = false, int partialLength = 0);
+    bool appendUpgradeEntries(const QList<QByteArray> &frames, const QList<int> &commands);
     // With nothing to send: one detector run; true when it found nothing
     // and queued the status poll instead (DataCommunication_Idle.cpp).
     bool runDetector();
@@ -168,7 +203,8 @@ private:
     // Queue helpers: every one holds g_SendQueueMutex and refuses to touch
     // the queue once this link has been stopped.
     bool appendEntries(const QList<QByteArray> &frames, const QList<int> &progress);
-    bool headEntry(QByteArray *frame, int *progress, quint64 *generation) const;
+    bool headEntry(QByteArray *frame, int *progress, quint64 *generation,
+                   int *command = nullptr) const;
     bool removeHead(quint64 generation);
     bool removeHeadAfter(quint64 generation, const QList<QByteArray> &frames, const QList<int> &progress);
 
@@ -215,6 +251,12 @@ private:
     QWaitCondition m_wake;
     QElapsedTimer m_cycleStart;
     double m_elapsed = 0.0;         // seconds at the last budget check
+
+    // Firmware upgrade.
+    int m_restartPauseMs = kRestartPauseMs;
+    int m_upgradeReportPauseMs = kUpgradeReportPauseMs;
+    int m_upgradeBudget = 5;        // seconds; a command without one keeps the last
+    bool m_finishQueued = false;    // the final 57 is queued: nothing follows it
 
     // Head of the queue as this cycle read it.
     QByteArray m_headFrame;

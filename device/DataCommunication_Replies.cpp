@@ -182,6 +182,8 @@ bool DataCommunication::checkVersion(const uint8_t *p, int n, quint64 generation
 
 bool DataCommunication::handleFrame()
 {
+    if (g_UpgradeRunning.load())
+        return handleUpgradeFrame() == UpgradeReply::Accepted;
     const FrameHeader h = m_receiver.header();
     {
         QMutexLocker lock(&g_ModelMutex);

@@ -12,6 +12,7 @@
 #include <deque>
 #include <map>
 #include <mutex>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -74,6 +75,7 @@ public:
     struct Event {                      // presence change to announce
         bool pending = false;
         bool arrived = false;
+        QString path;                   // the device's path at the change
     };
 
     // What a new device of this simulator starts with besides the factory
@@ -81,17 +83,38 @@ public:
     struct Start {
         QByteArray lockPassword;
         std::shared_ptr<SimFrameLog> log;
+        SimRestart restart = SimRestart::Returns;
+        bool refuseChecksums = false;
     };
 
     SimDeviceCore(const HidDeviceInfo &i, std::shared_ptr<Notifier> n, const Start &s)
-        : info(i), notifier(std::move(n)), start(s)
+        : info(i), basePath(i.path), notifier(std::move(n)), start(s)
     {
         resetProcessorLocked();
+        restart = start.restart;
+        // Announces the return from a restart when it is due, as a device
+        // plugged in again is announced, without anybody asking.
+        watcher = std::thread([this] { watchReturns(); });
+    }
+
+    ~SimDeviceCore()
+    {
+        {
+            std::lock_guard<std::mutex> lock(m);
+            dying = true;
+        }
+        cv.notify_all();
+        watcher.join();
     }
 
     std::mutex m;
     std::condition_variable cv;
     HidDeviceInfo info;
+    const QString basePath;             // the path before any moved return
+    int moves = 0;
+    SimRestart restart = SimRestart::Returns;
+    bool dying = false;
+    std::thread watcher;
     std::shared_ptr<Notifier> notifier;
     const Start start;
     SimProcessor proc;
@@ -114,6 +137,7 @@ public:
     QList<QByteArray> frames;
     int statusPolls = 0;
     int handshakes = 0;
+    int lastUpgradeCommand = 0;
 
     bool presentLocked(Event *ev)
     {
@@ -123,9 +147,12 @@ public:
             return false;
         if (arrivalDue) {
             arrivalDue = false;
+            if (restart == SimRestart::ReturnsMoved)
+                info.path = basePath + QStringLiteral("-%1").arg(++moves);
             if (ev) {
                 ev->pending = true;
                 ev->arrived = true;
+                ev->path = info.path;
             }
         }
         return true;
@@ -134,7 +161,27 @@ public:
     void announce(const Event &ev)
     {
         if (ev.pending && notifier)
-            notifier->notify(info.path, ev.arrived);
+            notifier->notify(ev.path, ev.arrived);
+    }
+
+    void watchReturns()
+    {
+        std::unique_lock<std::mutex> lock(m);
+        while (!dying) {
+            if (!arrivalDue || !present) {
+                cv.wait(lock);
+                continue;
+            }
+            if (Clock::now() < absentUntil) {
+                cv.wait_until(lock, absentUntil);
+                continue;
+            }
+            Event ev;
+            presentLocked(&ev);
+            lock.unlock();
+            announce(ev);
+            lock.lock();
+        }
     }
 
     void dropConnectionLocked()
@@ -152,20 +199,28 @@ public:
         dropConnectionLocked();
         ev->pending = true;
         ev->arrived = false;
+        ev->path = info.path;
     }
 
     void restartLocked(Event *ev)
     {
-        absentUntil = Clock::now() + Ms(restartMs);
-        arrivalDue = true;
-        dropConnectionLocked();
         ev->pending = true;
         ev->arrived = false;
+        ev->path = info.path;
+        if (restart == SimRestart::NeverReturns) {
+            present = false;            // gone until reattach()
+            dropConnectionLocked();
+            return;
+        }
+        absentUntil = Clock::now() + Ms(restartMs);
+        arrivalDue = true;
+        dropConnectionLocked();         // wakes the watcher too
     }
 
     void resetProcessorLocked()
     {
         proc.reset();
+        proc.bootloader().setRefuseChecksums(start.refuseChecksums);
         if (!start.lockPassword.isEmpty())
             proc.lock(start.lockPassword);
     }
@@ -173,6 +228,9 @@ public:
     void resetLocked()
     {
         resetProcessorLocked();
+        restart = start.restart;
+        info.path = basePath;
+        moves = 0;
         rx.reset();
         input.clear();
         rules.clear();
@@ -189,6 +247,7 @@ public:
         frames.clear();
         statusPolls = 0;
         handshakes = 0;
+        lastUpgradeCommand = 0;
         cv.notify_all();
     }
 
@@ -236,7 +295,11 @@ public:
         else if (frames.size() < kMaxLoggedFrames)
             frames.append(frame);
 
-        bool active[int(SimFault::EchoWrites) + 1] = {};
+        const int previousCommand = lastUpgradeCommand;
+        if (h.type == kFrameWrite && h.devClass == kClassSys && SimBootloader::isCommand(h.channel))
+            lastUpgradeCommand = h.channel;
+
+        bool active[int(SimFault::EchoPrevious) + 1] = {};
         for (SimFaultRule &r : rules) {
             if (!relevant(r, h) || r.count == 0)
                 continue;
@@ -257,10 +320,21 @@ public:
         SimProcessor::Options opt;
         opt.wrongVersion = on(SimFault::WrongVersion);
         opt.echoWrites = on(SimFault::EchoWrites);
-        const QList<QByteArray> replies = proc.handleFrame(h, payload, opt);
+        QList<QByteArray> replies = proc.handleFrame(h, payload, opt);
+        if (on(SimFault::EchoPrevious)) {
+            for (QByteArray &r : replies) {
+                FrameHeader rh;
+                std::memcpy(&rh, r.constData(), sizeof rh);
+                rh.channel = uint8_t(previousCommand);
+                r = assembleFrame(rh, r.mid(kFrameHeaderSize, rh.length()));
+            }
+        }
         const bool restart = proc.restartRequested();
-        if (on(SimFault::NoReply) || replies.isEmpty())
+        if (on(SimFault::NoReply) || replies.isEmpty()) {
+            if (restart)
+                restartLocked(ev);      // restarts before it answers
             return;
+        }
 
         Clock::time_point at = Clock::now() + Ms(replyDelayMs);
         const QByteArray pending = SimProcessor::reply(h, kReplyPending, QByteArray());
@@ -330,6 +404,7 @@ public:
                        && uint8_t(r[2]) == kHandshakeByte1) {
                 // A handshake report; inside a frame the same bytes are frame data.
                 ++m_core->handshakes;
+                m_core->proc.bootloader().handshake();
             } else {
                 const uint8_t *data = reinterpret_cast<const uint8_t *>(r.constData()) + 1;
                 if (m_core->rx.assembleBytes(data, kDataBytes)) {
@@ -422,7 +497,11 @@ public:
         return !m_closed && m_core->openId == m_id;
     }
 
-    QString path() const override { return m_core->info.path; }
+    QString path() const override
+    {
+        std::lock_guard<std::mutex> lock(m_core->m);
+        return m_core->info.path;
+    }
 
 private:
     std::shared_ptr<SimDeviceCore> m_core;
@@ -476,6 +555,7 @@ void SimDevice::reattach()
         m_core->arrivalDue = false;
         ev.pending = true;
         ev.arrived = true;
+        ev.path = m_core->info.path;
     }
     m_core->announce(ev);
 }
@@ -510,6 +590,10 @@ QList<QByteArray> SimDevice::hostFrames() const { SIM_LOCK; return m_core->frame
 int SimDevice::statusPollCount() const { SIM_LOCK; return m_core->statusPolls; }
 QList<int> SimDevice::upgradeCommands() const { SIM_LOCK; return m_core->proc.upgradeCommands(); }
 int SimDevice::handshakeReports() const { SIM_LOCK; return m_core->handshakes; }
+void SimDevice::setRestart(SimRestart r) { SIM_LOCK; m_core->restart = r; }
+void SimDevice::setRefuseChecksums(bool on) { SIM_LOCK; m_core->proc.bootloader().setRefuseChecksums(on); }
+bool SimDevice::inBootloader() const { SIM_LOCK; return m_core->proc.bootloader().active(); }
+QList<uint32_t> SimDevice::dspAddresses() const { SIM_LOCK; return m_core->proc.bootloader().dspAddresses(); }
 
 void SimDevice::clearLog()
 {
@@ -551,12 +635,34 @@ QByteArray lockPasswordFromEnvironment()
     return pw;
 }
 
+// VORNEXA_SIM_BOOTLOADER: words separated by commas, for every new device:
+// "never-back" (no return after a restart), "new-node" (it returns under
+// another path), "refuse-checksum" (51 and 57 are refused).
+void bootloaderFromEnvironment(SimDeviceCore::Start *start)
+{
+    const QList<QByteArray> words = qgetenv("VORNEXA_SIM_BOOTLOADER").split(',');
+    for (const QByteArray &raw : words) {
+        const QByteArray w = raw.trimmed();
+        if (w.isEmpty())
+            continue;
+        if (w == "never-back")
+            start->restart = SimRestart::NeverReturns;
+        else if (w == "new-node")
+            start->restart = SimRestart::ReturnsMoved;
+        else if (w == "refuse-checksum")
+            start->refuseChecksums = true;
+        else
+            qWarning("Simulator: VORNEXA_SIM_BOOTLOADER: unknown switch \"%s\"", w.constData());
+    }
+}
+
 } // namespace
 
 HidSimulator::HidSimulator() : d(new Private)
 {
     d->start.lockPassword = lockPasswordFromEnvironment();
     d->start.log = SimFrameLog::fromEnvironment();
+    bootloaderFromEnvironment(&d->start);
     addDevice();
 }
 
@@ -635,12 +741,15 @@ HidHandlePtr HidSimulator::open(const QString &path, uint16_t vendorId, uint16_t
                                 uint16_t release)
 {
     std::shared_ptr<SimDeviceCore> core;
+    std::vector<std::shared_ptr<SimDeviceCore>> cores;
     {
         QMutexLocker lock(&d->mutex);
-        for (auto &dev : d->devices) {
-            if (dev->core()->info.path == path)     // the path never changes
-                core = dev->core();
-        }
+        for (auto &dev : d->devices)
+            cores.push_back(dev->core());
+    }
+    for (auto &c : cores) {
+        if (SimDevice(c).path() == path)     // a restart may move it
+            core = c;
     }
     if (!core)
         return nullptr;

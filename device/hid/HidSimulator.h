@@ -14,7 +14,10 @@
 //   VORNEXA_SIM_LOCKED=<six letters or digits>  every new device holds its
 //       current data locked with that password (see SimProcessor::lock);
 //   VORNEXA_SIM_LOG=<file>  every frame received and sent is appended to
-//       the file, one line each (see HidSimulatorLog.h).
+//       the file, one line each (see HidSimulatorLog.h);
+//   VORNEXA_SIM_BOOTLOADER=<words, comma separated>  the bootloader faults
+//       of every new device: "never-back", "new-node", "refuse-checksum"
+//       (see setRestart and setRefuseChecksums).
 
 #include "HidBackend.h"
 #include "SimProcessor.h"
@@ -36,6 +39,15 @@ enum class SimFault {
     WrongVersion,           // the version read answers a foreign tag
     Vanish,                 // the device leaves the bus when the frame arrives
     EchoWrites,             // writes are answered with an 'S' echo of the payload
+    EchoPrevious,           // the reply names the upgrade command received
+                            // before this one (a 59 answered as 58)
+};
+
+// What the device does after the bootloader restart (54).
+enum class SimRestart {
+    Returns,                // off the bus for restartMs, then back (announced)
+    NeverReturns,           // off the bus until reattach()
+    ReturnsMoved,           // back under another path (a new node number)
 };
 
 // When a fault applies: to the host frames matching type, class and channel
@@ -77,6 +89,10 @@ public:
     void setPendingCount(int n);         // 'R' frames before the answer (PendingFirst)
     void setPendingIntervalMs(int ms);   // spacing of 'R' frames and split parts
     void setRestartMs(int ms);           // time off the bus after command 54
+    void setRestart(SimRestart restart);
+    // The bootloader refuses every checksum (51, 57) with a reply that
+    // names another command.
+    void setRefuseChecksums(bool on);
     // The device leaves the bus once n more reports have been written to it
     // (in the middle of a frame, if n says so); 0 or less: off.
     void setVanishAfterReports(int n);
@@ -110,6 +126,10 @@ public:
     int statusPollCount() const;
     QList<int> upgradeCommands() const;
     int handshakeReports() const;
+    // The bootloader listens (after the handshake, until it accepted 57).
+    bool inBootloader() const;
+    // Addresses of the DSP blocks it accepted since the last erase.
+    QList<uint32_t> dspAddresses() const;
     void clearLog();
 
     std::shared_ptr<SimDeviceCore> core() const { return m_core; }

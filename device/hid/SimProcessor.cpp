@@ -7,14 +7,7 @@ namespace {
 
 constexpr int kDeviceInfoFirst = kSimSysInfo;
 constexpr int kDeviceInfoLength = kSimSysInfoBytes;
-constexpr uint8_t kRestartCommand = 54;
 constexpr uint8_t kAddress = 1;
-
-// Bootloader commands (52 and 53 are system items, not commands).
-bool isUpgradeCommand(int c)
-{
-    return (c >= 49 && c <= 51) || (c >= 54 && c <= 59);
-}
 
 QByteArray bytesOf(const void *p, int n)
 {
@@ -42,8 +35,8 @@ void SimProcessor::reset()
     }
     simFactorySys(m_sys);
     m_version = QStringLiteral("VEDA-RI1.00");
-    m_restartRequested = false;
     m_upgradeCommands.clear();
+    m_boot.reset();
 }
 
 void SimProcessor::lock(const QByteArray &password)
@@ -253,8 +246,15 @@ bool SimProcessor::storeWrite(const FrameHeader &h, const QByteArray &payload)
 QList<QByteArray> SimProcessor::handleFrame(const FrameHeader &header, const QByteArray &payload,
                                             const Options &options)
 {
-    m_restartRequested = false;
     QList<QByteArray> out;
+    if (header.type == kFrameWrite && header.devClass == kClassSys
+        && SimBootloader::isCommand(header.channel)) {
+        m_upgradeCommands.append(header.channel);
+        return m_boot.handle(header, payload);
+    }
+    m_boot.clearRestart();
+    if (m_boot.active())
+        return out;                                 // the bootloader ignores normal frames
     if (header.type == kFrameRead) {
         bool ok = false;
         const QByteArray data = readPayload(header, options.wrongVersion, &ok);
@@ -264,12 +264,6 @@ QList<QByteArray> SimProcessor::handleFrame(const FrameHeader &header, const QBy
     if (header.type != kFrameWrite)
         return out;                                 // not a host frame: no answer
 
-    if (header.devClass == kClassSys && isUpgradeCommand(header.channel)) {
-        m_upgradeCommands.append(header.channel);
-        m_restartRequested = header.channel == kRestartCommand;
-        out.append(reply(header, kReplyAck, QByteArray()));
-        return out;
-    }
     storeWrite(header, payload);
     out.append(options.echoWrites ? reply(header, kReplyData, payload)
                                   : reply(header, kReplyAck, QByteArray()));

@@ -17,13 +17,16 @@
 //   writes (0xA1) stored, answered 'Q' (or an 'S' echo of the payload when
 //                 echoWrites is set). A value-v name write renames stored
 //                 preset v; an all-zero name deletes it.
-//   bootloader    class-9 writes with a command 49..51, 54..59 in the channel byte
-//                 are answered 'Q' with that command as channel.
+//   bootloader    class-9 writes with a command 49..51, 54..59 in the channel
+//                 byte go to the bootloader (SimBootloader.h), which answers
+//                 them only after the handshake; while it listens, normal
+//                 frames get no answer.
 // The records are the device's own (SimProcessorDefaults.h), not the
 // program's. Not thread-safe by itself: the simulator serialises the calls.
 
 #include "DeviceFrames.h"
 #include "SimProcessorDefaults.h"
+#include "SimBootloader.h"
 
 #include <QByteArray>
 #include <QList>
@@ -54,8 +57,11 @@ public:
     QList<QByteArray> handleFrame(const FrameHeader &header, const QByteArray &payload,
                                   const Options &options);
 
-    // True when the last handled frame was the bootloader restart (54).
-    bool restartRequested() const { return m_restartRequested; }
+    // True when the last handled frame was an accepted bootloader restart (54).
+    bool restartRequested() const { return m_boot.restartRequested(); }
+    // The handshake reports reach the bootloader here.
+    SimBootloader &bootloader() { return m_boot; }
+    const SimBootloader &bootloader() const { return m_boot; }
     // Upgrade commands received, in order (handshake reports not included).
     const QList<int> &upgradeCommands() const { return m_upgradeCommands; }
     void clearUpgradeCommands() { m_upgradeCommands.clear(); }
@@ -88,6 +94,6 @@ private:
     SimSetting m_presets[kSimStoredPresets];
     uint8_t m_sys[kSimSysBytes];
     QString m_version;
-    bool m_restartRequested = false;
+    SimBootloader m_boot;
     QList<int> m_upgradeCommands;
 };

@@ -52,6 +52,23 @@ private:
         return m_sim->open(m_dev->path(), 0x0483, 0x5750, 0x0200);
     }
 
+    QByteArray handshakeReport()
+    {
+        QByteArray hs(65, '\0');
+        for (int i = 0; i < 32; ++i) {
+            hs[1 + 2 * i] = char(0x43);
+            hs[2 + 2 * i] = char(0x11);
+        }
+        return hs;
+    }
+
+    // The command's reply channel, or -1 without a reply.
+    int answer(int command, const QByteArray &payload)
+    {
+        const SimExchange ex = simExchange(m_h, writeFrame(kClassSys, command, 0, 0, payload), 1, 100);
+        return ex.replies.isEmpty() ? -1 : ex.replies.first().header.channel;
+    }
+
 private slots:
     void initTestCase()
     {
@@ -454,34 +471,121 @@ private slots:
     void bootloader()
     {
         m_dev->setRestartMs(150);
+        // Not listening before the handshake; the firmware answers as usual.
+        QCOMPARE(answer(58, QByteArray(16, '\0')), -1);
+        QCOMPARE(simExchange(m_h, readFrame(kClassSys, kSysVersion)).replies.size(), 1);
+
         // The handshake reports are taken without an answer.
-        QByteArray hs(65, '\0');
-        for (int i = 0; i < 32; ++i) {
-            hs[1 + 2 * i] = char(0x43);
-            hs[2 + 2 * i] = char(0x11);
-        }
-        QCOMPARE(m_h->write(hs, 20), HidIo::Ok);
-        QCOMPARE(m_h->write(hs, 20), HidIo::Ok);
+        QCOMPARE(m_h->write(handshakeReport(), 20), HidIo::Ok);
+        QCOMPARE(m_h->write(handshakeReport(), 20), HidIo::Ok);
         QCOMPARE(m_dev->handshakeReports(), 2);
+        QVERIFY(m_dev->inBootloader());
         QByteArray r;
         QCOMPARE(m_h->read(r, 50), HidIo::Timeout);
-
-        // Each command is answered with that command as channel.
+        // Now only upgrade commands are answered, with the command as channel.
+        QVERIFY(simExchange(m_h, readFrame(kClassSys, kSysVersion), 1, 100).replies.isEmpty());
         SimExchange ex = simExchange(m_h, writeFrame(kClassSys, 58, 0, 0, QByteArray(16, '\0')));
         QCOMPARE(ex.replies.value(0).header.channel, uint8_t(58));
         QCOMPARE(ex.replies.value(0).header.type, uint8_t(kReplyAck));
 
-        // 54: the answer comes, then the device restarts and comes back.
-        ex = simExchange(m_h, writeFrame(kClassSys, 54, 0, 0, QByteArray(16, '\0')));
-        QCOMPARE(ex.replies.value(0).header.channel, uint8_t(54));
+        // 54: the answer comes, then the device restarts and announces its
+        // return by itself.
+        QStringList seen;
+        QMutex seenMutex;
+        const int id = m_sim->addListener([&](const QString &path, bool arrived) {
+            QMutexLocker l(&seenMutex);
+            seen << (arrived ? "+" : "-") + path;
+        });
+        QCOMPARE(answer(54, QByteArray(16, '\0')), 54);
         QCOMPARE(m_h->read(r, 20), HidIo::Failed);
-        QVERIFY(m_sim->enumerate().isEmpty());
-        QTRY_COMPARE_WITH_TIMEOUT(m_sim->enumerate().size(), 1, 2000);
+        QTRY_COMPARE_WITH_TIMEOUT(seen.size(), 2, 2000);
+        m_sim->removeListener(id);
+        QCOMPARE(seen, QStringList({"-" + m_dev->path(), "+" + m_dev->path()}));
         m_h = openDevice();
         QVERIFY(m_h);
-        ex = simExchange(m_h, writeFrame(kClassSys, 57, 0, 0, bytes({0x5A})));
-        QCOMPARE(ex.replies.value(0).header.channel, uint8_t(57));
-        QCOMPARE(m_dev->upgradeCommands(), QList<int>({58, 54, 57}));
+        // Still the bootloader; an accepted 57 starts the new firmware.
+        QCOMPARE(answer(57, bytes({0x12})), 57);
+        QVERIFY(!m_dev->inBootloader());
+        QCOMPARE(m_dev->upgradeCommands(), QList<int>({58, 58, 54, 57}));
+    }
+
+    // What the bootloader checks; a refusal names command 0.
+    void bootloaderChecks_data()
+    {
+        QTest::addColumn<QList<int>>("commands");
+        QTest::addColumn<QList<QByteArray>>("payloads");
+        QTest::addColumn<bool>("refuseChecksums");
+        QTest::addColumn<int>("lastReply");
+        const QByteArray block = pattern(48, 3);
+        QByteArray padded = pattern(47, 3) + bytes({0xFF});
+        uint8_t x = 0x12;
+        for (char c : padded)
+            x ^= uint8_t(c);
+        const QByteArray address0 = QByteArray(4, '\0') + pattern(44, 1);
+        const QByteArray address44 = bytes({44, 0, 0, 0}) + pattern(44, 1);
+        QTest::newRow("checksum of the blocks")
+            << QList<int>({55, 56, 57}) << QList<QByteArray>({pattern(4, 1), padded, bytes({x})})
+            << false << 57;
+        QTest::newRow("checksum without one padding byte")
+            << QList<int>({55, 56, 57})
+            << QList<QByteArray>({pattern(4, 1), padded, bytes({uint8_t(x ^ 0xFF)})}) << false << 57;
+        QTest::newRow("wrong checksum")
+            << QList<int>({49, 50, 51}) << QList<QByteArray>({pattern(4, 1), block, bytes({0x12})})
+            << false << 0;
+        QTest::newRow("checksums refused") << QList<int>({57}) << QList<QByteArray>({bytes({0x12})})
+                                           << true << 0;
+        QTest::newRow("dsp blocks in order")
+            << QList<int>({58, 59, 59}) << QList<QByteArray>({QByteArray(16, '\0'), address0, address44})
+            << false << 59;
+        QTest::newRow("dsp block out of order")
+            << QList<int>({58, 59}) << QList<QByteArray>({QByteArray(16, '\0'), address44}) << false << 0;
+        QTest::newRow("dsp block before the erase")
+            << QList<int>({59}) << QList<QByteArray>({address0}) << false << 0;
+    }
+
+    void bootloaderChecks()
+    {
+        QFETCH(QList<int>, commands);
+        QFETCH(QList<QByteArray>, payloads);
+        QFETCH(bool, refuseChecksums);
+        QFETCH(int, lastReply);
+        m_dev->setRefuseChecksums(refuseChecksums);
+        QCOMPARE(m_h->write(handshakeReport(), 20), HidIo::Ok);
+        for (int i = 0; i < commands.size() - 1; ++i)
+            QCOMPARE(answer(commands[i], payloads[i]), commands[i]);
+        QCOMPARE(answer(commands.last(), payloads.last()), lastReply);
+    }
+
+    // After the restart the device may stay away, or come back under
+    // another path.
+    void restartFaults_data()
+    {
+        QTest::addColumn<int>("restart");
+        QTest::newRow("never back") << int(SimRestart::NeverReturns);
+        QTest::newRow("new node") << int(SimRestart::ReturnsMoved);
+    }
+
+    void restartFaults()
+    {
+        m_dev->setRestartMs(50);
+        QFETCH(int, restart);
+        m_dev->setRestart(SimRestart(restart));
+        const QString before = m_dev->path();
+        QCOMPARE(m_h->write(handshakeReport(), 20), HidIo::Ok);
+        QCOMPARE(answer(54, QByteArray(16, '\0')), 54);
+        QTest::qWait(200);
+        const QList<HidDeviceInfo> present = m_sim->enumerate();
+        if (SimRestart(restart) == SimRestart::NeverReturns) {
+            QVERIFY(present.isEmpty());
+            return;
+        }
+        QCOMPARE(present.size(), 1);
+        QVERIFY(present.first().path != before);
+        QCOMPARE(m_dev->path(), present.first().path);
+        QVERIFY(!m_sim->open(before, 0x0483, 0x5750, 0x0200));
+        m_h = openDevice();
+        QVERIFY(m_h);
+        QCOMPARE(answer(57, bytes({0x12})), 57);
     }
 
     void monitorRelaysPresence()

@@ -278,10 +278,17 @@ private slots:
         g_UpgradeDevicePaths = QStringList{g_DevicePath};
         g_UpgradeDeviceIndex = 0;
         HidHandlePtr h = HID_UsbTool::currentHandle();
+        QByteArray handshake(g_ReportLength, '\0');
+        for (int i = 0; i < kReportDataSize / 2; ++i) {
+            handshake[1 + 2 * i] = char(0x43);
+            handshake[2 + 2 * i] = char(0x11);
+        }
+        QCOMPARE(h->write(handshake, 20), HidIo::Ok);   // the bootloader listens
         QCOMPARE(simExchange(h, writeFrame(kClassSys, 54, 0, 0, QByteArray(16, '\0'))).replies.size(), 1);
         QVERIFY(!m_tool.reopenAfterUpgrade());      // still restarting
         QTRY_VERIFY_WITH_TIMEOUT(m_tool.reopenAfterUpgrade(), 2000);
-        QCOMPARE(simExchange(HID_UsbTool::currentHandle(), readFrame(kClassSys, kSysVersion))
+        // The reopened device is its bootloader, which answers the erase.
+        QCOMPARE(simExchange(HID_UsbTool::currentHandle(), writeFrame(kClassSys, 58, 0, 0, QByteArray(16, '\0')))
                      .replies.size(), 1);
     }
 
