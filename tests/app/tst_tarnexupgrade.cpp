@@ -5,6 +5,7 @@
 #include "tst_tarnexsupport.h"
 
 #include "DataCommunication.h"
+#include "FirmwareFile.h"
 #include "FirmwareImage.h"
 #include "TARNEX.h"
 
@@ -78,6 +79,41 @@ private slots:
         QVERIFY(!g_Linked);
         QVERIFY(!g_UpgradeRunning);
         QVERIFY(!g_UpgradeMode);
+    }
+
+    // An image file as the upgrade dialog reads it (an MCU and a PAN part
+    // of a small file) goes through to the end: the device checks both
+    // checksums the parser computed and restarts once before each part.
+    void parsedFileCompletes()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("fw.bin");
+        QByteArray bytes("WMCU");
+        for (int i = 0; i < 100; ++i)
+            bytes.append(char(i * 7 + 3));
+        bytes.append("WPAN");
+        for (int i = 0; i < 70; ++i)
+            bytes.append(char(i * 13 + 1));
+        {
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(bytes);
+        }
+        QCOMPARE(readFirmwareFile(path), FirmwareFileResult::Ok);
+        SimDevice *dev = HidSimulator::install()->device(0);
+        g_UpgradeDevicePaths = QStringList{dev->path()};
+        g_UpgradeDeviceIndex = 0;
+
+        QTimer::singleShot(0, m_w, [this] { m_w->showUpgradeProcess(); });
+        QTimer::singleShot(30000, m_w, [] {
+            if (QWidget *w = QApplication::activeModalWidget())
+                w->close();
+        });
+        QVERIFY(m_catcher.waitFor(1, 30000));
+        QCOMPARE(m_catcher.texts(), QStringList{QStringLiteral("固件更新完成！")});
+        // PAN: 4 + 66 bytes (two blocks); MCU: 4 + 96 bytes (two blocks).
+        QCOMPARE(dev->upgradeCommands(), QList<int>({54, 54, 49, 50, 50, 51, 55, 56, 56, 57}));
+        QVERIFY(!g_UpgradeRunning);
     }
 
 private:
