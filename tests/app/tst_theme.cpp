@@ -4,7 +4,13 @@
 
 #include <QtTest>
 
+#include <cmath>
+
 #include <QApplication>
+#include <QComboBox>
+#include <QFileDialog>
+#include <QPushButton>
+#include <QTreeView>
 #include <QLibraryInfo>
 #include <QProcess>
 #include <QResource>
@@ -45,6 +51,18 @@ void resetPrefixes()
     g_ThemeButton.clear();
 }
 
+double luminance(const QColor &c)
+{
+    auto channel = [](double s) { return s <= 0.04045 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4); };
+    return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
+}
+
+double contrast(const QColor &a, const QColor &b)
+{
+    const double la = luminance(a), lb = luminance(b);
+    return (qMax(la, lb) + 0.05) / (qMin(la, lb) + 0.05);
+}
+
 QString english(const char *source)
 {
     return QCoreApplication::translate("QMsgBox", source);
@@ -76,6 +94,8 @@ private slots:
     void missingTranslationChangesNothing();
     void startupLanguageWithoutSetting();
     void switchingLanguages();
+    void fileDialogReadable_data();
+    void fileDialogReadable();
 
 private:
     bool ensureEnglishTranslation(QString *why);
@@ -411,6 +431,46 @@ void tst_Theme::switchingLanguages()
     QCOMPARE(switched.count(), 3);
     QCOMPARE(language->currentId(), 9);
     QCOMPARE(english("警告"), QStringLiteral("警告"));
+}
+
+// Qt's own file dialog (preset files, firmware images) is not drawn by the
+// program; under either skin its lists, combos and buttons must still be
+// legible, not the skin's light text on Qt's light defaults.
+void tst_Theme::fileDialogReadable_data()
+{
+    QTest::addColumn<int>("skin");
+    QTest::newRow("default") << 0;
+    QTest::newRow("VN") << 1;
+}
+
+void tst_Theme::fileDialogReadable()
+{
+    QFETCH(int, skin);
+    setThemeStyle(skin);
+    if (qApp->styleSheet().isEmpty())
+        QSKIP("the skins' style sheets are not among the resources of this build");
+    QFileDialog dlg(nullptr, QStringLiteral("open"), m_dir.path(), QStringLiteral("files(*.bin)"));
+    dlg.setOption(QFileDialog::DontUseNativeDialog);
+    dlg.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dlg));
+
+    auto *tree = dlg.findChild<QTreeView *>(QStringLiteral("treeView"));
+    QVERIFY(tree);
+    const QPalette view = tree->palette();
+    QVERIFY2(contrast(view.color(QPalette::Active, QPalette::Text), view.color(QPalette::Active, QPalette::Base)) >= 4.5, "file list");
+    const auto buttons = dlg.findChildren<QPushButton *>();
+    QVERIFY(!buttons.isEmpty());
+    for (QPushButton *b : buttons) {
+        const QPalette p = b->palette();
+        QVERIFY2(contrast(p.color(QPalette::Active, QPalette::ButtonText), p.color(QPalette::Active, QPalette::Button)) >= 4.5,
+                 qPrintable(b->text()));
+    }
+    const auto combos = dlg.findChildren<QComboBox *>();
+    for (QComboBox *c : combos) {
+        const QPalette p = c->palette();
+        QVERIFY2(contrast(p.color(QPalette::Active, QPalette::ButtonText), p.color(QPalette::Active, QPalette::Button)) >= 4.5,
+                 qPrintable(c->objectName()));
+    }
 }
 
 QTEST_MAIN(tst_Theme)
