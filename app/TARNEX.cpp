@@ -67,6 +67,7 @@ TARNEX::TARNEX(QWidget *parent) : QDialog(parent), ui(new Ui::TARNEX)
     buildNavigationList();
     // The EQ graph's first drawing (50 ms later) comes with the graph.
     refreshChannelData(false);
+    m_Constructed = true;
 }
 
 TARNEX::~TARNEX()
@@ -256,6 +257,7 @@ void TARNEX::initCHTypeNames()
 
 void TARNEX::retranslateMainWindow()
 {
+    completeEqColumns();
     initCHTypeNames();
     ui->QBtn_LinkUSB->setTexts(tr("未连接"), tr("已连接"));
     ui->QB_File_Menu->retranslateMenu();
@@ -299,6 +301,11 @@ void TARNEX::paintEvent(QPaintEvent *event)
         painter.drawPixmap(rect(), m_Background);
     }
     QDialog::paintEvent(event);
+    // The EQ columns that no output shows follow the first paint.
+    if (!m_ColumnsScheduled) {
+        m_ColumnsScheduled = true;
+        QTimer::singleShot(0, this, &TARNEX::completeEqColumns);
+    }
 }
 
 void TARNEX::showEvent(QShowEvent *event)
