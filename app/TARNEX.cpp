@@ -29,6 +29,8 @@
 TARNEX *g_MainWindow = nullptr;
 
 namespace {
+constexpr int kLateColumnsDelayMs = 100;
+
 // The output-type names in code order, translated in the context TARNEX.
 const char *const kChTypeNames[kChannelTypeCount] = {
     QT_TRANSLATE_NOOP("TARNEX", "空"),
@@ -301,10 +303,14 @@ void TARNEX::paintEvent(QPaintEvent *event)
         painter.drawPixmap(rect(), m_Background);
     }
     QDialog::paintEvent(event);
-    // The EQ columns that no output shows follow the first paint.
+    // The EQ columns that no output shows are built a moment after the
+    // first paint, once its frame has gone out to the window system (a
+    // zero timer would run in the same pass of the event loop, before the
+    // window system has been given the frame). Whatever needs them earlier
+    // builds them at once.
     if (!m_ColumnsScheduled) {
         m_ColumnsScheduled = true;
-        QTimer::singleShot(0, this, &TARNEX::completeEqColumns);
+        QTimer::singleShot(kLateColumnsDelayMs, this, &TARNEX::completeEqColumns);
     }
 }
 
