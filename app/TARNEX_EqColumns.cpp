@@ -4,8 +4,8 @@
 #include "ui_TARNEX.h"
 
 #include "CRQStatic.h"
-#include "DeviceData.h"
 #include "CH_OutRoute.h"
+#include "DeviceData.h"
 #include "NumSpin.h"
 #include "OutEQControls.h"
 
@@ -21,7 +21,6 @@ int shownColumns(int output)
 {
     return phaseBandIndex(output) + 1;
 }
-} // namespace
 
 // The columns some output shows.
 int offeredColumns()
@@ -31,6 +30,7 @@ int offeredColumns()
         offered = qMax(offered, shownColumns(output));
     return qMin(offered, int(kBandCount));
 }
+} // namespace
 
 void TARNEX::createEqColumns()
 {
