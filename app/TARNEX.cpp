@@ -29,6 +29,8 @@
 TARNEX *g_MainWindow = nullptr;
 
 namespace {
+constexpr int kLateColumnsDelayMs = 100;
+
 // The output-type names in code order, translated in the context TARNEX.
 const char *const kChTypeNames[kChannelTypeCount] = {
     QT_TRANSLATE_NOOP("TARNEX", "空"),
@@ -67,6 +69,7 @@ TARNEX::TARNEX(QWidget *parent) : QDialog(parent), ui(new Ui::TARNEX)
     buildNavigationList();
     // The EQ graph's first drawing (50 ms later) comes with the graph.
     refreshChannelData(false);
+    m_Constructed = true;
 }
 
 TARNEX::~TARNEX()
@@ -256,6 +259,7 @@ void TARNEX::initCHTypeNames()
 
 void TARNEX::retranslateMainWindow()
 {
+    completeEqColumns();
     initCHTypeNames();
     ui->QBtn_LinkUSB->setTexts(tr("未连接"), tr("已连接"));
     ui->QB_File_Menu->retranslateMenu();
@@ -299,6 +303,15 @@ void TARNEX::paintEvent(QPaintEvent *event)
         painter.drawPixmap(rect(), m_Background);
     }
     QDialog::paintEvent(event);
+    // The EQ columns that no output shows are built a moment after the
+    // first paint, once its frame has gone out to the window system (a
+    // zero timer would run in the same pass of the event loop, before the
+    // window system has been given the frame). Whatever needs them earlier
+    // builds them at once.
+    if (!m_ColumnsScheduled) {
+        m_ColumnsScheduled = true;
+        QTimer::singleShot(kLateColumnsDelayMs, this, &TARNEX::completeEqColumns);
+    }
 }
 
 void TARNEX::showEvent(QShowEvent *event)

@@ -260,9 +260,16 @@ private:
     void createEqGraph();
     void loadFileSettings();
     void setupImageButtons();
-    // The EQ band columns (TARNEX_EqColumns.cpp).
+    // The EQ band columns (TARNEX_EqColumns.cpp). The columns no output
+    // shows are built once the window has been painted, or at once when
+    // anything asks for them.
     void createEqColumns();
+    OutEQControls *addEqColumn(int band);
+    void completeEqColumns();
     void showEqColumnsFor(int output);
+    // Lists a pane just after another one, so that the list keeps the order
+    // of the page (TARNEX_Panes.cpp).
+    void addPaneAfter(Pane *pane, const Pane *after);
 
     // The six output strips (TARNEX_Strips.cpp).
     void createOutputStrips();
@@ -347,6 +354,8 @@ private:
     QList<Pane *> m_Panes;
     QList<Pane *> m_LockedPanes;      // the panes the password lock covers
     QList<OutEQControls *> m_EqColumns;   // one per band, index = band
+    bool m_Constructed = false;           // the constructor has ended
+    bool m_ColumnsScheduled = false;      // the late EQ columns are on their way
     QList<CH_OutRoute *> m_Strips;        // one per output, index = output
     HLP_Dlg *m_Crossover = nullptr;
     MainGain_Dlg *m_MainGain = nullptr;

@@ -4,7 +4,9 @@
 #include "ui_TARNEX.h"
 
 #include "CRQStatic.h"
+#include "CH_OutRoute.h"
 #include "DeviceData.h"
+#include "NumSpin.h"
 #include "OutEQControls.h"
 
 namespace {
@@ -19,27 +21,60 @@ int shownColumns(int output)
 {
     return phaseBandIndex(output) + 1;
 }
+
+// The columns some output shows.
+int offeredColumns()
+{
+    int offered = 0;
+    for (int output = 0; output < kOutputCount; ++output)
+        offered = qMax(offered, shownColumns(output));
+    return qMin(offered, int(kBandCount));
+}
 } // namespace
 
 void TARNEX::createEqColumns()
 {
     m_EqColumns.clear();
-    for (int band = 0; band < kBandCount; ++band) {
-        auto *column = new OutEQControls(this);
-        column->setEQNumber(band);
-        column->setGeometry(kColumnLeft + kColumnPitch * band, kColumnTop, kColumnWidth,
-                            kColumnHeight);
-        // The device data carry 31 bands; the page offers at most 10.
-        column->setVisible(band < shownColumns(0));
-        connect(column, &OutEQControls::eqChanged, this,
-                [this](int band) { SLOT_UpdateEQData(band, true); });
-        m_EqColumns.append(column);
-        addPane(column);
+    // The device data carry 31 bands; the page offers at most 10. The
+    // others are built after the window's first paint (completeEqColumns).
+    for (int band = 0; band < offeredColumns(); ++band)
+        addPane(addEqColumn(band));
+}
+
+OutEQControls *TARNEX::addEqColumn(int band)
+{
+    auto *column = new OutEQControls(this);
+    column->setEQNumber(band);
+    column->setGeometry(kColumnLeft + kColumnPitch * band, kColumnTop, kColumnWidth,
+                        kColumnHeight);
+    column->setVisible(band < shownColumns(0));
+    connect(column, &OutEQControls::eqChanged, this,
+            [this](int band) { SLOT_UpdateEQData(band, true); });
+    m_EqColumns.append(column);
+    return column;
+}
+
+void TARNEX::completeEqColumns()
+{
+    if (m_EqColumns.size() >= kBandCount)
+        return;
+    // Stacked and listed where they would be had they been built with the
+    // others: above the columns before them, below the strips.
+    QWidget *above = m_Strips.value(0);
+    RangeWarningBatch rangeWarnings;
+    for (int band = m_EqColumns.size(); band < kBandCount; ++band) {
+        const Pane *before = m_EqColumns.constLast();
+        OutEQControls *column = addEqColumn(band);
+        if (above)
+            column->stackUnder(above);
+        addPaneAfter(column, before);
+        column->refreshPane(false);
     }
 }
 
 void TARNEX::showEqColumnsFor(int output)
 {
+    completeEqColumns();
     const int shown = shownColumns(qBound(0, output, kOutputCount - 1));
     for (int band = 0; band < m_EqColumns.size(); ++band)
         m_EqColumns.at(band)->setVisible(band < shown);
@@ -47,5 +82,7 @@ void TARNEX::showEqColumnsFor(int output)
 
 OutEQControls *TARNEX::eqColumn(int band) const
 {
+    // Asking for a column is asking for all of them to exist.
+    const_cast<TARNEX *>(this)->completeEqColumns();
     return band >= 0 && band < m_EqColumns.size() ? m_EqColumns.at(band) : nullptr;
 }

@@ -26,6 +26,16 @@ void TARNEX::addPane(Pane *pane, LockCover cover)
     }
 }
 
+void TARNEX::addPaneAfter(Pane *pane, const Pane *after)
+{
+    if (!pane || m_Panes.contains(pane))
+        return;
+    addPane(pane);
+    const int at = m_Panes.indexOf(const_cast<Pane *>(after));
+    if (at >= 0)
+        m_Panes.move(m_Panes.size() - 1, at + 1);
+}
+
 void TARNEX::pauseLampUpdates()
 {
     g_LampHold = true;

@@ -25,6 +25,9 @@ void TARNEX::refreshChannelData(bool channelOnly)
 {
     // Stored values out of their fields' ranges: one warning for the refresh.
     RangeWarningBatch rangeWarnings;
+    // Once the window is built, every refresh finds all 31 columns.
+    if (m_Constructed)
+        completeEqColumns();
     {
         QMutexLocker lock(&g_ModelMutex);
         const int output = qBound(0, g_CurOutput, kOutputCount - 1);

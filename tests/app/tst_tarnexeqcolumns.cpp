@@ -3,6 +3,7 @@
 // column, the locked view, and an edit that reaches the simulated processor.
 #include "tst_tarnexsupport.h"
 
+#include "CH_OutRoute.h"
 #include "CRQStatic.h"
 #include "ChannelTables.h"
 #include "DeviceFrames.h"
@@ -73,6 +74,7 @@ private slots:
     void editSelectsTheColumn();
     void lockedViewShowsDefaults();
     void editReachesTheProcessor();
+    void hiddenColumnsFitIn();
 
 private:
     SimDevice *device() { return HidSimulator::install()->device(0); }
@@ -100,7 +102,8 @@ void TestTarnexEqColumns::cleanup()
 
 void TestTarnexEqColumns::columnsInPlace()
 {
-    QCOMPARE(m_w->findChildren<OutEQControls *>().size(), kBandCount);
+    // The columns no output shows follow the first paint.
+    QTRY_COMPARE(m_w->findChildren<OutEQControls *>().size(), kBandCount);
     for (int band = 0; band < kBandCount; ++band) {
         OutEQControls *column = m_w->eqColumn(band);
         QVERIFY(column);
@@ -280,6 +283,44 @@ void TestTarnexEqColumns::editReachesTheProcessor()
     }));
     QVERIFY(m_catcher.messages.isEmpty());
     m_w->shutdownLink();
+}
+
+// The columns that no output shows are built after the first paint, by
+// themselves; they come in as if built with the window: locked with the
+// data, showing the data, listed right after the other columns and stacked
+// between them and the strips.
+void TestTarnexEqColumns::hiddenColumnsFitIn()
+{
+    delete m_w;
+    setLockMarker(true);
+    m_w = new TARNEX;
+    QVERIFY(g_Locked);
+    m_w->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_w));
+    QTRY_COMPARE(m_w->findChildren<OutEQControls *>().size(), kBandCount);
+
+    const QList<Pane *> &panes = m_w->panes();
+    const QObjectList &children = m_w->children();
+    const int firstStrip = children.indexOf(m_w->strip(0));
+    for (int band = 1; band < kBandCount; ++band) {
+        OutEQControls *column = m_w->eqColumn(band);
+        QCOMPARE(panes.indexOf(column), panes.indexOf(m_w->eqColumn(band - 1)) + 1);
+        QCOMPARE(children.indexOf(column), children.indexOf(m_w->eqColumn(band - 1)) + 1);
+        QVERIFY(children.indexOf(column) < firstStrip);
+        QVERIFY(column->isPaneLocked());
+        QCOMPARE(column->isVisible(), band < 10);
+    }
+    OutEQControls *late = m_w->eqColumn(20);
+    QCOMPARE(late->gainSpin()->value(), int(g_DefaultData.out[0].band[20].gainValue()));
+
+    setLockMarker(false);
+    {
+        QMutexLocker lock(&g_ModelMutex);
+        g_CurData.out[0].band[20].setGainValue(700);
+    }
+    m_w->refreshChannelData(false);
+    QVERIFY(!late->isPaneLocked());
+    QCOMPARE(late->gainSpin()->value(), 700);
 }
 
 TARNEX_TEST_MAIN(TestTarnexEqColumns)

@@ -1,5 +1,7 @@
 #include "ImageSet.h"
 
+#include "PngWriter.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QSaveFile>
@@ -15,7 +17,7 @@ void ImageSet::add(const QString& resourcePath, const QImage& image)
     const QString rel = resourcePath + QStringLiteral(".png");
     const QString file = QDir(m_outDir).filePath(rel);
     QDir().mkpath(QFileInfo(file).absolutePath());
-    if (image.isNull() || !image.save(file, "PNG")) {
+    if (image.isNull() || !writePng(image, file)) {
         m_ok = false;
         m_errors << QStringLiteral("cannot write %1").arg(file);
         return;
