@@ -5,12 +5,12 @@
 #include "ui_AdvDlg.h"
 
 #include "DeviceData.h"
+#include "FieldNavigation.h"
 #include "ModelEdit.h"
 #include "NumSpin.h"
 #include "UiGlobals.h"
 
 #include <QKeyEvent>
-#include <QPushButton>
 #include <QMutexLocker>
 
 namespace {
@@ -23,7 +23,7 @@ uint8_t storedByte(int byte)
 }
 } // namespace
 
-AdvDlg::AdvDlg(QWidget *parent) : QDialog(parent), ui(new Ui::AdvDlg)
+AdvDlg::AdvDlg(QWidget *parent) : FieldDialog(parent), ui(new Ui::AdvDlg)
 {
     ui->setupUi(this);
     setWindowFlags(Qt::CustomizeWindowHint | Qt::FramelessWindowHint);
@@ -72,10 +72,7 @@ void AdvDlg::setupControls()
 
     // Only the close button closes the dialog: Return must not press a
     // switch as the default button.
-    for (QPushButton *b : findChildren<QPushButton *>()) {
-        b->setAutoDefault(false);
-        b->setDefault(false);
-    }
+    clearDefaultButtons();
     applyUiScale(this);
     TopBandDrag::install(this, kDragBand);
 }
@@ -129,48 +126,12 @@ void AdvDlg::on_QB_CloseDlg_clicked()
 
 bool AdvDlg::handleKeyEvent(QKeyEvent *event, bool keyStatus)
 {
-    const int key = event->key();
     QList<NumSpin *> shown;
     for (NumSpin *f : qAsConst(m_Fields))
         if (!f->isHidden())
             shown.append(f);
-    const int n = shown.size();
-    for (int i = 0; i < n; ++i) {
-        NumSpin *spin = shown.at(i);
-        if (!spin->hasFocus())
-            continue;
-        switch (key) {
-        case Qt::Key_Return:
-        case Qt::Key_Enter:
-        case Qt::Key_Right:
-            // With one shown field the focus stays where it is: the typed
-            // text is taken here, not by leaving the field.
-            spin->commitText(true);
-            shown.at((i + 1) % n)->setFocus(Qt::OtherFocusReason);
-            return true;
-        case Qt::Key_Left:
-            spin->commitText(true);
-            shown.at((i + n - 1) % n)->setFocus(Qt::OtherFocusReason);
-            return true;
-        case Qt::Key_Up:
-            spin->stepUpValue();
-            return true;
-        case Qt::Key_Down:
-            spin->stepDownValue();
-            return true;
-        default:
-            break;
-        }
-    }
-    return keyStatus
-           && (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Escape);
-}
-
-void AdvDlg::keyPressEvent(QKeyEvent *event)
-{
-    if (event->key() == Qt::Key_Escape) {
-        event->accept();
-        return;
-    }
-    QDialog::keyPressEvent(event);
+    // With one shown field the focus stays where it is: the typed text is
+    // taken by the key, not by leaving the field.
+    return FieldNavigation::handleKey(shown, event->key(), FieldNavigation::Commit::OnEveryMove,
+                                      keyStatus);
 }

@@ -9,7 +9,8 @@
 // hands it key presses and wheel turns. It is moved by its top band.
 // GUI thread only.
 
-#include <QDialog>
+#include "FieldDialog.h"
+
 #include <QList>
 #include <memory>
 
@@ -20,7 +21,7 @@ class AdvDlg;
 class NumSpin;
 class QKeyEvent;
 
-class AdvDlg : public QDialog
+class AdvDlg : public FieldDialog
 {
     Q_OBJECT
 
@@ -45,9 +46,6 @@ public slots:
     void on_QBtn_AMP_Switch_clicked();
     void on_QBtn_InputNoise_clicked();
     void on_QB_CloseDlg_clicked();
-
-protected:
-    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     void setupControls();

@@ -4,6 +4,7 @@
 #include "TopBandDrag.h"
 
 #include "DeviceData.h"
+#include "FieldNavigation.h"
 #include "ModelEdit.h"
 #include "NumSpin.h"
 #include "QMsgBox.h"
@@ -19,7 +20,7 @@ namespace {
 constexpr int kDragBand = 25;
 }
 
-CH_GainDlg::CH_GainDlg(QWidget *parent) : QDialog(parent)
+CH_GainDlg::CH_GainDlg(QWidget *parent) : FieldDialog(parent)
 {
     setObjectName(QStringLiteral("CH_GainDlg"));
     resize(958, 566);
@@ -47,13 +48,9 @@ CH_GainDlg::CH_GainDlg(QWidget *parent) : QDialog(parent)
         createRows();
         refreshRows();
     }
-    // Only the close button closes the dialog, and Return only commits a
-    // field: no button of the dialog or of its rows (a group or mute button)
-    // may become the default that Return presses. Escape does nothing.
-    for (QPushButton *b : findChildren<QPushButton *>()) {
-        b->setAutoDefault(false);
-        b->setDefault(false);
-    }
+    // Only the close button closes the dialog; a group or mute button of a
+    // row is never the default that Return presses.
+    clearDefaultButtons();
     TopBandDrag::install(this, int(std::ceil(kDragBand * g_UiScale)));
 }
 
@@ -89,42 +86,9 @@ void CH_GainDlg::refreshRows()
 
 bool CH_GainDlg::handleKeyEvent(QKeyEvent *event, bool keyStatus)
 {
-    const int key = event->key();
-    const int n = m_Navigation.size();
-    for (int i = 0; i < n; ++i) {
-        NumSpin *spin = m_Navigation.at(i);
-        if (!spin->hasFocus())
-            continue;
-        switch (key) {
-        case Qt::Key_Return:
-        case Qt::Key_Enter:
-        case Qt::Key_Right:
-            m_Navigation.at((i + 1) % n)->setFocus(Qt::OtherFocusReason);
-            return true;
-        case Qt::Key_Left:
-            m_Navigation.at((i + n - 1) % n)->setFocus(Qt::OtherFocusReason);
-            return true;
-        case Qt::Key_Up:
-            spin->stepUpValue();
-            return true;
-        case Qt::Key_Down:
-            spin->stepDownValue();
-            return true;
-        default:
-            break;
-        }
-    }
-    return keyStatus
-           && (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Escape);
-}
-
-void CH_GainDlg::keyPressEvent(QKeyEvent *event)
-{
-    if (event->key() == Qt::Key_Escape) {
-        event->accept();
-        return;
-    }
-    QDialog::keyPressEvent(event);
+    // Leaving a field takes its text.
+    return FieldNavigation::handleKey(m_Navigation, event->key(), FieldNavigation::Commit::Never,
+                                      keyStatus);
 }
 
 void CH_GainDlg::on_QB_CloseDlg_clicked()

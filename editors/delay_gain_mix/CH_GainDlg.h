@@ -5,7 +5,8 @@
 // main window that runs it refreshes it while it is open and hands it key
 // presses and wheel turns. GUI thread only.
 
-#include <QDialog>
+#include "FieldDialog.h"
+
 #include <QList>
 
 class NumSpin;
@@ -14,7 +15,7 @@ class QLabel;
 class QPushButton;
 class SingleGainForm;
 
-class CH_GainDlg : public QDialog
+class CH_GainDlg : public FieldDialog
 {
     Q_OBJECT
 
@@ -34,9 +35,6 @@ public:
 public slots:
     void on_QB_CloseDlg_clicked();
     void on_QBtn_Reset_Link_clicked();
-
-protected:
-    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     void createRows();

@@ -3,6 +3,7 @@
 #include "TopBandDrag.h"
 
 #include "DeviceData.h"
+#include "FieldNavigation.h"
 #include "MixControl.h"
 #include "NumLabel.h"
 #include "NumSpin.h"
@@ -57,7 +58,7 @@ void MixRouteWidget::retranslate()
     }
 }
 
-MixInputDlg::MixInputDlg(QWidget *parent) : QDialog(parent)
+MixInputDlg::MixInputDlg(QWidget *parent) : FieldDialog(parent)
 {
     if (objectName().isEmpty())
         setObjectName(QStringLiteral("MixInputDlg"));
@@ -114,16 +115,6 @@ void MixInputDlg::InitMixData()
         c->refreshCells();
 }
 
-void MixInputDlg::keyPressEvent(QKeyEvent *event)
-{
-    // Only the close button closes the mixer.
-    if (event->key() == Qt::Key_Escape) {
-        event->accept();
-        return;
-    }
-    QDialog::keyPressEvent(event);
-}
-
 void MixInputDlg::on_QB_CloseDlg_clicked()
 {
     close();
@@ -131,33 +122,6 @@ void MixInputDlg::on_QB_CloseDlg_clicked()
 
 bool MixInputDlg::handleKeyEvent(QKeyEvent *event)
 {
-    const int n = m_Navigation.size();
-    int i = 0;
-    while (i < n && !m_Navigation.at(i)->hasFocus())
-        ++i;
-    if (i == n)
-        return false;
-    NumSpin *spin = m_Navigation.at(i);
-    switch (event->key()) {
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-        spin->commitText(true);
-        m_Navigation.at((i + 1) % n)->setFocus(Qt::OtherFocusReason);
-        return true;
-    case Qt::Key_Right:
-        m_Navigation.at((i + 1) % n)->setFocus(Qt::OtherFocusReason);
-        return true;
-    case Qt::Key_Left:
-        m_Navigation.at((i + n - 1) % n)->setFocus(Qt::OtherFocusReason);
-        return true;
-    case Qt::Key_Up:
-        spin->stepUpValue();
-        return true;
-    case Qt::Key_Down:
-        spin->stepDownValue();
-        return true;
-    default:
-        return false;
-    }
+    return FieldNavigation::handleKey(m_Navigation, event->key(), FieldNavigation::Commit::OnReturn);
 }
 

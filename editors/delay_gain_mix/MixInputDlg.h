@@ -6,7 +6,8 @@
 // The main window refreshes the dialog while it is open and hands it key
 // presses; the dialog is built anew each time it opens. GUI thread only.
 
-#include <QDialog>
+#include "FieldDialog.h"
+
 #include <QList>
 #include <QPoint>
 
@@ -39,7 +40,7 @@ private:
     int m_Output = -1;
 };
 
-class MixInputDlg : public QDialog
+class MixInputDlg : public FieldDialog
 {
     Q_OBJECT
 
@@ -57,9 +58,6 @@ public:
 public slots:
     void InitMixData();
     void on_QB_CloseDlg_clicked();
-
-protected:
-    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     MixRouteWidget *m_Columns[6] = {};

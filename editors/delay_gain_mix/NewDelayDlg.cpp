@@ -5,6 +5,7 @@
 #include "ui_NewDelayDlg.h"
 
 #include "DeviceData.h"
+#include "FieldNavigation.h"
 #include "ModelEdit.h"
 #include "NumSpin.h"
 #include "QMsgBox.h"
@@ -12,7 +13,6 @@
 #include "UiGlobals.h"
 
 #include <QKeyEvent>
-#include <QPushButton>
 #include <QMouseEvent>
 #include <QPainter>
 #include <cmath>
@@ -21,19 +21,15 @@ namespace {
 constexpr int kDragBand = 25;
 }
 
-NewDelayDlg::NewDelayDlg(QWidget *parent) : QDialog(parent), ui(new Ui::NewDelayDlg)
+NewDelayDlg::NewDelayDlg(QWidget *parent) : FieldDialog(parent), ui(new Ui::NewDelayDlg)
 {
     ui->setupUi(this);
     setWindowFlags(Qt::FramelessWindowHint | Qt::WindowSystemMenuHint
                    | Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint);
     createRows();
-    // Only the close button closes the dialog: Return commits a field and
-    // must not press a default button (a row's polarity or group button
-    // among them), Escape does nothing.
-    for (QPushButton *b : findChildren<QPushButton *>()) {
-        b->setAutoDefault(false);
-        b->setDefault(false);
-    }
+    // Only the close button closes the dialog; a row's polarity or group
+    // button is never the default that Return presses.
+    clearDefaultButtons();
     TopBandDrag::install(this, int(std::ceil(kDragBand * g_UiScale)));
 }
 
@@ -70,42 +66,9 @@ void NewDelayDlg::refreshRows()
 
 bool NewDelayDlg::handleKeyEvent(QKeyEvent *event, bool keyStatus)
 {
-    const int key = event->key();
-    const int n = m_Navigation.size();
-    for (int i = 0; i < n; ++i) {
-        NumSpin *spin = m_Navigation.at(i);
-        if (!spin->hasFocus())
-            continue;
-        switch (key) {
-        case Qt::Key_Return:
-        case Qt::Key_Enter:
-        case Qt::Key_Right:
-            m_Navigation.at((i + 1) % n)->setFocus(Qt::OtherFocusReason);
-            return true;
-        case Qt::Key_Left:
-            m_Navigation.at((i + n - 1) % n)->setFocus(Qt::OtherFocusReason);
-            return true;
-        case Qt::Key_Up:
-            spin->stepUpValue();
-            return true;
-        case Qt::Key_Down:
-            spin->stepDownValue();
-            return true;
-        default:
-            break;
-        }
-    }
-    return keyStatus
-           && (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Escape);
-}
-
-void NewDelayDlg::keyPressEvent(QKeyEvent *event)
-{
-    if (event->key() == Qt::Key_Escape) {
-        event->accept();
-        return;
-    }
-    QDialog::keyPressEvent(event);
+    // Leaving a field takes its text.
+    return FieldNavigation::handleKey(m_Navigation, event->key(), FieldNavigation::Commit::Never,
+                                      keyStatus);
 }
 
 void NewDelayDlg::on_QB_CloseDlg_clicked()

@@ -6,7 +6,8 @@
 // closes it when the data become locked, and hands it key presses.
 // GUI thread only.
 
-#include <QDialog>
+#include "FieldDialog.h"
+
 #include <QList>
 #include <QPoint>
 #include <memory>
@@ -19,7 +20,7 @@ class NumSpin;
 class QKeyEvent;
 class SingleDelayForm;
 
-class NewDelayDlg : public QDialog
+class NewDelayDlg : public FieldDialog
 {
     Q_OBJECT
 
@@ -42,7 +43,6 @@ public slots:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
-    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     void createRows();

@@ -30,7 +30,7 @@ int storedGroup(int output)
 } // namespace
 
 SingleDelayForm::SingleDelayForm(QWidget *parent)
-    : QWidget(parent), m_ImagePrefix(g_ThemeRoot + QStringLiteral("Delay_Uint/")),
+    : LinkRowForm(parent), m_ImagePrefix(g_ThemeRoot + QStringLiteral("Delay_Uint/")),
       ui(new Ui::SingleDelayForm)
 {
     ui->setupUi(this);
@@ -44,31 +44,14 @@ NumSpin *SingleDelayForm::inchSpin() const { return ui->QSpin_DelayINCH; }
 NumSpin *SingleDelayForm::cmSpin() const { return ui->QSpin_DelayCM; }
 PixmapSlider *SingleDelayForm::slider() const { return ui->QSlider_Delay; }
 myPushButton *SingleDelayForm::phaseButton() const { return ui->QBtn_Phase; }
-myPushButton *SingleDelayForm::channelButton() const { return ui->QBtn_CH_DelayBTN; }
-
-myPushButton *SingleDelayForm::groupButton(int group) const
-{
-    switch (group) {
-    case 1: return ui->QBtn_GroudA;
-    case 2: return ui->QBtn_GroudB;
-    case 3: return ui->QBtn_GroudC;
-    case 4: return ui->QBtn_GroudD;
-    default: return nullptr;
-    }
-}
 
 void SingleDelayForm::setupControls()
 {
-    m_Output = -1;
     ui->label_CHType->hide();
 
-    const char *const letters[4] = {"A", "B", "C", "D"};
-    for (int g = 1; g <= 4; ++g) {
-        const QString base = g_ThemeButton + QLatin1String(letters[g - 1]);
-        groupButton(g)->setImages(base + QStringLiteral("_Normal"), base + QStringLiteral("_Focus"),
-                                  base + QStringLiteral("_Sel"), base + QStringLiteral("_Sel"),
-                                  QString(), QString());
-    }
+    setLinkButtons(ui->QBtn_CH_DelayBTN,
+                   {ui->QBtn_GroudA, ui->QBtn_GroudB, ui->QBtn_GroudC, ui->QBtn_GroudD},
+                   {QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C"), QStringLiteral("D")});
     const QString pol = g_ThemeOutput;
     if (g_LanguageId == 2) {
         ui->QBtn_Phase->setImages(pol + QStringLiteral("CH_Pol_Normal"), pol + QStringLiteral("CH_Pol_Focus"),
@@ -114,23 +97,20 @@ SingleDelayForm *SingleDelayForm::row(int output) const
     return dlg ? dlg->row(output) : nullptr;
 }
 
-int SingleDelayForm::group() const
+int SingleDelayForm::linkGroupOf(int output) const
 {
-    return m_Output < 0 ? 0 : storedGroup(m_Output);
+    return storedGroup(output);
+}
+
+ModelEdit::Result SingleDelayForm::setLinkGroup(int output, int group)
+{
+    return ModelEdit::setDelayLinkGroup(output, group);
 }
 
 void SingleDelayForm::setIndex(int output)
 {
-    if (output < 0 || output >= kOutputCount)
+    if (!setOutput(output))
         return;
-    m_Output = output;
-    const QString n = QString::number(output + 1);
-    const QString base = g_ThemeRoot + QStringLiteral("CH_TypeName/CHTypeName_");
-    ui->QBtn_CH_DelayBTN->setImages(base + QStringLiteral("Normal_") + n,
-                                    base + QStringLiteral("Focus_") + n,
-                                    base + QStringLiteral("Sel_") + n, QString(), QString(), QString());
-    if (g_CurOutput == output)
-        ui->QBtn_CH_DelayBTN->setSelected(true);
     int type = 0;
     {
         QMutexLocker lock(&g_ModelMutex);
@@ -143,9 +123,9 @@ void SingleDelayForm::setIndex(int output)
 
 void SingleDelayForm::showDelay()
 {
-    if (m_Output < 0)
+    if (output() < 0)
         return;
-    const int d = storedDelay(m_Output);
+    const int d = storedDelay(output());
     ui->QSpin_DelayCM->setCheckedValue(d);
     ui->QSpin_DelayINCH->setCheckedValue(d);
     ui->QSpin_DelayMS->setCheckedValue(d);
@@ -154,67 +134,30 @@ void SingleDelayForm::showDelay()
 
 void SingleDelayForm::showPhase()
 {
-    if (m_Output < 0)
+    if (output() < 0)
         return;
     int polarity = 0;
     {
         QMutexLocker lock(&g_ModelMutex);
-        polarity = g_CurData.out[m_Output].main.polarity;
+        polarity = g_CurData.out[output()].main.polarity;
     }
     ui->QBtn_Phase->setSelected(polarity != 0);
 }
 
 void SingleDelayForm::refresh()
 {
-    if (m_Output < 0)
+    if (output() < 0)
         return;
     showDelay();
-    const int g = group();
-    for (int i = 1; i <= 4; ++i)
-        groupButton(i)->setSelected(g == i);
-    if (m_Output != g_CurOutput)
-        ui->QBtn_CH_DelayBTN->setSelected(false);
     showPhase();
-    if (m_Output == kOutputCount - 1)
-        markLinkedRows();
-}
-
-void SingleDelayForm::markLinkedRows()
-{
-    if (g_CurOutput < 0 || g_CurOutput >= kOutputCount)
-        return;
-    const int current = storedGroup(g_CurOutput);
-    if (current == 0)
-        return;
-    for (int i = 0; i < kOutputCount; ++i) {
-        SingleDelayForm *r = row(i);
-        if (i != g_CurOutput && r && storedGroup(i) == current)
-            r->channelButton()->setSelected(true);
-    }
-}
-
-void SingleDelayForm::unmarkUnlinkedRows()
-{
-    if (g_CurOutput < 0 || g_CurOutput >= kOutputCount)
-        return;
-    const int own = group();
-    if (m_Output == g_CurOutput) {
-        for (int i = 0; i < kOutputCount; ++i) {
-            const int g = storedGroup(i);
-            SingleDelayForm *r = row(i);
-            if (r && g != 0 && g != own)
-                r->channelButton()->setSelected(false);
-        }
-    } else if (own != storedGroup(g_CurOutput)) {
-        ui->QBtn_CH_DelayBTN->setSelected(false);
-    }
+    showLinkMarks();
 }
 
 void SingleDelayForm::delayEdited(int nDelay, QObject *source)
 {
-    if (m_Output < 0)
+    if (output() < 0)
         return;
-    const ModelEdit::Result r = ModelEdit::setDelay(m_Output, nDelay, ModelEdit::Link::Delay);
+    const ModelEdit::Result r = ModelEdit::setDelay(output(), nDelay, ModelEdit::Link::Delay);
     if (r.refused) {
         showDelay();
         return;
@@ -225,7 +168,7 @@ void SingleDelayForm::delayEdited(int nDelay, QObject *source)
         return;
     }
     // The other controls of the row (the edited one keeps its text).
-    const int d = storedDelay(m_Output);
+    const int d = storedDelay(output());
     for (NumSpin *s : {ui->QSpin_DelayINCH, ui->QSpin_DelayMS, ui->QSpin_DelayCM}) {
         if (s != source)
             s->setCheckedValue(d);
@@ -247,45 +190,18 @@ void SingleDelayForm::SLOT_SliderDelayChanged(int nDelay) { delayEdited(nDelay, 
 void SingleDelayForm::SLOT_DelayAdd() { ui->QSlider_Delay->stepUp(); }
 void SingleDelayForm::SLOT_DelayRedu() { ui->QSlider_Delay->stepDown(); }
 
-void SingleDelayForm::groupClicked(int g)
-{
-    if (m_Output < 0)
-        return;
-    const bool wasSelected = groupButton(g)->isSelected();
-    const ModelEdit::Result r = ModelEdit::setDelayLinkGroup(m_Output, wasSelected ? 0 : g);
-    const int now = group();
-    for (int i = 1; i <= 4; ++i)
-        groupButton(i)->setSelected(now == i);
-    if (r.refused)
-        return;
-    unmarkUnlinkedRows();
-    markLinkedRows();
-}
-
 void SingleDelayForm::on_QBtn_Phase_clicked()
 {
-    if (m_Output < 0)
+    if (output() < 0)
         return;
-    const ModelEdit::Result r = ModelEdit::togglePolarity(m_Output, ModelEdit::Link::Delay);
+    const ModelEdit::Result r = ModelEdit::togglePolarity(output(), ModelEdit::Link::Delay);
     showPhase();
     if (r.refused)
         return;
-    paneHost()->refreshStrip(m_Output);
+    paneHost()->refreshStrip(output());
     for (int j : r.linked) {
         paneHost()->refreshStrip(j);
         if (SingleDelayForm *other = row(j))
             other->showPhase();
     }
-}
-
-void SingleDelayForm::Click_CH_DelayBTN()
-{
-    if (m_Output < 0)
-        return;
-    paneHost()->selectOutput(m_Output);
-    for (int i = 0; i < kOutputCount; ++i) {
-        if (SingleDelayForm *r = row(i))
-            r->channelButton()->setSelected(i == m_Output);
-    }
-    markLinkedRows();
 }

@@ -9,10 +9,10 @@
 //
 // The channel button (outside the visible part of the row) makes the output
 // the current one; the current output's row and the rows linked to it are
-// marked. A row reaches its siblings through the dialog it lies on.
-// GUI thread only.
+// marked (LinkRowForm). GUI thread only.
 
-#include <QWidget>
+#include "LinkRowForm.h"
+
 #include <memory>
 
 namespace Ui {
@@ -24,7 +24,7 @@ class NumSpin;
 class PixmapSlider;
 class myPushButton;
 
-class SingleDelayForm : public QWidget
+class SingleDelayForm : public LinkRowForm
 {
     Q_OBJECT
 
@@ -33,24 +33,20 @@ public:
     ~SingleDelayForm() override;
 
     void setIndex(int output);
-    int output() const { return m_Output; }
 
     void refresh();
     void showDelay();
     void showPhase();
-    void markLinkedRows();
-    void unmarkUnlinkedRows();
 
     NumSpin *msSpin() const;
     NumSpin *inchSpin() const;
     NumSpin *cmSpin() const;
     PixmapSlider *slider() const;
     myPushButton *phaseButton() const;
-    myPushButton *groupButton(int group) const;     // 1..4 = A..D
-    myPushButton *channelButton() const;
+    // groupButton: 1..4 = A..D.
 
 public slots:
-    void Click_CH_DelayBTN();
+    void Click_CH_DelayBTN() { makeCurrentOutput(); }
     void SLOT_SpinMSDelayChanged(int nDelay);
     void SLOT_SpinINCHDelayChanged(int nDelay);
     void SLOT_SpinCMDelayChanged(int nDelay);
@@ -63,15 +59,17 @@ public slots:
     void on_QBtn_GroudD_clicked() { groupClicked(4); }
     void on_QBtn_Phase_clicked();
 
+protected:
+    int linkGroupOf(int output) const override;
+    ModelEdit::Result setLinkGroup(int output, int group) override;
+    LinkRowForm *siblingRow(int output) const override { return row(output); }
+
 private:
     void setupControls();
     // A new delay from one of the row's controls (source: not shown again).
     void delayEdited(int nDelay, QObject *source);
-    void groupClicked(int group);
-    int group() const;
     SingleDelayForm *row(int output) const;
 
     QString m_ImagePrefix;
     std::unique_ptr<Ui::SingleDelayForm> ui;
-    int m_Output = -1;
 };

@@ -32,7 +32,7 @@ int storedGroup(int output)
 } // namespace
 
 SingleGainForm::SingleGainForm(QWidget *parent)
-    : QWidget(parent), m_ImagePrefix(g_ThemeRoot + QStringLiteral("Delay_Uint/")),
+    : LinkRowForm(parent), m_ImagePrefix(g_ThemeRoot + QStringLiteral("Delay_Uint/")),
       ui(new Ui::SingleGainForm)
 {
     ui->setupUi(this);
@@ -44,27 +44,11 @@ SingleGainForm::~SingleGainForm() = default;
 NumSpin *SingleGainForm::gainSpin() const { return ui->QSpin_CHGain; }
 PixmapSlider *SingleGainForm::slider() const { return ui->QSlider_CHGain; }
 myPushButton *SingleGainForm::muteButton() const { return ui->QBtn_Mute; }
-myPushButton *SingleGainForm::channelButton() const { return ui->QBtn_CH_GainBTN; }
-
-myPushButton *SingleGainForm::groupButton(int group) const
-{
-    switch (group) {
-    case 1: return ui->QBtn_GroudA;
-    case 2: return ui->QBtn_GroudB;
-    default: return nullptr;
-    }
-}
 
 void SingleGainForm::setupControls()
 {
-    m_Output = -1;
-    const char *const letters[2] = {"GainA", "GainB"};
-    for (int g = 1; g <= 2; ++g) {
-        const QString base = g_ThemeButton + QLatin1String(letters[g - 1]);
-        groupButton(g)->setImages(base + QStringLiteral("_Normal"), base + QStringLiteral("_Focus"),
-                                  base + QStringLiteral("_Sel"), base + QStringLiteral("_Sel"),
-                                  QString(), QString());
-    }
+    setLinkButtons(ui->QBtn_CH_GainBTN, {ui->QBtn_GroudA, ui->QBtn_GroudB},
+                   {QStringLiteral("GainA"), QStringLiteral("GainB")});
     const QString muteSel = g_ThemeOutput + QStringLiteral("MUTESel");
     ui->QBtn_Mute->setImages(g_ThemeOutput + QStringLiteral("MUTENormal"),
                              g_ThemeOutput + QStringLiteral("MUTEFocus"), muteSel, muteSel,
@@ -97,31 +81,27 @@ SingleGainForm *SingleGainForm::row(int output) const
     return dlg ? dlg->row(output) : nullptr;
 }
 
-int SingleGainForm::group() const
+int SingleGainForm::linkGroupOf(int output) const
 {
-    return m_Output < 0 ? 0 : storedGroup(m_Output);
+    return storedGroup(output);
+}
+
+ModelEdit::Result SingleGainForm::setLinkGroup(int output, int group)
+{
+    return ModelEdit::setGainLinkGroup(output, group);
 }
 
 void SingleGainForm::setIndex(int output)
 {
-    if (output < 0 || output >= kOutputCount)
-        return;
-    m_Output = output;
-    const QString n = QString::number(output + 1);
-    const QString base = g_ThemeRoot + QStringLiteral("CH_TypeName/CHTypeName_");
-    ui->QBtn_CH_GainBTN->setImages(base + QStringLiteral("Normal_") + n,
-                                   base + QStringLiteral("Focus_") + n,
-                                   base + QStringLiteral("Sel_") + n, QString(), QString(), QString());
-    if (g_CurOutput == output)
-        ui->QBtn_CH_GainBTN->setSelected(true);
-    refresh();
+    if (setOutput(output))
+        refresh();
 }
 
 void SingleGainForm::showGain()
 {
-    if (m_Output < 0)
+    if (output() < 0)
         return;
-    const OutputMainItem m = storedMain(m_Output);
+    const OutputMainItem m = storedMain(output());
     // Selected = muted (the master pane's mute button reads the other way).
     ui->QBtn_Mute->setSelected(m.soundOn == 0);
     ui->QSpin_CHGain->setCheckedValue(m.gain());
@@ -130,54 +110,17 @@ void SingleGainForm::showGain()
 
 void SingleGainForm::refresh()
 {
-    if (m_Output < 0)
+    if (output() < 0)
         return;
     showGain();
-    const int g = group();
-    for (int i = 1; i <= 2; ++i)
-        groupButton(i)->setSelected(g == i);
-    if (m_Output != g_CurOutput)
-        ui->QBtn_CH_GainBTN->setSelected(false);
-    if (m_Output == kOutputCount - 1)
-        markLinkedRows();
-}
-
-void SingleGainForm::markLinkedRows()
-{
-    if (g_CurOutput < 0 || g_CurOutput >= kOutputCount)
-        return;
-    const int current = storedGroup(g_CurOutput);
-    if (current == 0)
-        return;
-    for (int i = 0; i < kOutputCount; ++i) {
-        SingleGainForm *r = row(i);
-        if (i != g_CurOutput && r && storedGroup(i) == current)
-            r->channelButton()->setSelected(true);
-    }
-}
-
-void SingleGainForm::unmarkUnlinkedRows()
-{
-    if (g_CurOutput < 0 || g_CurOutput >= kOutputCount)
-        return;
-    const int own = group();
-    if (m_Output == g_CurOutput) {
-        for (int i = 0; i < kOutputCount; ++i) {
-            const int g = storedGroup(i);
-            SingleGainForm *r = row(i);
-            if (r && g != 0 && g != own)
-                r->channelButton()->setSelected(false);
-        }
-    } else if (own != storedGroup(g_CurOutput)) {
-        ui->QBtn_CH_GainBTN->setSelected(false);
-    }
+    showLinkMarks();
 }
 
 void SingleGainForm::gainEdited(int gain, QObject *source)
 {
-    if (m_Output < 0)
+    if (output() < 0)
         return;
-    const ModelEdit::Result r = ModelEdit::setOutputGain(m_Output, gain, ModelEdit::Link::Gain);
+    const ModelEdit::Result r = ModelEdit::setOutputGain(output(), gain, ModelEdit::Link::Gain);
     if (r.refused || !r.changed) {
         // Locked, or the gain it already has: shown as stored.
         showGain();
@@ -185,13 +128,13 @@ void SingleGainForm::gainEdited(int gain, QObject *source)
     }
     // The other control of the row (the edited one keeps its text), and the
     // mute that the change lifted.
-    const int g = storedMain(m_Output).gain();
+    const int g = storedMain(output()).gain();
     if (source != ui->QSpin_CHGain)
         ui->QSpin_CHGain->setCheckedValue(g);
     if (source != ui->QSlider_CHGain)
         ui->QSlider_CHGain->setValue(g, false);
     ui->QBtn_Mute->setSelected(false);
-    paneHost()->refreshStrip(m_Output);
+    paneHost()->refreshStrip(output());
     for (int j : r.linked) {
         if (SingleGainForm *other = row(j))
             other->showGain();
@@ -207,9 +150,9 @@ void SingleGainForm::Delay_Redu_clicked() { ui->QSlider_CHGain->stepDown(); }
 
 void SingleGainForm::on_QBtn_Mute_clicked()
 {
-    if (m_Output < 0)
+    if (output() < 0)
         return;
-    const ModelEdit::Result r = ModelEdit::toggleMuted(m_Output, ModelEdit::Link::LeftRight);
+    const ModelEdit::Result r = ModelEdit::toggleMuted(output(), ModelEdit::Link::LeftRight);
     showGain();
     if (r.refused)
         return;
@@ -218,32 +161,5 @@ void SingleGainForm::on_QBtn_Mute_clicked()
         if (SingleGainForm *other = row(j))
             other->showGain();
     }
-    paneHost()->refreshStrip(m_Output);
-}
-
-void SingleGainForm::groupClicked(int g)
-{
-    if (m_Output < 0)
-        return;
-    const bool wasSelected = groupButton(g)->isSelected();
-    const ModelEdit::Result r = ModelEdit::setGainLinkGroup(m_Output, wasSelected ? 0 : g);
-    const int now = group();
-    for (int i = 1; i <= 2; ++i)
-        groupButton(i)->setSelected(now == i);
-    if (r.refused)
-        return;
-    unmarkUnlinkedRows();
-    markLinkedRows();
-}
-
-void SingleGainForm::on_QBtn_CH_GainBTN_clicked()
-{
-    if (m_Output < 0)
-        return;
-    paneHost()->selectOutput(m_Output);
-    for (int i = 0; i < kOutputCount; ++i) {
-        if (SingleGainForm *r = row(i))
-            r->channelButton()->setSelected(i == m_Output);
-    }
-    markLinkedRows();
+    paneHost()->refreshStrip(output());
 }

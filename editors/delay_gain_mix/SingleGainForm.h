@@ -11,10 +11,11 @@
 // model again.
 //
 // The channel button makes the output the current one; the current output's
-// row and the rows gain-linked to it are marked. A row reaches its siblings
-// through the dialog it lies on. GUI thread only.
+// row and the rows gain-linked to it are marked (LinkRowForm). GUI thread
+// only.
 
-#include <QWidget>
+#include "LinkRowForm.h"
+
 #include <memory>
 
 namespace Ui {
@@ -25,7 +26,7 @@ class NumSpin;
 class PixmapSlider;
 class myPushButton;
 
-class SingleGainForm : public QWidget
+class SingleGainForm : public LinkRowForm
 {
     Q_OBJECT
 
@@ -34,18 +35,14 @@ public:
     ~SingleGainForm() override;
 
     void setIndex(int output);
-    int output() const { return m_Output; }
 
     void refresh();
     void showGain();
-    void markLinkedRows();
-    void unmarkUnlinkedRows();
 
     NumSpin *gainSpin() const;
     PixmapSlider *slider() const;
     myPushButton *muteButton() const;
-    myPushButton *groupButton(int group) const;     // 1 A, 2 B
-    myPushButton *channelButton() const;
+    // groupButton: 1 A, 2 B.
 
 public slots:
     void Delay_Add_clicked();
@@ -55,17 +52,19 @@ public slots:
     void on_QBtn_Mute_clicked();
     void on_QBtn_GroudA_clicked() { groupClicked(1); }
     void on_QBtn_GroudB_clicked() { groupClicked(2); }
-    void on_QBtn_CH_GainBTN_clicked();
+    void on_QBtn_CH_GainBTN_clicked() { makeCurrentOutput(); }
+
+protected:
+    int linkGroupOf(int output) const override;
+    ModelEdit::Result setLinkGroup(int output, int group) override;
+    LinkRowForm *siblingRow(int output) const override { return row(output); }
 
 private:
     void setupControls();
     // A new gain from the spin or the slider (source: not shown again).
     void gainEdited(int gain, QObject *source);
-    void groupClicked(int group);
-    int group() const;
     SingleGainForm *row(int output) const;
 
     QString m_ImagePrefix;
-    int m_Output = -1;
     std::unique_ptr<Ui::SingleGainForm> ui;
 };

@@ -16,25 +16,9 @@
 #include "SingleDelayForm.h"
 #include "TARNEX.h"
 
-#include <QLabel>
-#include <QLineEdit>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <functional>
-
-namespace {
-
-void typeInto(NumSpin *spin, const QString &text)
-{
-    QLineEdit *edit = spin->findChild<QLineEdit *>();
-    QTest::mouseClick(edit, Qt::LeftButton);
-    QTRY_VERIFY(spin->hasFocus());
-    edit->selectAll();
-    QTest::keyClicks(edit, text);
-    QTest::keyClick(edit, Qt::Key_Return);
-}
-
-} // namespace
 
 class TestTarnexDelay : public QObject
 {
@@ -51,14 +35,13 @@ private slots:
     void mixerCellReachesTheProcessor();
 
 private:
-    SimDevice *device() { return HidSimulator::install()->device(0); }
-    void connectAndSettle();
-    // The payload of the last write of an output item the processor received.
-    QByteArray lastWrite(int output, int item);
-    // Clicks button and runs body while the modal dialog it opens is up;
-    // the dialog is closed afterwards in any case.
+    SimDevice *device() { return simDevice(); }
+    // Clicks button and runs body while the modal dialog it opens is up.
     template <typename Dialog>
-    void whileOpen(QPushButton *button, std::function<void(Dialog *)> body);
+    void whileOpen(QPushButton *button, std::function<void(Dialog *)> body)
+    {
+        whileModalOpen<Dialog>([button] { QTest::mouseClick(button, Qt::LeftButton); }, body);
+    }
 
     TARNEX *m_w = nullptr;
     MessageCatcher m_catcher;
@@ -66,11 +49,7 @@ private:
 
 void TestTarnexDelay::init()
 {
-    freshSimulator();
-    initDeviceData();
-    m_w = new TARNEX;
-    m_w->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_w));
+    openMainWindow(m_w);
     m_catcher.clear();
 }
 
@@ -79,51 +58,6 @@ void TestTarnexDelay::cleanup()
     delete m_w;
     m_w = nullptr;
     initDeviceData();
-}
-
-void TestTarnexDelay::connectAndSettle()
-{
-    device()->setName(0, QByteArray("Rock"));
-    QVERIFY(m_w->connectDevice(true));
-    QVERIFY(waitUntil([this] {
-        return m_w->findChild<QLabel *>("QLabel_CurEffName")->text().endsWith(QStringLiteral("Rock"));
-    }));
-    device()->clearLog();
-    m_w->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(m_w));
-}
-
-QByteArray TestTarnexDelay::lastWrite(int output, int item)
-{
-    QByteArray found;
-    for (const QByteArray &f : device()->hostFrames()) {
-        const auto *h = reinterpret_cast<const FrameHeader *>(f.constData());
-        if (h->type == kFrameWrite && h->devClass == kClassOutput && h->channel == output
-            && h->dataId == item)
-            found = f.mid(kFrameHeaderSize);
-    }
-    return found;
-}
-
-template <typename Dialog>
-void TestTarnexDelay::whileOpen(QPushButton *button, std::function<void(Dialog *)> body)
-{
-    bool ran = false;
-    QTimer::singleShot(0, [&] {
-        Dialog *dlg = nullptr;
-        waitUntil([&] {
-            dlg = qobject_cast<Dialog *>(QApplication::activeModalWidget());
-            return dlg != nullptr;
-        });
-        if (!dlg)
-            return;
-        ran = true;
-        body(dlg);
-        if (dlg->isVisible())
-            dlg->close();
-    });
-    QTest::mouseClick(button, Qt::LeftButton);
-    QVERIFY(ran);
 }
 
 void TestTarnexDelay::listeningPositionInPlace()
@@ -161,7 +95,7 @@ void TestTarnexDelay::listeningPositionInPlace()
 
 void TestTarnexDelay::dragReachesTheProcessor()
 {
-    connectAndSettle();
+    QVERIFY(connectRock(m_w));
     DragDelayForm *f = m_w->listeningPosition();
     m_w->placeListeningPoint();
     DragDelayWidget *p = f->point();
@@ -177,7 +111,7 @@ void TestTarnexDelay::dragReachesTheProcessor()
     // Outputs 1 to 3 changed and were sent; the processor keeps all four.
     const int expected[4] = {243, 84, 59, 0};
     for (int k = 0; k < 3; ++k)
-        QVERIFY(waitUntil([&] { return !lastWrite(k, kOutMain).isEmpty(); }));
+        QVERIFY(waitUntil([&] { return !lastWritePayload(kClassOutput, k, kOutMain).isEmpty(); }));
     for (int k = 0; k < 4; ++k) {
         QVERIFY2(waitUntil([&] {
                      const QByteArray record = device()->output(0, k);
@@ -211,16 +145,16 @@ void TestTarnexDelay::arrowKeyMovesThePointOnce()
 
 void TestTarnexDelay::delayDialogEditReachesTheProcessor()
 {
-    connectAndSettle();
+    QVERIFY(connectRock(m_w));
     auto *button = m_w->findChild<QPushButton *>("QBtn_Delay");
     whileOpen<NewDelayDlg>(button, [this](NewDelayDlg *dlg) {
         QCOMPARE(m_w->delayDialog(), dlg);
         QVERIFY(dlg->windowFlags() & Qt::FramelessWindowHint);
         // Output 1 at 2.5 ms: the processor gets its main item, and the
         // listening point follows.
-        typeInto(dlg->row(0)->msSpin(), QStringLiteral("2.5"));
+        panetest::typeInto(dlg->row(0)->msSpin(), QStringLiteral("2.5"));
         QVERIFY(waitUntil([this] {
-            const QByteArray item = lastWrite(0, kOutMain);
+            const QByteArray item = lastWritePayload(kClassOutput, 0, kOutMain);
             if (item.size() < int(sizeof(OutputMainItem)))
                 return false;
             OutputMainItem m;
@@ -276,14 +210,14 @@ void TestTarnexDelay::lockedRefusesAndClosesTheDelayDialog()
 
 void TestTarnexDelay::mixerCellReachesTheProcessor()
 {
-    connectAndSettle();
+    QVERIFY(connectRock(m_w));
     auto *button = m_w->findChild<QPushButton *>("QBtn_Mixer");
     whileOpen<MixInputDlg>(button, [this](MixInputDlg *dlg) {
         QCOMPARE(m_w->mixerDialog(), dlg);
         // Output 3, Bluetooth/player left (input 7) at 42.
-        typeInto(dlg->column(2)->cell(4)->field(), QStringLiteral("42"));
+        panetest::typeInto(dlg->column(2)->cell(4)->field(), QStringLiteral("42"));
         QVERIFY(waitUntil([this] {
-            const QByteArray item = lastWrite(2, kOutMixA);
+            const QByteArray item = lastWritePayload(kClassOutput, 2, kOutMixA);
             return item.size() >= 8 && uint8_t(item.at(6)) == 42;
         }));
         // A refresh while open shows what the data hold.

@@ -43,16 +43,6 @@ private:
     QTimer m_timer;
 };
 
-void typeInto(NumSpin *spin, const QString &text)
-{
-    QLineEdit *edit = spin->findChild<QLineEdit *>();
-    QTest::mouseClick(edit, Qt::LeftButton);
-    QTRY_VERIFY(spin->hasFocus());
-    edit->selectAll();
-    QTest::keyClicks(edit, text);
-    QTest::keyClick(edit, Qt::Key_Return);
-}
-
 QString labelColour(OutEQControls *column)
 {
     return column->findChild<NumLabel *>("QLabel_EQ_Number")->currentColor();
@@ -77,7 +67,7 @@ private slots:
     void hiddenColumnsFitIn();
 
 private:
-    SimDevice *device() { return HidSimulator::install()->device(0); }
+    SimDevice *device() { return simDevice(); }
 
     TARNEX *m_w = nullptr;
     MessageCatcher m_catcher;
@@ -85,11 +75,7 @@ private:
 
 void TestTarnexEqColumns::init()
 {
-    freshSimulator();
-    initDeviceData();
-    m_w = new TARNEX;
-    m_w->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_w));
+    openMainWindow(m_w);
     m_catcher.clear();
 }
 
@@ -191,7 +177,7 @@ void TestTarnexEqColumns::editSelectsTheColumn()
     }
     OutEQControls *col3 = m_w->eqColumn(3);
     OutEQControls *col5 = m_w->eqColumn(5);
-    typeInto(col3->gainSpin(), QStringLiteral("4.5"));
+    panetest::typeInto(col3->gainSpin(), QStringLiteral("4.5"));
     QCOMPARE(int(g_CurData.out[0].band[3].gainValue()), 645);
     QCOMPARE(labelColour(col3), QStringLiteral("#36d536"));
     QCOMPARE(g_CurBand, 3);
@@ -199,7 +185,7 @@ void TestTarnexEqColumns::editSelectsTheColumn()
     auto *graph = m_w->findChild<CRQStatic *>("QOutputEQ_Map");
     QCOMPARE(graph->selectedItem(), 3);
 
-    typeInto(col5->gainSpin(), QStringLiteral("-1"));
+    panetest::typeInto(col5->gainSpin(), QStringLiteral("-1"));
     QCOMPARE(labelColour(col3), QStringLiteral("#dee0e2"));
     QCOMPARE(labelColour(col5), QStringLiteral("#36d536"));
     QCOMPARE(g_CurBand, 5);
@@ -243,20 +229,12 @@ void TestTarnexEqColumns::lockedViewShowsDefaults()
 
 void TestTarnexEqColumns::editReachesTheProcessor()
 {
-    device()->setName(0, QByteArray("Rock"));
-    QVERIFY(m_w->connectDevice(true));
-    QVERIFY(waitUntil([this] {
-        return m_w->findChild<QLabel *>("QLabel_CurEffName")->text().endsWith(
-            QStringLiteral("Rock"));
-    }));
-    device()->clearLog();
-    // The loading dialog of the read has gone: the page takes the input again.
-    m_w->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(m_w));
+    // Once the read's loading dialog has gone the page takes the input again.
+    QVERIFY(connectRock(m_w));
 
     // A new frequency typed into column 4 of output 1.
     OutEQControls *column = m_w->eqColumn(3);
-    typeInto(column->frequencySpin(), QStringLiteral("1234"));
+    panetest::typeInto(column->frequencySpin(), QStringLiteral("1234"));
     auto bandFrame = [this]() -> QByteArray {
         for (const QByteArray &f : device()->hostFrames()) {
             const auto *h = reinterpret_cast<const FrameHeader *>(f.constData());

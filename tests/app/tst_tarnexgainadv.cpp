@@ -15,23 +15,12 @@
 #include "TARNEX.h"
 #include "myPushButton.h"
 
-#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QWheelEvent>
 #include <functional>
 
 namespace {
-
-void typeInto(NumSpin *spin, const QString &text)
-{
-    QLineEdit *edit = spin->findChild<QLineEdit *>();
-    QTest::mouseClick(edit, Qt::LeftButton);
-    QTRY_VERIFY(spin->hasFocus());
-    edit->selectAll();
-    QTest::keyClicks(edit, text);
-    QTest::keyClick(edit, Qt::Key_Return);
-}
 
 void turnWheel(QWidget *w, int delta)
 {
@@ -55,14 +44,8 @@ private slots:
     void lockedDataRefuseBothDialogs();
 
 private:
-    SimDevice *device() { return HidSimulator::install()->device(0); }
-    void connectAndSettle();
-    QByteArray lastWrite(int devClass, int channel, int item);
+    SimDevice *device() { return simDevice(); }
     OutputMainItem lastMainWrite(int output);
-    // Runs open() and, while the modal dialog it opens is up, body; the
-    // dialog is closed afterwards in any case.
-    template <typename Dialog>
-    void whileOpen(std::function<void()> open, std::function<void(Dialog *)> body);
 
     TARNEX *m_w = nullptr;
     MessageCatcher m_catcher;
@@ -70,11 +53,7 @@ private:
 
 void TestTarnexGainAdv::init()
 {
-    freshSimulator();
-    initDeviceData();
-    m_w = new TARNEX;
-    m_w->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_w));
+    openMainWindow(m_w);
     m_catcher.clear();
 }
 
@@ -86,75 +65,32 @@ void TestTarnexGainAdv::cleanup()
     initDeviceData();
 }
 
-void TestTarnexGainAdv::connectAndSettle()
-{
-    device()->setName(0, QByteArray("Rock"));
-    QVERIFY(m_w->connectDevice(true));
-    QVERIFY(waitUntil([this] {
-        return m_w->findChild<QLabel *>("QLabel_CurEffName")->text().endsWith(QStringLiteral("Rock"));
-    }));
-    device()->clearLog();
-}
-
-QByteArray TestTarnexGainAdv::lastWrite(int devClass, int channel, int item)
-{
-    QByteArray found;
-    for (const QByteArray &f : device()->hostFrames()) {
-        const auto *h = reinterpret_cast<const FrameHeader *>(f.constData());
-        if (h->type == kFrameWrite && h->devClass == devClass && h->channel == channel
-            && (devClass == kClassSys || h->dataId == item))
-            found = f.mid(kFrameHeaderSize);
-    }
-    return found;
-}
-
 OutputMainItem TestTarnexGainAdv::lastMainWrite(int output)
 {
     OutputMainItem m{};
-    const QByteArray item = lastWrite(kClassOutput, output, kOutMain);
+    const QByteArray item = lastWritePayload(kClassOutput, output, kOutMain);
     if (item.size() >= int(sizeof m))
         std::memcpy(&m, item.constData(), sizeof m);
     return m;
 }
 
-template <typename Dialog>
-void TestTarnexGainAdv::whileOpen(std::function<void()> open, std::function<void(Dialog *)> body)
-{
-    bool ran = false;
-    QTimer::singleShot(0, [&] {
-        Dialog *dlg = nullptr;
-        waitUntil([&] {
-            dlg = qobject_cast<Dialog *>(QApplication::activeModalWidget());
-            return dlg != nullptr;
-        });
-        if (!dlg)
-            return;
-        ran = true;
-        body(dlg);
-        if (dlg->isVisible())
-            dlg->close();
-    });
-    open();
-    QVERIFY(ran);
-}
-
 void TestTarnexGainAdv::gainRowEditReachesTheProcessor()
 {
     QVERIFY(!m_w->findChild<QPushButton *>("QBtn_CHGain")->isVisible());
-    connectAndSettle();
+    QVERIFY(connectRock(m_w, false));
     {
         QMutexLocker lock(&g_ModelMutex);
         g_GainLinkGroup[0] = g_GainLinkGroup[1] = 1;
         g_CurData.out[1].main.soundOn = 0;
     }
     qApp->installEventFilter(m_w);
-    whileOpen<CH_GainDlg>([this] { m_w->on_QBtn_CHGain_clicked(); }, [this](CH_GainDlg *dlg) {
+    whileModalOpen<CH_GainDlg>([this] { m_w->on_QBtn_CHGain_clicked(); }, [this](CH_GainDlg *dlg) {
         QCOMPARE(m_w->gainDialog(), dlg);
         const int own = dlg->row(0)->gainSpin()->value();
         const int before = dlg->row(1)->gainSpin()->value();
         // Output 1 to -10 dB: both group members move and are sent, output 2
         // un-muted; its strip shows it.
-        typeInto(dlg->row(0)->gainSpin(), QStringLiteral("-10"));
+        panetest::typeInto(dlg->row(0)->gainSpin(), QStringLiteral("-10"));
         const int diff = 500 - own;
         QVERIFY(waitUntil([&] {
             return lastMainWrite(0).gain() == 500
@@ -183,15 +119,15 @@ void TestTarnexGainAdv::gainRowEditReachesTheProcessor()
 
 void TestTarnexGainAdv::advancedSwitchReachesTheProcessor()
 {
-    connectAndSettle();
+    QVERIFY(connectRock(m_w, false));
     qApp->installEventFilter(m_w);
-    whileOpen<AdvDlg>([this] { m_w->showAdvancedDialog(); }, [this](AdvDlg *dlg) {
+    whileModalOpen<AdvDlg>([this] { m_w->showAdvancedDialog(); }, [this](AdvDlg *dlg) {
         QCOMPARE(m_w->advancedDialog(), dlg);
         auto *amp = dlg->findChild<QPushButton *>("QBtn_AMP_Switch");
         const bool on = amp->isChecked();
         QTest::mouseClick(amp, Qt::LeftButton);
         QVERIFY(waitUntil([&] {
-            const QByteArray item = lastWrite(kClassSys, kSysMisc, 0);
+            const QByteArray item = lastWritePayload(kClassSys, kSysMisc);
             return item.size() >= 8 && uint8_t(item.at(kSysAmpSwitch - 8)) == (on ? 0 : 1);
         }));
         QVERIFY(waitUntil([&] { return uint8_t(device()->sys().at(kSysAmpSwitch)) == (on ? 0 : 1); }));
@@ -205,7 +141,7 @@ void TestTarnexGainAdv::advancedSwitchReachesTheProcessor()
         turnWheel(atten, stored < 100 ? -120 : 120);
         QCOMPARE(atten->value(), expected);
         QVERIFY(waitUntil([&] {
-            const QByteArray item = lastWrite(kClassSys, kSysMixer, 0);
+            const QByteArray item = lastWritePayload(kClassSys, kSysMixer);
             return item.size() >= 8 && uint8_t(item.at(kSysMainAtten - 32)) == expected;
         }));
     });
@@ -216,7 +152,7 @@ void TestTarnexGainAdv::advancedSwitchReachesTheProcessor()
 void TestTarnexGainAdv::lockedDataRefuseBothDialogs()
 {
     // Open while unlocked; the data become locked: no edit is taken.
-    whileOpen<CH_GainDlg>([this] { m_w->on_QBtn_CHGain_clicked(); }, [this](CH_GainDlg *dlg) {
+    whileModalOpen<CH_GainDlg>([this] { m_w->on_QBtn_CHGain_clicked(); }, [this](CH_GainDlg *dlg) {
         {
             QMutexLocker lock(&g_ModelMutex);
             setLockMarker(true);
@@ -225,7 +161,7 @@ void TestTarnexGainAdv::lockedDataRefuseBothDialogs()
         QVERIFY(g_Locked);
         const int gain = g_CurData.out[2].main.gain();
         const int soundOn = g_CurData.out[2].main.soundOn;
-        typeInto(dlg->row(2)->gainSpin(), QStringLiteral("-20"));
+        panetest::typeInto(dlg->row(2)->gainSpin(), QStringLiteral("-20"));
         QTest::mouseClick(dlg->row(2)->muteButton(), Qt::LeftButton);
         QCOMPARE(int(g_CurData.out[2].main.gain()), gain);
         QCOMPARE(int(g_CurData.out[2].main.soundOn), soundOn);

@@ -13,8 +13,6 @@
 #include "TARNEX.h"
 #include "myPushButton.h"
 
-#include <QLabel>
-#include <QLineEdit>
 #include <QMenu>
 #include <QRadioButton>
 #include <QWidgetAction>
@@ -23,16 +21,6 @@ namespace {
 
 constexpr int kMainItem = 31;
 constexpr int kCrossoverItem = 32;
-
-void typeInto(NumSpin *spin, const QString &text)
-{
-    QLineEdit *edit = spin->findChild<QLineEdit *>();
-    QTest::mouseClick(edit, Qt::LeftButton);
-    QTRY_VERIFY(spin->hasFocus());
-    edit->selectAll();
-    QTest::keyClicks(edit, text);
-    QTest::keyClick(edit, Qt::Key_Return);
-}
 
 // Chooses a row of a strip's link menu by mouse.
 void chooseLink(CH_OutRoute *strip, int row)
@@ -66,11 +54,8 @@ private slots:
     void editsReachTheProcessor();
 
 private:
-    SimDevice *device() { return HidSimulator::install()->device(0); }
-    // The last write frame of an output item the processor received.
-    QByteArray lastItemFrame(int channel, int item);
+    SimDevice *device() { return simDevice(); }
     OutputMainItem storedMain(int channel);
-    bool connectAndWait();
 
     TARNEX *m_w = nullptr;
     MessageCatcher m_catcher;
@@ -78,11 +63,7 @@ private:
 
 void TestTarnexStrips::init()
 {
-    freshSimulator();
-    initDeviceData();
-    m_w = new TARNEX;
-    m_w->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_w));
+    openMainWindow(m_w);
     m_catcher.clear();
 }
 
@@ -93,18 +74,6 @@ void TestTarnexStrips::cleanup()
     initDeviceData();
 }
 
-QByteArray TestTarnexStrips::lastItemFrame(int channel, int item)
-{
-    QByteArray found;
-    for (const QByteArray &f : device()->hostFrames()) {
-        const auto *h = reinterpret_cast<const FrameHeader *>(f.constData());
-        if (h->type == kFrameWrite && h->devClass == kClassOutput && h->channel == channel
-            && h->dataId == item)
-            found = f;
-    }
-    return found;
-}
-
 OutputMainItem TestTarnexStrips::storedMain(int channel)
 {
     OutputMainItem m{};
@@ -112,21 +81,6 @@ OutputMainItem TestTarnexStrips::storedMain(int channel)
     if (record.size() >= int(sizeof(OutputRecord)))
         std::memcpy(&m, record.constData() + kMainItem * kItemSize, sizeof m);
     return m;
-}
-
-bool TestTarnexStrips::connectAndWait()
-{
-    device()->setName(0, QByteArray("Rock"));
-    if (!m_w->connectDevice(true))
-        return false;
-    if (!waitUntil([this] {
-            return m_w->findChild<QLabel *>("QLabel_CurEffName")->text().endsWith(
-                QStringLiteral("Rock"));
-        }))
-        return false;
-    device()->clearLog();
-    m_w->activateWindow();
-    return QTest::qWaitForWindowActive(m_w);
 }
 
 void TestTarnexStrips::stripsInPlace()
@@ -197,20 +151,20 @@ void TestTarnexStrips::selectMarksLinkedStrips()
 
 void TestTarnexStrips::editsReachTheProcessor()
 {
-    QVERIFY(connectAndWait());
+    QVERIFY(connectRock(m_w));
 
     // The default pairs from strip 1's link menu, then mute on strip 1:
     // outputs 1 and 2 both receive a main item with sound off.
     chooseLink(m_w->strip(0), 1);
     QCOMPARE(g_LRLinkMode, 2);
     QTest::mouseClick(m_w->strip(0)->muteButton(), Qt::LeftButton);
-    QVERIFY(waitUntil([this] { return !lastItemFrame(0, kMainItem).isEmpty()
-                                      && !lastItemFrame(1, kMainItem).isEmpty(); }));
+    QVERIFY(waitUntil([this] { return !lastWriteFrame(kClassOutput, 0, kMainItem).isEmpty()
+                                      && !lastWriteFrame(kClassOutput, 1, kMainItem).isEmpty(); }));
     QVERIFY(waitUntil([this] { return storedMain(0).soundOn == 0 && storedMain(1).soundOn == 0; }));
     QVERIFY(m_w->strip(1)->muteButton()->isSelected());
 
     // A gain typed on strip 2 (-6 dB): both sound again at 540.
-    typeInto(m_w->strip(1)->gainSpin(), QStringLiteral("-6"));
+    panetest::typeInto(m_w->strip(1)->gainSpin(), QStringLiteral("-6"));
     QVERIFY(waitUntil([this] {
         return storedMain(0).gain() == 540 && storedMain(1).gain() == 540
                && storedMain(0).soundOn == 1 && storedMain(1).soundOn == 1;
@@ -235,10 +189,10 @@ void TestTarnexStrips::editsReachTheProcessor()
     }));
 
     // Bass phase 180 degrees on output 1: its phase band (10) carries raw 110.
-    typeInto(m_w->strip(0)->phaseSpin(), QStringLiteral("180"));
+    panetest::typeInto(m_w->strip(0)->phaseSpin(), QStringLiteral("180"));
     const int band = phaseBandIndex(0);
     QVERIFY(waitUntil([&] {
-        const QByteArray f = lastItemFrame(0, band);
+        const QByteArray f = lastWriteFrame(kClassOutput, 0, band);
         if (f.size() < kFrameHeaderSize + int(sizeof(EqBand)))
             return false;
         EqBand sent;
@@ -270,7 +224,7 @@ void TestTarnexStrips::editsReachTheProcessor()
     QTest::keyClick(type, Qt::Key_Space);
     QCOMPARE(channelType(0), int(kFrontLeftLow));
     QVERIFY(waitUntil([this] {
-        const QByteArray f = lastItemFrame(0, kCrossoverItem);
+        const QByteArray f = lastWriteFrame(kClassOutput, 0, kCrossoverItem);
         if (f.size() < kFrameHeaderSize + int(sizeof(CrossoverItem)))
             return false;
         CrossoverItem sent;

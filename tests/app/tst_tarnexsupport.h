@@ -1,24 +1,33 @@
 #pragma once
 // Shared pieces of the main-window tests: a private settings folder, the
-// simulated processor chosen before anything else, and a catcher that
-// records and closes every message box so that none blocks a test.
+// simulated processor chosen before anything else, a catcher that records
+// and closes every message box so that none blocks a test, the main window
+// opened and connected, the write frames the processor received, and a
+// body run while a modal dialog is up. Typing into fields and choosing list
+// entries come from the pane tests' support.
+
+#include "editors/tst_panesupport.h"
 
 #include "DeviceData.h"
+#include "DeviceFrames.h"
 #include "ProductStrings.h"
 #include "HID_UsbTool.h"
 #include "QMsgBox.h"
+#include "TARNEX.h"
 #include "ThemeStyle.h"
 #include "UiGlobals.h"
 #include "hid/HidSimulator.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QLabel>
 #include <QList>
 #include <QPointer>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <functional>
 
 // Runs a test object offscreen, with the simulated processor and the
 // settings in a temporary folder, after the program's own start-up steps
@@ -132,4 +141,82 @@ inline void freshSimulator()
     setInUseMarker(QString());
     g_DevicePath.clear();
     QTest::qWait(20);
+}
+
+// The simulated processor that the main window connects to.
+inline SimDevice *simDevice() { return HidSimulator::install()->device(0); }
+
+// A fresh simulated processor and model, and a new main window shown.
+inline void openMainWindow(TARNEX *&w)
+{
+    freshSimulator();
+    initDeviceData();
+    w = new TARNEX;
+    w->show();
+    QVERIFY(QTest::qWaitForWindowExposed(w));
+}
+
+// Connects the main window to the simulated processor, named "Rock", and
+// waits until its data are read; then the frame log is cleared and, with
+// activate, the main window is made the active window again (the loading
+// dialog of the read took it). False when a step failed.
+inline bool connectRock(TARNEX *w, bool activate = true)
+{
+    simDevice()->setName(0, QByteArray("Rock"));
+    if (!w->connectDevice(true))
+        return false;
+    if (!waitUntil([w] {
+            return w->findChild<QLabel *>("QLabel_CurEffName")->text().endsWith(QStringLiteral("Rock"));
+        }))
+        return false;
+    simDevice()->clearLog();
+    if (!activate)
+        return true;
+    w->activateWindow();
+    return QTest::qWaitForWindowActive(w);
+}
+
+// The last write frame of a class, channel and item (-1: any item) that the
+// processor received since its log was cleared; empty when there is none.
+inline QByteArray lastWriteFrame(int devClass, int channel, int item = -1)
+{
+    QByteArray found;
+    for (const QByteArray &f : simDevice()->hostFrames()) {
+        if (f.size() < kFrameHeaderSize)
+            continue;
+        const auto *h = reinterpret_cast<const FrameHeader *>(f.constData());
+        if (h->type == kFrameWrite && h->devClass == devClass && h->channel == channel
+            && (item < 0 || h->dataId == item))
+            found = f;
+    }
+    return found;
+}
+
+// The payload of that frame.
+inline QByteArray lastWritePayload(int devClass, int channel, int item = -1)
+{
+    return lastWriteFrame(devClass, channel, item).mid(kFrameHeaderSize);
+}
+
+// Runs open() and, while the modal dialog of class Dialog that it opens is
+// up, body; the dialog is closed afterwards in any case.
+template <typename Dialog>
+void whileModalOpen(const std::function<void()> &open, const std::function<void(Dialog *)> &body)
+{
+    bool ran = false;
+    QTimer::singleShot(0, [&] {
+        Dialog *dlg = nullptr;
+        waitUntil([&] {
+            dlg = qobject_cast<Dialog *>(QApplication::activeModalWidget());
+            return dlg != nullptr;
+        });
+        if (!dlg)
+            return;
+        ran = true;
+        body(dlg);
+        if (dlg->isVisible())
+            dlg->close();
+    });
+    open();
+    QVERIFY(ran);
 }

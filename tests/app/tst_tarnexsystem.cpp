@@ -14,38 +14,6 @@
 #include "TARNEX.h"
 #include "myPushButton.h"
 
-#include <QAbstractItemView>
-#include <QLabel>
-#include <QLineEdit>
-
-namespace {
-
-void typeInto(NumSpin *spin, const QString &text)
-{
-    QLineEdit *edit = spin->findChild<QLineEdit *>();
-    QTest::mouseClick(edit, Qt::LeftButton);
-    QTRY_VERIFY(spin->hasFocus());
-    edit->selectAll();
-    QTest::keyClicks(edit, text);
-    QTest::keyClick(edit, Qt::Key_Return);
-}
-
-void chooseEntry(ComBoxBtn *box, int index)
-{
-    QWindow *win = box->window()->windowHandle();
-    const QPoint p = box->popupLineEdit()->mapTo(box->window(), box->popupLineEdit()->rect().center());
-    QTest::mouseClick(win, Qt::LeftButton, {}, p);
-    QTRY_VERIFY(box->view()->isVisible());
-    QTest::qWait(QApplication::doubleClickInterval() + 100);
-    QAbstractItemView *view = box->view();
-    const QRect r = view->visualRect(box->model()->index(index, 0));
-    QTest::mouseMove(view->viewport(), r.center());
-    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, r.center());
-    QTRY_VERIFY(!view->isVisible());
-}
-
-} // namespace
-
 class TestTarnexSystem : public QObject
 {
     Q_OBJECT
@@ -59,8 +27,7 @@ private slots:
     void processorChangesAreShownNotSentBack();
 
 private:
-    SimDevice *device() { return HidSimulator::install()->device(0); }
-    void connectAndRead();
+    SimDevice *device() { return simDevice(); }
     // Write frames of system item `item` the host sent since the last clear.
     QList<QByteArray> sysWrites(int item);
 
@@ -70,11 +37,7 @@ private:
 
 void TestTarnexSystem::init()
 {
-    freshSimulator();
-    initDeviceData();
-    m_w = new TARNEX;
-    m_w->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_w));
+    openMainWindow(m_w);
     m_catcher.clear();
 }
 
@@ -85,18 +48,6 @@ void TestTarnexSystem::cleanup()
     delete m_w;
     m_w = nullptr;
     initDeviceData();
-}
-
-void TestTarnexSystem::connectAndRead()
-{
-    device()->setName(0, QByteArray("Rock"));
-    QVERIFY(m_w->connectDevice(true));
-    QVERIFY(waitUntil([this] {
-        return m_w->findChild<QLabel *>("QLabel_CurEffName")->text().endsWith(QStringLiteral("Rock"));
-    }));
-    device()->clearLog();
-    m_w->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(m_w));
 }
 
 QList<QByteArray> TestTarnexSystem::sysWrites(int item)
@@ -143,9 +94,9 @@ void TestTarnexSystem::placesAndLock()
 
 void TestTarnexSystem::crossoverReachesTheProcessor()
 {
-    connectAndRead();
+    QVERIFY(connectRock(m_w));
     HLP_Dlg *crossover = m_w->crossoverEditor();
-    typeInto(crossover->frequencySpin(ModelEdit::Side::HighPass), QStringLiteral("321"));
+    panetest::typeInto(crossover->frequencySpin(ModelEdit::Side::HighPass), QStringLiteral("321"));
     auto storedHp = [this] {
         const QByteArray record = device()->output(0, 0);
         CrossoverItem x{};
@@ -156,23 +107,23 @@ void TestTarnexSystem::crossoverReachesTheProcessor()
     };
     QVERIFY(waitUntil([&] { return storedHp() == 321; }));
 
-    chooseEntry(crossover->slopeCombo(ModelEdit::Side::HighPass), ModelEdit::kSlopeOffIndex);
+    panetest::chooseEntry(crossover->slopeCombo(ModelEdit::Side::HighPass), ModelEdit::kSlopeOffIndex);
     QVERIFY(waitUntil([&] { return storedHp() == 20; }));
     QVERIFY(m_catcher.messages.isEmpty());
 }
 
 void TestTarnexSystem::sourceVolumeAndMuteReachTheProcessor()
 {
-    connectAndRead();
+    QVERIFY(connectRock(m_w));
     InputSourceDlg *source = m_w->inputSourcePane();
     MainGain_Dlg *gain = m_w->masterVolumePane();
 
-    chooseEntry(source->inputCombo(), 1);
+    panetest::chooseEntry(source->inputCombo(), 1);
     QVERIFY(waitUntil([this] { return uint8_t(device()->sys().at(kSysSource)) == kSourceBluetooth; }));
     QVERIFY(!sysWrites(kSysMain).isEmpty());
 
     // The volume of the Bluetooth source, typed.
-    typeInto(gain->gainSpin(), QStringLiteral("-7"));
+    panetest::typeInto(gain->gainSpin(), QStringLiteral("-7"));
     QVERIFY(waitUntil([this] { return uint8_t(device()->sys().at(4)) == 53; }));
     QCOMPARE(gain->gainSlider()->value(), 53);
 
@@ -188,7 +139,7 @@ void TestTarnexSystem::sourceVolumeAndMuteReachTheProcessor()
 
 void TestTarnexSystem::processorChangesAreShownNotSentBack()
 {
-    connectAndRead();
+    QVERIFY(connectRock(m_w));
     InputSourceDlg *source = m_w->inputSourcePane();
     MainGain_Dlg *gain = m_w->masterVolumePane();
     QTest::qWait(1200);      // no hold of the read left

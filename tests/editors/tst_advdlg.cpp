@@ -7,26 +7,17 @@
 #include "AdvDlg.h"
 #include "DeviceData.h"
 #include "NumSpin.h"
+#include "tst_panesupport.h"
 
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
 
+using namespace panetest;
+
 namespace {
 
 int byteOf(int b) { return g_CurSys.b[b]; }
-
-void typeInto(NumSpin *spin, const QString &text)
-{
-    QLineEdit *edit = spin->findChild<QLineEdit *>();
-    QTest::mouseClick(edit, Qt::LeftButton);
-    QTRY_VERIFY(spin->hasFocus());
-    edit->selectAll();
-    QTest::keyClicks(edit, text);
-    QTest::keyClick(edit, Qt::Key_Return);
-}
-
-QString shownText(NumSpin *spin) { return spin->findChild<QLineEdit *>()->text(); }
 
 } // namespace
 
@@ -49,11 +40,7 @@ private:
     void openDialog();
     NumSpin *field(const char *name) { return m_dlg->findChild<NumSpin *>(name); }
     QPushButton *button(const char *name) { return m_dlg->findChild<QPushButton *>(name); }
-    bool press(int key, bool keyStatus = false)
-    {
-        QKeyEvent e(QEvent::KeyPress, key, Qt::NoModifier);
-        return m_dlg->handleKeyEvent(&e, keyStatus);
-    }
+    bool press(int key, bool keyStatus = false) { return handKey(m_dlg, key, keyStatus); }
 
     AdvDlg *m_dlg = nullptr;
 };
@@ -77,9 +64,7 @@ void TestAdvDlg::cleanup()
 
 void TestAdvDlg::openDialog()
 {
-    m_dlg = new AdvDlg;
-    m_dlg->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_dlg));
+    panetest::openDialog(m_dlg);
 }
 
 void TestAdvDlg::openingShowsStoredSettings()

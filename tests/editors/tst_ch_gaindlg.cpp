@@ -16,59 +16,18 @@
 #include "SingleGainForm.h"
 #include "UiGlobals.h"
 #include "myPushButton.h"
+#include "tst_panesupport.h"
 
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMessageBox>
 
+using namespace panetest;
+
 namespace {
 
 int gainOf(int o) { return g_CurData.out[o].main.gain(); }
 bool mutedOf(int o) { return g_CurData.out[o].main.soundOn == 0; }
-
-// Records the calls the rows make on the main window.
-class RecordingHost : public PaneHost
-{
-public:
-    void selectOutput(int output) override { g_CurOutput = output; selected << output; }
-    void refreshChannelData(bool) override {}
-    void showLinkedStrips() override {}
-    void pauseLampUpdates() override {}
-    void refreshStrip(int output) override { strips << output; }
-    void refreshStripBassPhase(int) override {}
-    void setStripSoloChecked(int, bool) override {}
-    void refreshMasterVolume() override {}
-    void placeListeningPoint() override {}
-
-    QList<int> selected;
-    QList<int> strips;
-};
-
-void typeInto(NumSpin *spin, const QString &text)
-{
-    QLineEdit *edit = spin->findChild<QLineEdit *>();
-    QTest::mouseClick(edit, Qt::LeftButton);
-    QTRY_VERIFY(spin->hasFocus());
-    edit->selectAll();
-    QTest::keyClicks(edit, text);
-    QTest::keyClick(edit, Qt::Key_Return);
-}
-
-QString shownText(NumSpin *spin) { return spin->findChild<QLineEdit *>()->text(); }
-
-// Answers the next message box: ok (accept) or cancel; records its text.
-void answerNextBox(bool ok, QString *text)
-{
-    QTimer::singleShot(20, [ok, text] {
-        for (QWidget *w : QApplication::topLevelWidgets()) {
-            if (auto *box = qobject_cast<QMsgBox *>(w); box && box->isVisible()) {
-                *text = box->text();
-                ok ? box->accept() : box->reject();
-                return;
-            }
-        }
-    });
-}
 
 } // namespace
 
@@ -101,9 +60,7 @@ private:
 
 void TestChGainDlg::initTestCase()
 {
-    g_ThemeRoot = QStringLiteral(":/Theme/Default/");
-    g_ThemeButton = g_ThemeRoot + QStringLiteral("Button/");
-    g_ThemeOutput = g_ThemeRoot + QStringLiteral("Output/");
+    useDefaultSkin();
     setPaneHost(&m_host);
 }
 
@@ -128,9 +85,7 @@ void TestChGainDlg::cleanup()
 
 void TestChGainDlg::openDialog()
 {
-    m_dlg = new CH_GainDlg;
-    m_dlg->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_dlg));
+    panetest::openDialog(m_dlg);
 }
 
 void TestChGainDlg::clickPlus(int o)
@@ -298,10 +253,7 @@ void TestChGainDlg::keyNavigation()
 {
     openDialog();
     const QList<NumSpin *> &nav = m_dlg->navigationList();
-    auto press = [this](int key, bool keyStatus = false) {
-        QKeyEvent e(QEvent::KeyPress, key, Qt::NoModifier);
-        return m_dlg->handleKeyEvent(&e, keyStatus);
-    };
+    auto press = [this](int key, bool keyStatus = false) { return handKey(m_dlg, key, keyStatus); };
     // No field focused: only Return, Enter and Escape with the key status.
     m_dlg->setFocus();
     QVERIFY(!press(Qt::Key_Right));

@@ -14,6 +14,7 @@
 #include "PixmapSlider.h"
 #include "UiGlobals.h"
 #include "myPushButton.h"
+#include "tst_panesupport.h"
 
 #include <QLineEdit>
 #include <QRadioButton>
@@ -51,16 +52,6 @@ public:
     void refreshMasterVolume() override {}
     void placeListeningPoint() override {}
 };
-
-void typeInto(NumSpin *spin, const QString &text)
-{
-    QLineEdit *edit = spin->findChild<QLineEdit *>();
-    QTest::mouseClick(edit, Qt::LeftButton);
-    QTRY_VERIFY(spin->hasFocus());
-    edit->selectAll();
-    QTest::keyClicks(edit, text);
-    QTest::keyClick(edit, Qt::Key_Return);
-}
 
 void wheel(QWidget *w, int steps)
 {
@@ -115,9 +106,7 @@ private:
 
 void TestChOutRoute::initTestCase()
 {
-    g_ThemeOutput = QStringLiteral(":/Theme/Default/Output/");
-    g_ThemeButton = QStringLiteral(":/Theme/Default/Button/");
-    g_ThemeRoot = QStringLiteral(":/Theme/Default/");
+    panetest::useDefaultSkin();
 }
 
 void TestChOutRoute::init()
@@ -221,7 +210,7 @@ void TestChOutRoute::gainFollowsLeftRightLink()
 
     // +10 dB typed on output 1: it and every linked output sound; output 3
     // stops at 0 dB, output 4 moves by the same step; output 2 is not linked.
-    typeInto(strip(0)->gainSpin(), QStringLiteral("0"));
+    panetest::typeInto(strip(0)->gainSpin(), QStringLiteral("0"));
     QCOMPARE(int(mainOf(0).gain()), 600);
     QCOMPARE(int(mainOf(2).gain()), 600);
     QCOMPARE(int(mainOf(3).gain()), 150);
@@ -348,7 +337,7 @@ void TestChOutRoute::bassPhaseOnPhaseBand()
     QSignalSpy redraws(strip(output), &CH_OutRoute::updateEQMap);
 
     // 90 degrees typed: raw 65 on the phase band of both outputs.
-    typeInto(strip(output)->phaseSpin(), QStringLiteral("90"));
+    panetest::typeInto(strip(output)->phaseSpin(), QStringLiteral("90"));
     const EqBand &b = g_CurData.out[output].band[band];
     const EqBand &lb = g_CurData.out[linked].band[linkedBand];
     QCOMPARE(int(b.type), int(kBandTypeAllPass));
@@ -368,7 +357,7 @@ void TestChOutRoute::bassPhaseOnPhaseBand()
     QCOMPARE(redraws.count(), 1);
 
     // Off: a peaking band again at each output's own default frequency.
-    typeInto(strip(output)->phaseSpin(), QStringLiteral("0"));
+    panetest::typeInto(strip(output)->phaseSpin(), QStringLiteral("0"));
     QCOMPARE(int(b.type), int(kBandTypePeak));
     QCOMPARE(int(b.frequency()), defaultFreq);
     QCOMPARE(int(lb.type), int(kBandTypePeak));

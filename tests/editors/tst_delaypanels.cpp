@@ -37,8 +37,6 @@ void setTypes(const Ints &types)
         g_CurSys.b[kSysChannelType + o] = uint8_t(types.at(o));
 }
 
-QString shownText(NumSpin *spin) { return spin->findChild<QLineEdit *>()->text(); }
-
 class RecordingHost : public PaneHost
 {
 public:
@@ -88,9 +86,7 @@ private:
 
 void TestDelayPanels::initTestCase()
 {
-    g_ThemeRoot = QStringLiteral(":/Theme/Default/");
-    g_ThemeButton = g_ThemeRoot + QStringLiteral("Button/");
-    g_ThemeOutput = g_ThemeRoot + QStringLiteral("Output/");
+    panetest::useDefaultSkin();
     setPaneHost(&m_host);
 }
 
@@ -254,7 +250,7 @@ void TestDelayPanels::panelRefusesLockedEdits()
     QVERIFY(!phase->isSelected());
     QVERIFY(!mute->isSelected());
     QCOMPARE(gain->value(), 500);
-    QCOMPARE(shownText(gain), gain->displayedText());
+    QCOMPARE(panetest::shownText(gain), gain->displayedText());
     g_Locked = false;
 }
 
@@ -364,7 +360,7 @@ void TestDelayPanels::formUnitButtons()
     form->refresh();
     m_window->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_window));
-    QCOMPARE(shownText(form->spin()), QStringLiteral("2.000"));
+    QCOMPARE(panetest::shownText(form->spin()), QStringLiteral("2.000"));
     QVERIFY(form->unitButton(kUnitMs)->isSelected());
     QCOMPARE(form->findChild<QLabel *>("Qlabel_Func_Text")->text(), QStringLiteral("延时："));
 
@@ -372,7 +368,7 @@ void TestDelayPanels::formUnitButtons()
     for (const Step &s : {Step{kUnitCm, "69"}, Step{kUnitInch, "27"}, Step{kUnitMs, "2.000"}}) {
         QTest::mouseClick(form->unitButton(s.unit), Qt::LeftButton);
         QCOMPARE(g_DelayUnit, s.unit);
-        QCOMPARE(shownText(form->spin()), s.text);
+        QCOMPARE(panetest::shownText(form->spin()), s.text);
         for (int u : {int(kUnitMs), int(kUnitCm), int(kUnitInch)})
             QCOMPARE(form->unitButton(u)->isSelected(), u == s.unit);
     }

@@ -10,6 +10,7 @@
 #include "ListeningGeometry.h"
 #include "UiGlobals.h"
 #include "myPushButton.h"
+#include "tst_panesupport.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -68,9 +69,7 @@ private:
 void TestDragDelayForm::initTestCase()
 {
     // The skin's folders, as the program's start-up sets them.
-    g_ThemeRoot = QStringLiteral(":/Theme/Default/");
-    g_ThemeButton = g_ThemeRoot + QStringLiteral("Button/");
-    g_ThemeOutput = g_ThemeRoot + QStringLiteral("Output/");
+    panetest::useDefaultSkin();
 }
 
 void TestDragDelayForm::init()

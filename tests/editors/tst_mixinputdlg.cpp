@@ -11,10 +11,13 @@
 #include "NumSpin.h"
 #include "PixmapSlider.h"
 #include "UiGlobals.h"
+#include "tst_panesupport.h"
 
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <cstring>
+
+using namespace panetest;
 
 namespace {
 
@@ -22,16 +25,6 @@ uint8_t levelOf(int output, int input)
 {
     const OutputRecord &o = g_CurData.out[output];
     return input < 8 ? o.mixA.level[input] : o.mixB.level[input - 8];
-}
-
-void typeInto(NumSpin *spin, const QString &text)
-{
-    QLineEdit *edit = spin->findChild<QLineEdit *>();
-    QTest::mouseClick(edit, Qt::LeftButton);
-    QTRY_VERIFY(spin->hasFocus());
-    edit->selectAll();
-    QTest::keyClicks(edit, text);
-    QTest::keyClick(edit, Qt::Key_Return);
 }
 
 } // namespace
@@ -84,9 +77,7 @@ void TestMixInputDlg::cleanup()
 
 void TestMixInputDlg::openDialog()
 {
-    m_dlg = new MixInputDlg;
-    m_dlg->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_dlg));
+    panetest::openDialog(m_dlg);
 }
 
 void TestMixInputDlg::gridOfCells()
@@ -155,8 +146,7 @@ void TestMixInputDlg::editsWriteOneByte()
     } else {
         c->field()->setFocus();
         QTRY_VERIFY(c->field()->hasFocus());
-        QKeyEvent up(QEvent::KeyPress, Qt::Key_Up, Qt::NoModifier);
-        QVERIFY(m_dlg->handleKeyEvent(&up));
+        QVERIFY(handKey(m_dlg, Qt::Key_Up));
     }
     const int level = levelOf(3, 7);
     QVERIFY(level != 37);
@@ -181,10 +171,7 @@ void TestMixInputDlg::keyNavigation()
 {
     openDialog();
     const QList<NumSpin *> &nav = m_dlg->navigationList();
-    auto press = [this](int key) {
-        QKeyEvent e(QEvent::KeyPress, key, Qt::NoModifier);
-        return m_dlg->handleKeyEvent(&e);
-    };
+    auto press = [this](int key) { return handKey(m_dlg, key); };
     QVERIFY(!press(Qt::Key_Right));             // no field focused
     nav.first()->setFocus();
     QTRY_VERIFY(nav.first()->hasFocus());

@@ -16,59 +16,17 @@
 #include "SingleDelayForm.h"
 #include "UiGlobals.h"
 #include "myPushButton.h"
+#include "tst_panesupport.h"
 
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QSignalSpy>
 
+using namespace panetest;
+
 namespace {
 
 int delayOf(int o) { return g_CurData.out[o].main.delay(); }
-
-// Records the calls the rows make on the main window.
-class RecordingHost : public PaneHost
-{
-public:
-    void selectOutput(int output) override { g_CurOutput = output; selected << output; }
-    void refreshChannelData(bool) override {}
-    void showLinkedStrips() override {}
-    void pauseLampUpdates() override {}
-    void refreshStrip(int output) override { strips << output; }
-    void refreshStripBassPhase(int) override {}
-    void setStripSoloChecked(int, bool) override {}
-    void refreshMasterVolume() override {}
-    void placeListeningPoint() override { ++placements; }
-
-    QList<int> selected;
-    QList<int> strips;
-    int placements = 0;
-};
-
-void typeInto(NumSpin *spin, const QString &text)
-{
-    QLineEdit *edit = spin->findChild<QLineEdit *>();
-    QTest::mouseClick(edit, Qt::LeftButton);
-    QTRY_VERIFY(spin->hasFocus());
-    edit->selectAll();
-    QTest::keyClicks(edit, text);
-    QTest::keyClick(edit, Qt::Key_Return);
-}
-
-QString shownText(NumSpin *spin) { return spin->findChild<QLineEdit *>()->text(); }
-
-// Answers the next message box: ok (accept) or cancel; records its text.
-void answerNextBox(bool ok, QString *text)
-{
-    QTimer::singleShot(20, [ok, text] {
-        for (QWidget *w : QApplication::topLevelWidgets()) {
-            if (auto *box = qobject_cast<QMsgBox *>(w); box && box->isVisible()) {
-                *text = box->text();
-                ok ? box->accept() : box->reject();
-                return;
-            }
-        }
-    });
-}
 
 } // namespace
 
@@ -103,9 +61,7 @@ private:
 
 void TestNewDelayDlg::initTestCase()
 {
-    g_ThemeRoot = QStringLiteral(":/Theme/Default/");
-    g_ThemeButton = g_ThemeRoot + QStringLiteral("Button/");
-    g_ThemeOutput = g_ThemeRoot + QStringLiteral("Output/");
+    useDefaultSkin();
     setPaneHost(&m_host);
 }
 
@@ -130,9 +86,7 @@ void TestNewDelayDlg::cleanup()
 
 void TestNewDelayDlg::openDialog()
 {
-    m_dlg = new NewDelayDlg;
-    m_dlg->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_dlg));
+    panetest::openDialog(m_dlg);
 }
 
 void TestNewDelayDlg::rowsAndNavigationList()
@@ -328,10 +282,7 @@ void TestNewDelayDlg::keyNavigation()
 {
     openDialog();
     const QList<NumSpin *> &nav = m_dlg->navigationList();
-    auto press = [this](int key, bool keyStatus = false) {
-        QKeyEvent e(QEvent::KeyPress, key, Qt::NoModifier);
-        return m_dlg->handleKeyEvent(&e, keyStatus);
-    };
+    auto press = [this](int key, bool keyStatus = false) { return handKey(m_dlg, key, keyStatus); };
     // No field focused: only Return, Enter and Escape with the key status.
     m_dlg->setFocus();
     QVERIFY(!press(Qt::Key_Right));

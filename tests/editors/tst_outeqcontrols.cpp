@@ -13,6 +13,7 @@
 #include "UiGlobals.h"
 #include "PixmapSlider.h"
 #include "myPushButton.h"
+#include "tst_panesupport.h"
 
 #include <QLineEdit>
 #include <QSignalSpy>
@@ -54,17 +55,6 @@ void linkEq(std::initializer_list<int> outputs)
     QMutexLocker lock(&g_ModelMutex);
     for (int o : outputs)
         g_LinkGroup[o] = *outputs.begin();
-}
-
-// Types text into a field the way a user does: click, select all, type, Return.
-void typeInto(NumSpin *spin, const QString &text)
-{
-    QLineEdit *edit = spin->findChild<QLineEdit *>();
-    QTest::mouseClick(edit, Qt::LeftButton);
-    QTRY_VERIFY(spin->hasFocus());
-    edit->selectAll();
-    QTest::keyClicks(edit, text);
-    QTest::keyClick(edit, Qt::Key_Return);
 }
 
 QPoint sliderPoint(PixmapSlider *s, int dy)
@@ -223,7 +213,7 @@ void TestOutEQControls::gainEditsFollowLinks()
         QCOMPARE(m_column->gainSpin()->value(), expected);
         QVERIFY(m_column->gainSpin()->hasFocus());     // the press hands it the focus
     } else {
-        typeInto(m_column->gainSpin(), QStringLiteral("5"));
+        panetest::typeInto(m_column->gainSpin(), QStringLiteral("5"));
         QCOMPARE(m_column->gainSlider()->value(), expected);
     }
     QCOMPARE(changed.count(), 1);
@@ -234,11 +224,11 @@ void TestOutEQControls::gainEditsFollowLinks()
     QVERIFY(m_column->bypassButton()->isSelected());
 
     // The same value again is no edit.
-    typeInto(m_column->gainSpin(), m_column->gainSpin()->text() + QStringLiteral("0"));
+    panetest::typeInto(m_column->gainSpin(), m_column->gainSpin()->text() + QStringLiteral("0"));
     QCOMPARE(changed.count(), 1);
 
     // Back to 0 dB: the bypass lamp goes off.
-    typeInto(m_column->gainSpin(), QStringLiteral("0"));
+    panetest::typeInto(m_column->gainSpin(), QStringLiteral("0"));
     QCOMPARE(int(band(0, 4).gainValue()), kGainZero);
     QVERIFY(!m_column->bypassButton()->isSelected());
     QCOMPARE(changed.count(), 2);
@@ -280,11 +270,11 @@ void TestOutEQControls::frequencyEdits()
 
     // Typing the frequency it shows again is no edit.
     const int shown = freq->value();
-    typeInto(freq, QString::number(shown));
+    panetest::typeInto(freq, QString::number(shown));
     QCOMPARE(changed.count(), 0);
     QCOMPARE(int(::band(output, band).type), int(kBandTypeAllPass));
 
-    typeInto(freq, QStringLiteral("3150"));
+    panetest::typeInto(freq, QStringLiteral("3150"));
     QCOMPARE(changed.count(), 1);
     QCOMPARE(freq->value(), 3150);
     for (int o = 0; o < kOutputCount; ++o) {
@@ -294,7 +284,7 @@ void TestOutEQControls::frequencyEdits()
     }
 
     // Beyond the range: the field and the band keep 20000.
-    typeInto(freq, QStringLiteral("99999"));
+    panetest::typeInto(freq, QStringLiteral("99999"));
     QCOMPARE(freq->value(), kFreqMax);
     QCOMPARE(int(::band(output, band).frequency()), kFreqMax);
 }
@@ -339,7 +329,7 @@ void TestOutEQControls::bandwidthCancelsThePhaseAndReportsIt()
     QCOMPARE(changed.count(), 2);
 
     // Typed as Q: the index of that Q.
-    typeInto(bw, QStringLiteral("4"));
+    panetest::typeInto(bw, QStringLiteral("4"));
     QCOMPARE(changed.count(), 3);
     QCOMPARE(int(band(0, 9).bandwidth()), bw->value());
     QCOMPARE(int(band(2, 9).bandwidth()), bw->value());

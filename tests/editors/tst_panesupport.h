@@ -1,16 +1,32 @@
 #pragma once
-// Real user input for pane tests: typing into a number field and choosing
-// a list entry with the mouse.
+// Real user input for pane and dialog tests: typing into a number field,
+// choosing a list entry with the mouse, keys handed on as the main window
+// hands them, and answering a message box; the skin and the hosts that
+// stand in for the main window.
 #include <QtTest>
 
 #include "ComBoxBtn.h"
 #include "NumSpin.h"
+#include "QMsgBox.h"
+#include "UiGlobals.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QKeyEvent>
 #include <QLineEdit>
 
 namespace panetest {
+
+// The default skin's image folders.
+inline void useDefaultSkin()
+{
+    g_ThemeRoot = QStringLiteral(":/Theme/Default/");
+    g_ThemeButton = g_ThemeRoot + QStringLiteral("Button/");
+    g_ThemeOutput = g_ThemeRoot + QStringLiteral("Output/");
+}
+
+// The text a number field shows.
+inline QString shownText(NumSpin *spin) { return spin->findChild<QLineEdit *>()->text(); }
 
 // Click, select all, type, Return.
 inline void typeInto(NumSpin *spin, const QString &text)
@@ -47,8 +63,41 @@ inline void showActive(QWidget *w)
     QVERIFY(QTest::qWaitForWindowActive(w));
 }
 
+// A new dialog of class Dialog, shown.
+template <typename Dialog>
+void openDialog(Dialog *&dlg)
+{
+    dlg = new Dialog;
+    dlg->show();
+    QVERIFY(QTest::qWaitForWindowExposed(dlg));
+}
+
+// A key press handed to a dialog's key handling (with the key status where
+// the dialog takes one); true when the dialog used it.
+template <typename Dialog, typename... Status>
+bool handKey(Dialog *dlg, int key, Status... keyStatus)
+{
+    QKeyEvent e(QEvent::KeyPress, key, Qt::NoModifier);
+    return dlg->handleKeyEvent(&e, keyStatus...);
+}
+
+// Answers the next message box: ok (accept) or cancel; records its text.
+inline void answerNextBox(bool ok, QString *text)
+{
+    QTimer::singleShot(20, [ok, text] {
+        for (QWidget *w : QApplication::topLevelWidgets()) {
+            if (auto *box = qobject_cast<QMsgBox *>(w); box && box->isVisible()) {
+                *text = box->text();
+                ok ? box->accept() : box->reject();
+                return;
+            }
+        }
+    });
+}
+
 } // namespace panetest
 
+#include "DeviceData.h"
 #include "PaneHost.h"
 
 namespace panetest {
@@ -71,6 +120,26 @@ public:
 
     int lampHolds = 0;
     int masterVolumeRefreshes = 0;
+};
+
+// A host that records what the rows of a dialog ask of the main window; a
+// selected output becomes the current one.
+class RecordingHost : public PaneHost
+{
+public:
+    void selectOutput(int output) override { g_CurOutput = output; selected << output; }
+    void refreshChannelData(bool) override {}
+    void showLinkedStrips() override {}
+    void pauseLampUpdates() override {}
+    void refreshStrip(int output) override { strips << output; }
+    void refreshStripBassPhase(int) override {}
+    void setStripSoloChecked(int, bool) override {}
+    void refreshMasterVolume() override {}
+    void placeListeningPoint() override { ++placements; }
+
+    QList<int> selected;
+    QList<int> strips;
+    int placements = 0;
 };
 
 } // namespace panetest
