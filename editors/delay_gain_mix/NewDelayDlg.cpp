@@ -42,6 +42,8 @@ SingleDelayForm *NewDelayDlg::row(int output) const
 
 void NewDelayDlg::createRows()
 {
+    // Out-of-range delays: one warning for the whole opening.
+    RangeWarningBatch warnings;
     for (int i = 0; i < kOutputCount; ++i) {
         auto *r = new SingleDelayForm(this);
         const bool left = i % 2 == 0;
@@ -81,8 +83,7 @@ void NewDelayDlg::on_QBtn_Reset_Link_clicked()
     if (showMessage(tr("是否重置延时联调设置？"), kMsgInfo, kButtonsOkCancel, 0) != 1)
         return;
     ModelEdit::clearDelayLinkGroups();
-    for (SingleDelayForm *r : m_Rows)
-        r->refresh();
+    refreshRows();
 }
 
 void NewDelayDlg::paintEvent(QPaintEvent *event)

@@ -20,6 +20,8 @@
 
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMessageBox>
+#include <QPointer>
 #include <QSignalSpy>
 
 using namespace panetest;
@@ -49,6 +51,7 @@ private slots:
     void polarityFollowsDelayGroups();
     void keyNavigation();
     void resetAsksFirst();
+    void resetWarnsOnce();
     void lockedDataRefuseEdits();
 
 private:
@@ -326,6 +329,36 @@ void TestNewDelayDlg::resetAsksFirst()
         for (int g = 1; g <= 4; ++g)
             QVERIFY(!row(o)->groupButton(g)->isSelected());
     }
+}
+
+// Out-of-range delays shown again after a link reset: one warning for the
+// whole refresh, as when the dialog opens.
+void TestNewDelayDlg::resetWarnsOnce()
+{
+    g_CurData.out[1].main.setDelay(kDelayMax + 50);
+    g_CurData.out[3].main.setDelay(kDelayMax + 10);
+    int warnings = 0;
+    QList<QPointer<QMessageBox>> seen;
+    QTimer closer;
+    connect(&closer, &QTimer::timeout, [&] {
+        for (QWidget *w : QApplication::topLevelWidgets()) {
+            auto *box = qobject_cast<QMessageBox *>(w);
+            if (box && box->isVisible() && !seen.contains(box)) {
+                seen << box;
+                ++warnings;
+                box->accept();
+            }
+        }
+    });
+    closer.start(10);
+    openDialog();
+    QTest::qWait(50);
+    QCOMPARE(warnings, 1);
+    QString question;
+    answerNextBox(true, &question);
+    QTest::mouseClick(m_dlg->findChild<QPushButton *>("QBtn_Reset_Link"), Qt::LeftButton);
+    QTest::qWait(50);
+    QCOMPARE(warnings, 2);
 }
 
 void TestNewDelayDlg::lockedDataRefuseEdits()
