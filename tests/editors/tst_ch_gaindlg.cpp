@@ -125,23 +125,10 @@ void TestChGainDlg::outOfRangeGainsWarnOnce()
     g_CurData.out[2].main.setGain(700);
     g_CurData.out[4].main.setGain(650);
     // Counts and closes the range warnings while the dialog opens.
-    int warnings = 0;
-    QList<QPointer<QMessageBox>> seen;   // a box that ended is no longer seen
-    QTimer closer;
-    connect(&closer, &QTimer::timeout, [&] {
-        for (QWidget *w : QApplication::topLevelWidgets()) {
-            auto *box = qobject_cast<QMessageBox *>(w);
-            if (box && box->isVisible() && !seen.contains(box)) {
-                seen << box;
-                ++warnings;
-                box->accept();
-            }
-        }
-    });
-    closer.start(10);
+    RangeWarningCounter warnings;
     openDialog();
     QTest::qWait(50);
-    QCOMPARE(warnings, 1);
+    QCOMPARE(warnings.count(), 1);
     QCOMPARE(row(2)->gainSpin()->value(), kOutputGainMax);
     QCOMPARE(row(4)->slider()->value(), kOutputGainMax);
     QCOMPARE(gainOf(2), 700);                   // showing writes nothing back

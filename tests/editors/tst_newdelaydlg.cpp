@@ -337,28 +337,15 @@ void TestNewDelayDlg::resetWarnsOnce()
 {
     g_CurData.out[1].main.setDelay(kDelayMax + 50);
     g_CurData.out[3].main.setDelay(kDelayMax + 10);
-    int warnings = 0;
-    QList<QPointer<QMessageBox>> seen;
-    QTimer closer;
-    connect(&closer, &QTimer::timeout, [&] {
-        for (QWidget *w : QApplication::topLevelWidgets()) {
-            auto *box = qobject_cast<QMessageBox *>(w);
-            if (box && box->isVisible() && !seen.contains(box)) {
-                seen << box;
-                ++warnings;
-                box->accept();
-            }
-        }
-    });
-    closer.start(10);
+    RangeWarningCounter warnings;
     openDialog();
     QTest::qWait(50);
-    QCOMPARE(warnings, 1);
+    QCOMPARE(warnings.count(), 1);
     QString question;
     answerNextBox(true, &question);
     QTest::mouseClick(m_dlg->findChild<QPushButton *>("QBtn_Reset_Link"), Qt::LeftButton);
     QTest::qWait(50);
-    QCOMPARE(warnings, 2);
+    QCOMPARE(warnings.count(), 2);
 }
 
 void TestNewDelayDlg::lockedDataRefuseEdits()

@@ -14,10 +14,37 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMessageBox>
+#include <QPointer>
+#include <QTimer>
 
 namespace panetest {
 
 // The default skin's image folders.
+// Counts and accepts the range-warning boxes that fields show while it lives.
+class RangeWarningCounter
+{
+public:
+    RangeWarningCounter()
+    {
+        QObject::connect(&m_timer, &QTimer::timeout, [this] {
+            for (QWidget *w : QApplication::topLevelWidgets()) {
+                auto *box = qobject_cast<QMessageBox *>(w);
+                if (box && box->isVisible() && !m_seen.contains(box)) {
+                    m_seen << box;      // a box that ended is no longer seen
+                    box->accept();
+                }
+            }
+        });
+        m_timer.start(10);
+    }
+    int count() const { return m_seen.size(); }
+
+private:
+    QTimer m_timer;
+    QList<QPointer<QMessageBox>> m_seen;
+};
+
 inline void useDefaultSkin()
 {
     g_ThemeRoot = QStringLiteral(":/Theme/Default/");
