@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QFileDialog>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTreeView>
 #include <QLibraryInfo>
@@ -18,7 +19,9 @@
 #include <QTemporaryDir>
 #include <QTextCodec>
 
+#include "CH_OutRoute.h"
 #include "DeviceData.h"
+#include "NumSpin.h"
 #include "ProductStrings.h"
 #include "SetLanguage.h"
 #include "TARNEX_Startup.h"
@@ -96,6 +99,8 @@ private slots:
     void switchingLanguages();
     void fileDialogReadable_data();
     void fileDialogReadable();
+    void stripGainFits_data();
+    void stripGainFits();
 
 private:
     bool ensureEnglishTranslation(QString *why);
@@ -471,6 +476,39 @@ void tst_Theme::fileDialogReadable()
         QVERIFY2(contrast(p.color(QPalette::Active, QPalette::ButtonText), p.color(QPalette::Active, QPalette::Button)) >= 4.5,
                  qPrintable(c->objectName()));
     }
+}
+
+// A strip's gain field is 42 px wide; its widest texts must show whole under
+// either skin, not scrolled so that the sign or the unit is cut.
+void tst_Theme::stripGainFits_data()
+{
+    QTest::addColumn<int>("skin");
+    QTest::newRow("default") << 0;
+    QTest::newRow("VN") << 1;
+}
+
+void tst_Theme::stripGainFits()
+{
+    QFETCH(int, skin);
+    setThemeStyle(skin);
+    if (qApp->styleSheet().isEmpty())
+        QSKIP("the skins' style sheets are not among the resources of this build");
+    initDeviceData();
+    CH_OutRoute strip;
+    strip.setRouteID(0);
+    strip.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&strip));
+    QLineEdit *edit = strip.gainSpin()->findChild<QLineEdit *>();
+    QVERIFY(edit);
+    for (int gain : {1, 11, 12, 588}) {     // -59.9, -58.9, -58.8, -1.2 dB
+        g_CurData.out[0].main.setGain(uint16_t(gain));
+        strip.refreshData();
+        const QString text = edit->text();
+        // QLineEdit keeps 2 px on each side of its text.
+        QVERIFY2(edit->fontMetrics().horizontalAdvance(text) <= edit->contentsRect().width() - 4,
+                 qPrintable(text));
+    }
+    initDeviceData();
 }
 
 QTEST_MAIN(tst_Theme)
