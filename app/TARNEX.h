@@ -266,6 +266,8 @@ private:
     void createEqColumns();
     OutEQControls *addEqColumn(int band);
     void completeEqColumns();
+    // All 31 columns, built first when the late ones are still to come.
+    const QList<OutEQControls *> &eqColumns();
     void showEqColumnsFor(int output);
     // Lists a pane just after another one, so that the list keeps the order
     // of the page (TARNEX_Panes.cpp).

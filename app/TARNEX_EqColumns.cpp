@@ -72,17 +72,23 @@ void TARNEX::completeEqColumns()
     }
 }
 
-void TARNEX::showEqColumnsFor(int output)
+const QList<OutEQControls *> &TARNEX::eqColumns()
 {
     completeEqColumns();
+    return m_EqColumns;
+}
+
+void TARNEX::showEqColumnsFor(int output)
+{
     const int shown = shownColumns(qBound(0, output, kOutputCount - 1));
-    for (int band = 0; band < m_EqColumns.size(); ++band)
-        m_EqColumns.at(band)->setVisible(band < shown);
+    const QList<OutEQControls *> &columns = eqColumns();
+    for (int band = 0; band < columns.size(); ++band)
+        columns.at(band)->setVisible(band < shown);
 }
 
 OutEQControls *TARNEX::eqColumn(int band) const
 {
     // Asking for a column is asking for all of them to exist.
-    const_cast<TARNEX *>(this)->completeEqColumns();
-    return band >= 0 && band < m_EqColumns.size() ? m_EqColumns.at(band) : nullptr;
+    const QList<OutEQControls *> &columns = const_cast<TARNEX *>(this)->eqColumns();
+    return band >= 0 && band < columns.size() ? columns.at(band) : nullptr;
 }

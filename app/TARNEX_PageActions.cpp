@@ -247,8 +247,7 @@ void TARNEX::on_QBtn_PEQ_GEQ_clicked()
     m_GeqMode = geq;
     // The bands start again from their defaults in the new mode.
     ui->QOutputEQ_Map->setGEQMode(geq, true);
-    completeEqColumns();
-    for (OutEQControls *column : qAsConst(m_EqColumns)) {
+    for (OutEQControls *column : eqColumns()) {
         column->refreshData();
         column->setFreqBwEnabled(!geq);
     }

@@ -63,8 +63,7 @@ void TARNEX::setEqColumnHighlighted(int band, bool highlighted)
 // EQ columns: all 31 show the current output again (OutEQControls::refreshData).
 void TARNEX::refreshEqColumns()
 {
-    completeEqColumns();
-    for (OutEQControls *column : qAsConst(m_EqColumns))
+    for (OutEQControls *column : eqColumns())
         column->refreshPane(true);
 }
 

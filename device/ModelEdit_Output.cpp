@@ -6,24 +6,39 @@ namespace ModelEdit {
 
 using namespace detail;
 
+namespace {
+
+// The output takes the gain (clamped to 0..600); every reached output moves
+// by the same difference, limited to the range. Nothing changes, and nothing
+// is reached, when the gain is the one the output has. With unmute, the
+// output and every reached one sound.
+void moveGain(Result &r, int output, int gain, const QVector<int> &reached, bool unmute)
+{
+    gain = std::clamp(gain, kOutputGainMin, kOutputGainMax);
+    r.value = gain;
+    OutputMainItem &own = g_CurData.out[output].main;
+    const int diff = gain - int(own.gain());
+    if (diff == 0)
+        return;
+    own.setGain(uint16_t(gain));
+    if (unmute)
+        own.soundOn = 1;
+    r.linked = reached;
+    for (int j : reached) {
+        OutputMainItem &m = g_CurData.out[j].main;
+        m.setGain(uint16_t(std::clamp(int(m.gain()) + diff, kOutputGainMin, kOutputGainMax)));
+        if (unmute)
+            m.soundOn = 1;
+    }
+}
+
+} // namespace
+
 Result setOutputGain(int output, int gain, Link link)
 {
     return runEdit(validOutput(output), [&](Result &r) {
-        gain = std::clamp(gain, kOutputGainMin, kOutputGainMax);
-        r.value = gain;
-        OutputMainItem &own = g_CurData.out[output].main;
-        const int diff = gain - int(own.gain());
-        if (diff == 0)
-            return;
-        own.setGain(uint16_t(gain));
         // A gain step un-mutes the output and every linked one.
-        own.soundOn = 1;
-        r.linked = linkedOutputs(output, link);
-        for (int j : r.linked) {
-            OutputMainItem &m = g_CurData.out[j].main;
-            m.setGain(uint16_t(std::clamp(int(m.gain()) + diff, kOutputGainMin, kOutputGainMax)));
-            m.soundOn = 1;
-        }
+        moveGain(r, output, gain, linkedOutputs(output, link), true);
     });
 }
 
@@ -31,22 +46,14 @@ Result setOutputGainByRoute(int output, int gain, int route)
 {
     const bool valid = validOutput(output) && (route == -1 || validOutput(route));
     return runEdit(valid, [&](Result &r) {
-        gain = std::clamp(gain, kOutputGainMin, kOutputGainMax);
-        r.value = gain;
-        OutputMainItem &own = g_CurData.out[output].main;
-        const int diff = gain - int(own.gain());
-        if (diff == 0)
-            return;
-        own.setGain(uint16_t(gain));
-        if (route < 0 || g_LRLinkGroup[route] == 0)
-            return;
-        for (int j = 0; j < kOutputCount; ++j) {
-            if (j == output || g_LRLinkGroup[j] != g_LRLinkGroup[route])
-                continue;
-            OutputMainItem &m = g_CurData.out[j].main;
-            m.setGain(uint16_t(std::clamp(int(m.gain()) + diff, kOutputGainMin, kOutputGainMax)));
-            r.linked.append(j);
+        QVector<int> reached;
+        if (route >= 0 && g_LRLinkGroup[route] != 0) {
+            for (int j = 0; j < kOutputCount; ++j) {
+                if (j != output && g_LRLinkGroup[j] == g_LRLinkGroup[route])
+                    reached.append(j);
+            }
         }
+        moveGain(r, output, gain, reached, false);
     });
 }
 

@@ -152,16 +152,22 @@ void OutEQControls::showGain(int gain)
 
 // ---- edits ---------------------------------------------------------------------------
 
-void OutEQControls::On_Change_EQFreq(int m_Freq)
+void OutEQControls::showEdit(const ModelEdit::Result &r, const std::function<void(int)> &show)
 {
-    const ModelEdit::Result r = ModelEdit::setBandFrequency(route(), m_Band, m_Freq);
+    // A refused edit puts the column back to the model.
     if (r.refused) {
         refreshData();
         return;
     }
-    ui->QSpin_Freq->setCheckedValue(r.value);
+    show(r.value);
     if (r.changed)
         emit eqChanged(m_Band);
+}
+
+void OutEQControls::On_Change_EQFreq(int m_Freq)
+{
+    const ModelEdit::Result r = ModelEdit::setBandFrequency(route(), m_Band, m_Freq);
+    showEdit(r, [this](int v) { ui->QSpin_Freq->setCheckedValue(v); });
 }
 
 void OutEQControls::On_Change_EQBW(int m_BW)
@@ -169,13 +175,7 @@ void OutEQControls::On_Change_EQBW(int m_BW)
     // Also reports a band whose bass phase was cancelled while its index
     // stayed the same: the graph and the strip must show the cancelled phase.
     const ModelEdit::Result r = ModelEdit::setBandBandwidth(route(), m_Band, m_BW);
-    if (r.refused) {
-        refreshData();
-        return;
-    }
-    ui->QSpin_EQBW->setCheckedValue(r.value);
-    if (r.changed)
-        emit eqChanged(m_Band);
+    showEdit(r, [this](int v) { ui->QSpin_EQBW->setCheckedValue(v); });
 }
 
 void OutEQControls::On_Change_EditDB(int m_dB)
@@ -191,25 +191,13 @@ void OutEQControls::On_ChangeSliderDB(int m_dB)
 void OutEQControls::editGain(int gain)
 {
     const ModelEdit::Result r = ModelEdit::setBandGain(route(), m_Band, gain);
-    if (r.refused) {
-        refreshData();
-        return;
-    }
-    showGain(r.value);
-    if (r.changed)
-        emit eqChanged(m_Band);
+    showEdit(r, [this](int v) { showGain(v); });
 }
 
 void OutEQControls::on_QB_ByPass_clicked()
 {
     const ModelEdit::Result r = ModelEdit::toggleBandBypass(route(), m_Band);
-    if (r.refused) {
-        refreshData();
-        return;
-    }
-    showGain(r.value);
-    if (r.changed)
-        emit eqChanged(m_Band);
+    showEdit(r, [this](int v) { showGain(v); });
 }
 
 void OutEQControls::submit_EQ_Changed()

@@ -13,9 +13,11 @@
 // the defaults, in GEQ mode its frequency and bandwidth fields are disabled.
 // GUI thread only.
 
+#include "ModelEdit.h"
 #include "Pane.h"
 
 #include <QWidget>
+#include <functional>
 #include <memory>
 
 namespace Ui {
@@ -76,6 +78,9 @@ public slots:
 private:
     // A gain edit from either control; the other control follows.
     void editGain(int gain);
+    // After an edit: refused, the column shows the model again; else show
+    // takes the value the edit path kept, and a change is announced.
+    void showEdit(const ModelEdit::Result &r, const std::function<void(int)> &show);
     // Shows a gain in both controls and the bypass lamp, without notification.
     void showGain(int gain);
     int route() const;

@@ -34,7 +34,6 @@ private slots:
 private:
     SimDevice *device() { return HidSimulator::install()->device(0); }
     myPushButton *lockButton() { return m_w->findChild<myPushButton *>("QBtn_Encry"); }
-    bool connectAndRead();
     // Clicks the lock button; in the dialog that opens, types text and
     // presses button ("next" or "skip"); a refusal leaves it open, and it
     // is then closed.
@@ -62,16 +61,6 @@ void TestEncryPwd::cleanup()
     initDeviceData();
     clearRequestFlags();
     g_Locked = false;
-}
-
-bool TestEncryPwd::connectAndRead()
-{
-    device()->setName(0, QByteArray("Start"));
-    if (!m_w->connectDevice(true))
-        return false;
-    return waitUntil([this] {
-        return m_w->findChild<QLabel *>("QLabel_CurEffName")->text().endsWith(QStringLiteral("Start"));
-    }) && waitUntil([this] { return !m_w->loadDialog()->isVisible(); });
 }
 
 void TestEncryPwd::runLockDialog(const QString &text, const char *button)
@@ -131,7 +120,7 @@ void TestEncryPwd::refusals()
 
 void TestEncryPwd::lockWrongUnlockOnDevice()
 {
-    QVERIFY(connectAndRead());
+    QVERIFY(connectAndRead(m_w));
     // Lock: every output's marker, and the six characters in output 1's
     // lock item, reach the device; the view locks.
     runLockDialog(QStringLiteral("ABC123"), "next");
@@ -179,7 +168,7 @@ void TestEncryPwd::lockWrongUnlockOnDevice()
 
 void TestEncryPwd::clearWhileLockedOnDevice()
 {
-    QVERIFY(connectAndRead());
+    QVERIFY(connectAndRead(m_w));
     runLockDialog(QStringLiteral("PASS99"), "next");
     QVERIFY(waitUntil([this] { return uint8_t(deviceLockItem(5).at(0)) == g_LockedMark; }));
 

@@ -31,7 +31,6 @@ private slots:
 
 private:
     SimDevice *device() { return HidSimulator::install()->device(0); }
-    bool connectAndRead();
 
     TARNEX *m_w = nullptr;
     MessageCatcher m_catcher;
@@ -61,22 +60,12 @@ void TestFactoryReset::cleanup()
     clearRequestFlags();
 }
 
-bool TestFactoryReset::connectAndRead()
-{
-    device()->setName(0, QByteArray("Start"));
-    if (!m_w->connectDevice(true))
-        return false;
-    return waitUntil([this] {
-        return m_w->findChild<QLabel *>("QLabel_CurEffName")->text().endsWith(QStringLiteral("Start"));
-    }) && waitUntil([this] { return !m_w->loadDialog()->isVisible(); });
-}
-
 void TestFactoryReset::resetEndToEnd()
 {
     const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     QVERIFY(documents.startsWith(m_home.path()));
     QVERIFY(!QFile::exists(documents));
-    QVERIFY(connectAndRead());
+    QVERIFY(connectAndRead(m_w));
 
     // What the factory file holds for output 1.
     QFile res(QStringLiteral(":/Theme/Default/FactoryDefaultData.ezqf"));
@@ -88,7 +77,7 @@ void TestFactoryReset::resetEndToEnd()
     }
     const OutputRecord factoryOut0 = g_CurData.out[0];
     initDeviceData();
-    QVERIFY(connectAndRead());
+    QVERIFY(connectAndRead(m_w));
 
     g_CurData.out[0].main.setGain(3);
     {
@@ -134,7 +123,7 @@ void TestFactoryReset::resetEndToEnd()
 
 void TestFactoryReset::brokenFileSendsNothing()
 {
-    QVERIFY(connectAndRead());
+    QVERIFY(connectAndRead(m_w));
     QTemporaryDir dir;
     const QString broken = dir.filePath(QStringLiteral("broken.ezqf"));
     QFile f(broken);

@@ -186,11 +186,7 @@ void TestOptionsMenu::factoryReset()
     QFETCH(bool, reset);
 
     if (linked) {
-        device()->setName(0, QByteArray("Start"));
-        QVERIFY(m_w->connectDevice(true));
-        QVERIFY(waitUntil([this] {
-            return m_w->findChild<QLabel *>("QLabel_CurEffName")->text().endsWith("Start");
-        }) && waitUntil([this] { return !m_w->loadDialog()->isVisible(); }));
+        QVERIFY(connectAndRead(m_w));
         device()->clearLog();
     }
     // The question is answered here; the catcher takes the boxes after it.

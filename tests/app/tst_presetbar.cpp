@@ -37,7 +37,6 @@ private:
     SimDevice *device() { return HidSimulator::install()->device(0); }
     MCUPresetDlg *bar() { return m_w->presetBar(); }
     MCUPreset_Load_Save_Dlg *openSlots(bool load);
-    bool connectAndRead();
 
     TARNEX *m_w = nullptr;
     MessageCatcher m_catcher;
@@ -58,16 +57,6 @@ void TestPresetBar::cleanup()
     m_w = nullptr;
     initDeviceData();
     clearRequestFlags();
-}
-
-bool TestPresetBar::connectAndRead()
-{
-    device()->setName(0, QByteArray("Start"));
-    if (!m_w->connectDevice(true))
-        return false;
-    return waitUntil([this] {
-        return m_w->findChild<QLabel *>("QLabel_CurEffName")->text().endsWith(QStringLiteral("Start"));
-    }) && waitUntil([this] { return !m_w->loadDialog()->isVisible(); });
 }
 
 MCUPreset_Load_Save_Dlg *TestPresetBar::openSlots(bool load)
@@ -228,7 +217,7 @@ void TestPresetBar::recallStoreDeleteOnDevice()
     device()->setName(1, QByteArray("Rock"));
     device()->setName(2, QByteArray("Jazz"));
     device()->setSysByte(kSysPresetNo, 2);
-    QVERIFY(connectAndRead());
+    QVERIFY(connectAndRead(m_w));
 
     MCUPreset_Load_Save_Dlg *dlg = openSlots(true);
     QVERIFY(dlg);

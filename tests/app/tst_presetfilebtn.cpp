@@ -39,7 +39,6 @@ private:
     SimDevice *device() { return HidSimulator::install()->device(0); }
     PresetFileBtn *button() { return m_w->findChild<PresetFileBtn *>("QB_File_Menu"); }
     QString effectName() { return m_w->findChild<QLabel *>("QLabel_CurEffName")->text(); }
-    bool connectAndRead();
     // The next file dialog chooses path (or is cancelled when path is empty).
     void answerFileDialog(const QString &path, bool *ran = nullptr);
     // Picks an entry of the menu with the mouse.
@@ -75,14 +74,6 @@ void TestPresetFileBtn::cleanup()
     clearRequestFlags();
 }
 
-bool TestPresetFileBtn::connectAndRead()
-{
-    device()->setName(0, QByteArray("Start"));
-    if (!m_w->connectDevice(true))
-        return false;
-    return waitUntil([this] { return effectName().endsWith(QStringLiteral("Start")); }) && waitLoadingDone();
-}
-
 void TestPresetFileBtn::answerFileDialog(const QString &path, bool *ran)
 {
     whenShown<QFileDialog>(
@@ -115,7 +106,7 @@ void TestPresetFileBtn::menuAndLinkedEntries()
     QVERIFY(!b->wholeOpenAction()->isEnabled());
     QVERIFY(!b->wholeSaveAction()->isEnabled());
     QVERIFY(b->sceneOpenAction()->isEnabled());
-    QVERIFY(connectAndRead());
+    QVERIFY(connectAndRead(m_w));
     QVERIFY(b->wholeOpenAction()->isEnabled() && b->wholeSaveAction()->isEnabled());
     m_w->SLOT_USB_UnLink(false);
     QVERIFY(!b->wholeOpenAction()->isEnabled() && !b->wholeSaveAction()->isEnabled());
@@ -148,7 +139,7 @@ void TestPresetFileBtn::sceneWithoutLink()
 
 void TestPresetFileBtn::sceneOnDevice()
 {
-    QVERIFY(connectAndRead());
+    QVERIFY(connectAndRead(m_w));
     // A scene saved while linked names the data after the file (the
     // extension given when typed without one) and sends the name.
     answerFileDialog(m_dir.filePath(QStringLiteral("一二三四五六七八")));
@@ -181,7 +172,7 @@ void TestPresetFileBtn::sceneOnDevice()
 void TestPresetFileBtn::wholeMachineSaveAndOpen()
 {
     device()->setName(4, QByteArray("Club"));
-    QVERIFY(connectAndRead());
+    QVERIFY(connectAndRead(m_w));
     // Saving first reads the six stored presets from the device.
     const QString path = m_dir.filePath(QStringLiteral("Car.ezqf"));
     device()->clearLog();
@@ -221,7 +212,7 @@ void TestPresetFileBtn::refusedFile_data()
 void TestPresetFileBtn::refusedFile()
 {
     QFETCH(bool, whole);
-    QVERIFY(connectAndRead());
+    QVERIFY(connectAndRead(m_w));
     const QString path = m_dir.filePath(whole ? QStringLiteral("bad.ezqf") : QStringLiteral("bad.ezqg"));
     QFile f(path);
     QVERIFY(f.open(QIODevice::WriteOnly));
@@ -245,7 +236,7 @@ void TestPresetFileBtn::refusedFile()
 
 void TestPresetFileBtn::cancelledDialogs()
 {
-    QVERIFY(connectAndRead());
+    QVERIFY(connectAndRead(m_w));
     const QString path = m_dir.filePath(QStringLiteral("First.ezqf"));
     answerFileDialog(path);
     pickFromMenu(button()->wholeSaveAction());

@@ -9,6 +9,7 @@
 #include "LoadDisplayDlg.h"
 
 #include <QDialog>
+#include <QLabel>
 #include <functional>
 
 struct SeenFrame {
@@ -71,6 +72,19 @@ void whenShown(std::function<void(T *)> act, bool *ran = nullptr, int timeoutMs 
         }
     });
     timer->start(10);
+}
+
+// Connects the main window to the simulated processor, named "Start", and
+// waits until the full read has ended (its loading dialog closed). False when
+// a step failed.
+inline bool connectAndRead(TARNEX *w)
+{
+    simDevice()->setName(0, QByteArray("Start"));
+    if (!w->connectDevice(true))
+        return false;
+    return waitUntil([w] {
+        return w->findChild<QLabel *>("QLabel_CurEffName")->text().endsWith(QStringLiteral("Start"));
+    }) && waitUntil([w] { return !w->loadDialog()->isVisible(); });
 }
 
 // Types text character by character (QTest::keyClicks knows ASCII only).

@@ -2,6 +2,7 @@
 // the dial's centre (with the seam and jump rule), focus hand-over, wheel
 // routing, painting, and ranges that would divide by zero.
 
+#include "tst_widgetsupport.h"
 #include "CustomDial.h"
 #include "CustomSlider.h"
 
@@ -28,15 +29,9 @@ QPoint onCircle(const QWidget &dial, int angle, int radius = 40)
     return c + QPoint(int(std::lround(-std::sin(a) * radius)), int(std::lround(std::cos(a) * radius)));
 }
 
-void showActive(QWidget &w)
-{
-    w.show();
-    QApplication::setActiveWindow(&w);
-    if (!QTest::qWaitForWindowActive(&w))
-        qWarning("window not active");
-}
-
 } // namespace
+
+using widgettest::showActive;
 
 class TestCustomDial : public QObject
 {

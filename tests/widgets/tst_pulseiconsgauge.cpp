@@ -3,6 +3,7 @@
 // without its resource, the gauge's text rules, arc, focus, wheel and right
 // click, and settings that would divide by zero.
 
+#include "tst_widgetsupport.h"
 #include "CHGainSpin.h"
 #include "ChannelAnimationFrame.h"
 #include "IconHelper.h"
@@ -48,15 +49,9 @@ QImage renderAlone(QWidget &w)
     return img;
 }
 
-void showActive(QWidget &w)
-{
-    w.show();
-    QApplication::setActiveWindow(&w);
-    if (!QTest::qWaitForWindowActive(&w))
-        qWarning("window not active");
-}
-
 } // namespace
+
+using widgettest::showActive;
 
 class TestPulseIconsGauge : public QObject
 {
