@@ -64,6 +64,8 @@ const char *const kChTypeNames[kChannelTypeCount] = {
 
 TARNEX::TARNEX(QWidget *parent) : QDialog(parent), ui(new Ui::TARNEX)
 {
+    // The background decodes on a worker while the widgets are built.
+    m_BackgroundPrefetch.start(backgroundPath());
     ui->setupUi(this);
     createChildWidgets();
     buildNavigationList();
@@ -280,14 +282,18 @@ void TARNEX::retranslateMainWindow()
     update();
 }
 
+QString TARNEX::backgroundPath()
+{
+    return g_ThemeRoot
+        + (g_LanguageId == kLanguageChinese ? QStringLiteral("Face/CH_Main")
+                                            : QStringLiteral("Face/EN_Main"));
+}
+
 void TARNEX::loadBackground()
 {
     if (m_BackgroundLanguage == g_LanguageId && !m_Background.isNull())
         return;
-    const QString path = g_ThemeRoot
-        + (g_LanguageId == kLanguageChinese ? QStringLiteral("Face/CH_Main")
-                                            : QStringLiteral("Face/EN_Main"));
-    QPixmap image(path);
+    QPixmap image = m_BackgroundPrefetch.take(backgroundPath());
     if (!image.isNull() && g_UiScale != 1.0f)
         image = image.scaled(int(image.width() * g_UiScale), int(image.height() * g_UiScale),
                              Qt::KeepAspectRatio, Qt::SmoothTransformation);

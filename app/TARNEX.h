@@ -31,6 +31,7 @@
 
 #include "DataCommunication.h"
 #include "HID_UsbTool.h"
+#include "ImagePrefetch.h"
 #include "PaneHost.h"
 
 #include <QDialog>
@@ -288,6 +289,7 @@ private:
     void refreshOpenDialogs(bool channelOnly);
     void refreshGainDialog();
     void scaleAndCenter();
+    static QString backgroundPath();
     void loadBackground();
     // True when the signal being handled comes from the current link (or
     // from no link at all: a direct call).
@@ -369,6 +371,7 @@ private:
     AdvDlg *m_AdvDlg = nullptr;         // while it runs
 
     // Background of the current language, loaded once per language.
+    ImagePrefetch m_BackgroundPrefetch;
     QPixmap m_Background;
     int m_BackgroundLanguage = -1;
 

@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QRegularExpression>
 #include <QTextCodec>
+#include <QWidget>
 
 QList<QStringList> g_ThemeTable = {
     {QStringLiteral("0"), QStringLiteral("Default"), QStringLiteral("默认皮肤"),
@@ -36,6 +37,22 @@ QString scaleStyleSheetPixels(const QString &sheet, double factor)
     return text;
 }
 
+namespace {
+
+// A widget lays out its text before it is first polished, in the
+// application font; the sheet's font comes with the polish. With the
+// application font made the sheet's default font, that first layout is the
+// final one: one font engine instead of two, and no widget's font changes
+// when it is polished.
+void adoptSheetFont()
+{
+    QWidget probe;
+    probe.ensurePolished();
+    QApplication::setFont(probe.font());
+}
+
+} // namespace
+
 void setThemeStyle(const int &themeId)
 {
     QString folder;
@@ -59,8 +76,10 @@ void setThemeStyle(const int &themeId)
         QString sheet = QString::fromLatin1(bytes);
         if (g_UiScale > 1.0f)
             sheet = scaleStyleSheetPixels(sheet, g_UiScale);
-        if (auto *app = qobject_cast<QApplication *>(QCoreApplication::instance()))
+        if (auto *app = qobject_cast<QApplication *>(QCoreApplication::instance())) {
             app->setStyleSheet(sheet);
+            adoptSheetFont();
+        }
         file.close();
     }
 

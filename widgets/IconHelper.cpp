@@ -15,8 +15,10 @@ IconHelper::IconHelper(QObject *parent)
 {
     const QString family = registerFont(kFontResource);
     m_hasFont = !family.isEmpty();
-    if (m_hasFont)
+    if (m_hasFont) {
         m_iconFont.setFamily(family);
+        m_iconFont.setFamilies({family});   // not the application's family list
+    }
 }
 
 QString IconHelper::registerFont(const QString &path)

@@ -76,6 +76,7 @@ void QCustomProgressbar::paintEvent(QPaintEvent *)
     }
 
     QFont font(QStringLiteral("Microsoft YaHei"));
+    font.setFamilies({font.family()});      // not the application's family list
     font.setPointSize(11);
     painter.setFont(font);
     painter.setPen(QColor(QStringLiteral("#DDDDDD")));

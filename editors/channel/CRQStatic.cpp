@@ -26,7 +26,10 @@ CRQStatic::CRQStatic(QWidget *parent)
     m_handle = new Circlewidget(this);
     m_handle->setColor(QColor(QStringLiteral("#00d000")));
     m_handle->hideHandle();
+    // The family alone: a font that names no family list takes the
+    // application's list, whose first families would win over "Arial".
     m_font = QFont(QStringLiteral("Arial"));
+    m_font.setFamilies({QStringLiteral("Arial")});
     m_font.setPixelSize(std::max(1, int(12 * g_UiScale)));
 }
 

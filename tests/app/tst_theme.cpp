@@ -88,6 +88,8 @@ private slots:
     void scalePixels_data();
     void scalePixels();
     void scaledSkinSheet();
+    void sheetFontIsApplicationFont_data();
+    void sheetFontIsApplicationFont();
     void startupLook();
     void startupGlIntegration_data();
     void startupGlIntegration();
@@ -233,6 +235,46 @@ void tst_Theme::scaledSkinSheet()
     QCOMPARE(sheet, expectedSheet(QLatin1String(kSkinSheet), 2.0));
     if (expectedSheet(QLatin1String(kSkinSheet), 1.0).contains(QLatin1String("px")))
         QVERIFY(sheet != expectedSheet(QLatin1String(kSkinSheet), 1.0));
+}
+
+void tst_Theme::sheetFontIsApplicationFont_data()
+{
+    QTest::addColumn<int>("skin");
+    QTest::addColumn<double>("scale");
+    QTest::addColumn<int>("pixelSize");
+    QTest::newRow("default skin") << 0 << 1.0 << 12;
+    QTest::newRow("second skin") << 1 << 1.0 << 12;
+    QTest::newRow("scaled 1.5") << 0 << 1.5 << 18;
+}
+
+// A widget's text is laid out once before the widget is polished: that first
+// layout must already use the sheet's font, so polishing changes no font.
+void tst_Theme::sheetFontIsApplicationFont()
+{
+    QFETCH(int, skin);
+    QFETCH(double, scale);
+    QFETCH(int, pixelSize);
+    if (!QFile::exists(QLatin1String(kSkinSheet)))
+        QSKIP("the skin's style sheet is not among the resources of this build");
+    const QFont original = QApplication::font();
+    g_UiScale = float(scale);
+    setThemeStyle(skin);
+    QCOMPARE(QApplication::font().pixelSize(), pixelSize);
+
+    QWidget parent;
+    QLineEdit edit(&parent);
+    NumSpin spin(&parent);
+    QPushButton button(QStringLiteral("Text"), &parent);
+    const QList<QWidget *> widgets{&edit, &spin, &button};
+    QList<QFont> unpolished;
+    for (QWidget *w : widgets)
+        unpolished << w->font();
+    parent.ensurePolished();
+    for (int i = 0; i < widgets.size(); ++i) {
+        QCOMPARE(widgets.at(i)->font().pixelSize(), pixelSize);
+        QCOMPARE(widgets.at(i)->font(), unpolished.at(i));
+    }
+    QApplication::setFont(original);
 }
 
 void tst_Theme::startupLook()

@@ -116,6 +116,7 @@ private slots:
     void refreshThatChangesNothingDoesNotDrift();
     void lockedViewTakesNoInput();
     void curveToggles();
+    void labelsKeepTheirFont();
 
 private:
     void move(const QPoint &p) { QTest::mouseMove(m_host->windowHandle(), m_graph->mapTo(m_host, p)); }
@@ -545,6 +546,23 @@ void TestCRQStatic::curveToggles()
     QVERIFY(g_CurveVisible[0]);
     m_graph->refreshCurves(-1);
     QCOMPARE(pixelsNear(m_graph->grab().toImage(), m_graph->plotRect(), CRQStatic::curveColor(0)), 0);
+}
+
+// The axis and handle labels are drawn in Arial whatever family list the
+// application font names (the skins make it their own).
+void TestCRQStatic::labelsKeepTheirFont()
+{
+    const QImage plain = m_graph->grab().toImage();
+    const QFont original = QApplication::font();
+    QFont serif(QStringLiteral("DejaVu Serif"));
+    serif.setFamilies({QStringLiteral("DejaVu Serif")});
+    serif.setPixelSize(12);
+    QApplication::setFont(serif);
+    cleanup();
+    init();
+    const QImage shot = m_graph->grab().toImage();
+    QApplication::setFont(original);
+    QCOMPARE(shot, plain);
 }
 
 QTEST_MAIN(TestCRQStatic)
