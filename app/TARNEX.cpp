@@ -10,6 +10,7 @@
 #include "NoPowerFrom.h"
 #include "Pane.h"
 #include "QMsgBox.h"
+#include "SkinImages.h"
 #include "SetLanguage.h"
 #include "TopBandDrag.h"
 #include "UiGlobals.h"
@@ -24,6 +25,7 @@
 #include <QShowEvent>
 #include <QTimer>
 
+#include <algorithm>
 #include <cmath>
 
 TARNEX *g_MainWindow = nullptr;
@@ -64,8 +66,10 @@ const char *const kChTypeNames[kChannelTypeCount] = {
 
 TARNEX::TARNEX(QWidget *parent) : QDialog(parent), ui(new Ui::TARNEX)
 {
-    // The background decodes on a worker while the widgets are built.
+    // The background and the images of the first paint decode on workers
+    // while the widgets are built.
     m_BackgroundPrefetch.start(backgroundPath());
+    prefetchSkinImages(firstPaintImages());
     ui->setupUi(this);
     createChildWidgets();
     buildNavigationList();
@@ -280,6 +284,41 @@ void TARNEX::retranslateMainWindow()
     if (g_Linked)
         SLOT_Show_CurEffName();
     update();
+}
+
+// The skin images the window's first paint shows, in the order the widgets
+// ask for them. Each widget still names its own images; one missing here is
+// decoded when it is asked for.
+QStringList TARNEX::firstPaintImages()
+{
+    const QString output = g_ThemeOutput;
+    const QString types = g_ThemeRoot + QStringLiteral("CH_TypeName/CHTypeName_");
+    QStringList images{g_ThemePublic + QStringLiteral("Main_max_Normal"),
+                       g_ThemeButton + QStringLiteral("LinkUSB_Normal"),
+                       g_ThemeButton + QStringLiteral("Btn_Normal"),
+                       g_ThemeButton + QStringLiteral("GEQ_Normal")};
+    for (int i = 1; i <= kOutputCount; ++i)
+        images << g_ThemeRoot + QStringLiteral("ChannelLine/Ch%1_Normal").arg(i);
+    images << output + QStringLiteral("EQ2") << output + QStringLiteral("EQ")
+           << output + QStringLiteral("Out_Gain_Thumb") << output + QStringLiteral("EQByPass_Normal");
+    for (int i = 0; i <= 4; ++i)
+        images << g_ThemeButton + QStringLiteral("LinkBtn_%1").arg(i);
+    images << output + (g_LanguageId == kLanguageChinese ? QStringLiteral("CH_Pol_Normal")
+                                                         : QStringLiteral("EN_Pol_Normal"))
+           << output + QStringLiteral("MUTENormal") << output + QStringLiteral("SLGAINBack2")
+           << output + QStringLiteral("SLGAINBack");
+    for (int i = 1; i <= kOutputCount; ++i)
+        images << types + QStringLiteral("Normal_%1").arg(i);
+    images << g_ThemeRoot + QStringLiteral("HLP/CH_Map_Normal")
+           << g_ThemeRoot + QStringLiteral("HLP/CH_Map_Focus")
+           << output + QStringLiteral("MainVol_Back2") << output + QStringLiteral("MainVol_Back")
+           << output + QStringLiteral("MUTESel")
+           << g_ThemePublic + QStringLiteral("InputSource_Normal")
+           << g_ThemePublic + QStringLiteral("InputSource_Focus")
+           << g_ThemeRoot + QStringLiteral("MOV72TRS/Btn_Normal")
+           << g_ThemeRoot + QStringLiteral("MOV72TRS/Tran")
+           << types + QStringLiteral("Sel_%1").arg(std::clamp(g_CurOutput, 0, kOutputCount - 1) + 1);
+    return images;
 }
 
 QString TARNEX::backgroundPath()

@@ -290,6 +290,7 @@ private:
     void refreshGainDialog();
     void scaleAndCenter();
     static QString backgroundPath();
+    static QStringList firstPaintImages();
     void loadBackground();
     // True when the signal being handled comes from the current link (or
     // from no link at all: a direct call).

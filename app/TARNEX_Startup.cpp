@@ -1,6 +1,7 @@
 #include "TARNEX_Startup.h"
 
 #include "DeviceData.h"
+#include "FontPreload.h"
 #include "SetLanguage.h"
 #include "TARNEX.h"
 #include "ThemeStyle.h"
@@ -17,10 +18,12 @@ void prepareStartupEnvironment()
 {
     if (qEnvironmentVariableIsEmpty(kGlIntegrationVar))
         qputenv(kGlIntegrationVar, "none");
+    startFontPreload();
 }
 
 TARNEX *startMainWindow(QApplication &app)
 {
+    finishFontPreload();        // before the skin's font is laid out
     initApplicationLook();      // locale codec, names, skin
     applyStartupLanguage();     // "Setting"/"Lang", English when missing
 

@@ -8,7 +8,8 @@ class TARNEX;
 // Qt's X platform is told to load no GL integration (and with it no GL
 // driver, tens of MB of memory and time at start), unless the user's
 // environment names one. Qt reads the setting from the environment when it
-// creates the first window.
+// creates the first window. Also starts loading the font configuration on a
+// thread (FontPreload.h); startMainWindow joins it.
 void prepareStartupEnvironment();
 
 // After the application object exists: UTF-8 as the locale codec, the

@@ -5,7 +5,7 @@ vx_root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 
 # Building and running the program.
 vx_run_packages=(build-essential cmake pkg-config qtbase5-dev qttools5-dev qttools5-dev-tools
-                 libudev-dev fonts-wqy-microhei fonts-font-awesome)
+                 libudev-dev libfontconfig-dev fonts-wqy-microhei fonts-font-awesome)
 # The tests besides: the fuzz targets (clang), the hidraw backend under
 # umockdev, a virtual display and screenshots for looking at windows.
 vx_test_packages=(clang libclang-rt-14-dev umockdev libumockdev-dev xvfb imagemagick

@@ -4,30 +4,117 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QImage>
+
+#include <condition_variable>
+#include <mutex>
+#include <thread>
 
 namespace {
 
 QHash<QString, QPixmap> *s_images = nullptr;
+int s_decodedHere = 0;
+
+// The prefetch worker's state, shared with the GUI thread under its mutex.
+struct Prefetch {
+    std::mutex mutex;
+    std::condition_variable decoded;
+    QStringList queue;              // not started yet, in order
+    QString working;                // the image the worker decodes now
+    QHash<QString, QImage> ready;   // decoded, not yet asked for
+    bool running = false;
+    std::thread thread;
+};
+
+Prefetch &prefetch()
+{
+    static Prefetch *const state = new Prefetch;
+    return *state;
+}
+
+// Ends the worker once it has finished the image it is on.
+void stopWorker()
+{
+    Prefetch &p = prefetch();
+    {
+        std::lock_guard<std::mutex> lock(p.mutex);
+        p.queue.clear();
+    }
+    if (p.thread.joinable())
+        p.thread.join();
+}
 
 // Pixmaps must not outlive the application object.
 void dropImages()
 {
+    stopWorker();
+    prefetch().ready.clear();
     delete s_images;
     s_images = nullptr;
 }
 
+void ensureImages()
+{
+    if (!s_images) {
+        s_images = new QHash<QString, QPixmap>;
+        qAddPostRoutine(dropImages);
+    }
+}
+
 // Skin images are PNG files named without their extension: that file is
 // tried first, so that the image reader need not try the extension of every
-// format it knows. Any other name loads as the reader finds it.
-QPixmap readImage(const QString &path)
+// format it knows. Any other name loads as the reader finds it. Thread-safe.
+QImage readImage(const QString &path)
 {
     if (QFileInfo(path).suffix().isEmpty()) {
         const QString png = path + QLatin1String(".png");
-        QPixmap image;
+        QImage image;
         if (QFile::exists(png) && image.load(png, "PNG"))
             return image;
     }
-    return QPixmap(path);
+    return QImage(path);
+}
+
+void runWorker()
+{
+    Prefetch &p = prefetch();
+    std::unique_lock<std::mutex> lock(p.mutex);
+    while (!p.queue.isEmpty()) {
+        p.working = p.queue.takeFirst();
+        const QString path = p.working;
+        lock.unlock();
+        QImage image = readImage(path);
+        // The format a pixmap keeps, so that making it copies nothing.
+        if (image.hasAlphaChannel() && image.format() != QImage::Format_ARGB32_Premultiplied)
+            image = std::move(image).convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        lock.lock();
+        p.ready.insert(path, std::move(image));
+        p.working.clear();
+        p.decoded.notify_all();
+    }
+    p.running = false;
+}
+
+// The worker's image of path, waiting for it while the worker is on it.
+// False when the worker has not decoded it and will not: a queued image the
+// worker has not started leaves the queue, its caller decodes it.
+bool takePrefetched(const QString &path, QImage *image)
+{
+    Prefetch &p = prefetch();
+    std::unique_lock<std::mutex> lock(p.mutex);
+    for (;;) {
+        auto it = p.ready.find(path);
+        if (it != p.ready.end()) {
+            *image = std::move(it.value());
+            p.ready.erase(it);
+            return true;
+        }
+        if (p.working != path)
+            break;
+        p.decoded.wait(lock);
+    }
+    p.queue.removeOne(path);
+    return false;
 }
 
 } // namespace
@@ -38,12 +125,56 @@ QPixmap skinImage(const QString &path)
         return QPixmap();
     if (!path.startsWith(QLatin1String(":/")))
         return QPixmap(path);
-    if (!s_images) {
-        s_images = new QHash<QString, QPixmap>;
-        qAddPostRoutine(dropImages);
-    }
+    ensureImages();
     auto it = s_images->constFind(path);
-    if (it == s_images->constEnd())
-        it = s_images->insert(path, readImage(path));
+    if (it == s_images->constEnd()) {
+        QImage image;
+        if (!takePrefetched(path, &image)) {
+            image = readImage(path);
+            ++s_decodedHere;
+        }
+        it = s_images->insert(path, QPixmap::fromImage(std::move(image)));
+    }
     return it.value();
+}
+
+void prefetchSkinImages(const QStringList &paths)
+{
+    ensureImages();
+    Prefetch &p = prefetch();
+    std::unique_lock<std::mutex> lock(p.mutex);
+    for (const QString &path : paths) {
+        if (path.startsWith(QLatin1String(":/")) && !s_images->contains(path)
+            && !p.queue.contains(path) && !p.ready.contains(path) && p.working != path)
+            p.queue << path;
+    }
+    if (p.running || p.queue.isEmpty())
+        return;
+    // A worker that ran out of work has ended; it is joined before the next.
+    if (p.thread.joinable()) {
+        lock.unlock();
+        p.thread.join();
+        lock.lock();
+    }
+    p.running = true;
+    p.thread = std::thread(runWorker);
+}
+
+SkinImageCounts skinImageCounts()
+{
+    Prefetch &p = prefetch();
+    std::lock_guard<std::mutex> lock(p.mutex);
+    SkinImageCounts counts;
+    counts.decodedHere = s_decodedHere;
+    counts.prefetchedWaiting = p.ready.size() + p.queue.size() + (p.working.isEmpty() ? 0 : 1);
+    return counts;
+}
+
+void clearSkinImages()
+{
+    stopWorker();
+    prefetch().ready.clear();
+    if (s_images)
+        s_images->clear();
+    s_decodedHere = 0;
 }

@@ -6,8 +6,28 @@
 // remembered as well. The process-wide pixmap cache stays as small as the
 // buttons and sliders set it. A path outside the resources (":/") is read
 // anew on every call. GUI thread only.
+//
+// A window that knows which images it is about to ask for can have them
+// decoded on a worker thread while it builds its widgets: skinImage() then
+// takes an image from the worker, waiting for it if the worker is on it, and
+// decodes one the worker has not started yet itself.
 
 #include <QPixmap>
 #include <QString>
+#include <QStringList>
 
 QPixmap skinImage(const QString &path);
+
+// Queues these resource images for the worker, in this order; names already
+// decoded or queued are skipped.
+void prefetchSkinImages(const QStringList &paths);
+
+// For tests: how many images skinImage() decoded on its caller's thread, and
+// how many prefetched images wait for a skinImage() call; clearSkinImages()
+// forgets every decoded and prefetched image.
+struct SkinImageCounts {
+    int decodedHere = 0;
+    int prefetchedWaiting = 0;
+};
+SkinImageCounts skinImageCounts();
+void clearSkinImages();

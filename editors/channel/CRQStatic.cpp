@@ -51,6 +51,7 @@ void CRQStatic::setupGraph(const QRect &widgetRect, int recordClass, int route)
         m_gridX[i] = freqToX(kGridFreqs[i], m_plotRect.width()) + 30;
     m_cache.setPlot(m_plotRect);
     m_setUp = true;
+    prepareStaticLayer();
     refreshCache();
     placeRoundHandle();
     update();

@@ -28,6 +28,8 @@
 #include <QPixmap>
 #include <QRect>
 #include <QVector>
+#include <array>
+#include <future>
 #include <memory>
 
 class Circlewidget;
@@ -108,8 +110,20 @@ private:
     void hover(const QPoint &pos);
     void drag(const QPoint &pos);
 
-    // Painting (CRQStatic_Paint.cpp).
-    void buildStaticLayer();
+    // Painting (CRQStatic_Paint.cpp). The grid layer is drawn from its
+    // spec alone, so that a worker can draw it while the window is built.
+    struct LayerSpec {
+        QSize size;
+        float scale = 0;
+        QString theme;
+        QRect plot;
+        std::array<int, 27> gridX{};
+        QFont font;
+        bool operator==(const LayerSpec &o) const;
+    };
+    LayerSpec layerSpec() const;
+    static QImage drawStaticLayer(const LayerSpec &spec);
+    void prepareStaticLayer();
     void paintLocked(QPainter &p);
     void paintCurves(QPainter &p);
     void paintHandle(QPainter &p, int item, const QString &text);
@@ -139,7 +153,7 @@ private:
     QFont m_font;
 
     QPixmap m_static;
-    QSize m_staticSize;
-    float m_staticScale = 0;
-    QString m_staticTheme;
+    LayerSpec m_staticSpec;
+    std::future<QImage> m_pendingLayer;     // drawn by a worker for m_pendingSpec
+    LayerSpec m_pendingSpec;
 };

@@ -8,7 +8,11 @@
 #include "UiGlobals.h"
 
 #include <QMutexLocker>
+#include <QImage>
 #include <QPainter>
+
+#include <algorithm>
+#include <iterator>
 
 namespace {
 
@@ -57,35 +61,74 @@ void drawCurve(QPainter &p, const QPolygonF &curve, const QColor &c)
 
 } // namespace
 
+bool CRQStatic::LayerSpec::operator==(const LayerSpec &o) const
+{
+    return size == o.size && scale == o.scale && theme == o.theme && plot == o.plot
+        && gridX == o.gridX && font == o.font;
+}
+
+CRQStatic::LayerSpec CRQStatic::layerSpec() const
+{
+    LayerSpec spec;
+    spec.size = size().expandedTo(QSize(1, 1));
+    spec.scale = g_UiScale;
+    spec.theme = g_ThemeOutput;
+    spec.plot = m_plotRect;
+    std::copy(std::begin(m_gridX), std::end(m_gridX), spec.gridX.begin());
+    spec.font = m_font;
+    return spec;
+}
+
+// Starts the worker on the layer for the graph as it is now set up, unless
+// that layer is drawn or being drawn.
+void CRQStatic::prepareStaticLayer()
+{
+    const LayerSpec spec = layerSpec();
+    if ((!m_static.isNull() && m_staticSpec == spec) || (m_pendingLayer.valid() && m_pendingSpec == spec))
+        return;
+    if (m_pendingLayer.valid())
+        m_pendingLayer.wait();
+    m_pendingSpec = spec;
+    m_pendingLayer = std::async(std::launch::async, &CRQStatic::drawStaticLayer, spec);
+}
+
 const QPixmap &CRQStatic::staticLayer()
 {
-    if (m_static.isNull() || m_staticSize != size() || m_staticScale != g_UiScale
-        || m_staticTheme != g_ThemeOutput)
-        buildStaticLayer();
+    const LayerSpec spec = layerSpec();
+    if (!m_static.isNull() && m_staticSpec == spec)
+        return m_static;
+    QImage image;
+    if (m_pendingLayer.valid()) {
+        QImage drawn = m_pendingLayer.get();
+        if (m_pendingSpec == spec)
+            image = std::move(drawn);
+    }
+    if (image.isNull())
+        image = drawStaticLayer(spec);
+    m_static = QPixmap::fromImage(std::move(image));
+    m_staticSpec = spec;
     return m_static;
 }
 
-void CRQStatic::buildStaticLayer()
+// Any thread: images and fonts only, no pixmap.
+QImage CRQStatic::drawStaticLayer(const LayerSpec &spec)
 {
-    m_staticSize = size();
-    m_staticScale = g_UiScale;
-    m_staticTheme = g_ThemeOutput;
-    m_static = QPixmap(size().expandedTo(QSize(1, 1)));
-    m_static.fill(Qt::transparent);
+    QImage layer(spec.size, QImage::Format_ARGB32_Premultiplied);
+    layer.fill(Qt::transparent);
 
-    QPainter p(&m_static);
+    QPainter p(&layer);
     p.setRenderHint(QPainter::Antialiasing);
-    const float s = g_UiScale;
-    QPixmap logo(g_ThemeOutput + QStringLiteral("LOGO"));
+    const float s = spec.scale;
+    QImage logo(spec.theme + QStringLiteral("LOGO"));
     if (!logo.isNull()) {
         if (s != 1.0f)
             logo = logo.scaled(int(logo.width() * s), int(logo.height() * s), Qt::KeepAspectRatio,
                                Qt::SmoothTransformation);
-        p.drawPixmap(int(250 * s), int(50 * s), logo);
+        p.drawImage(int(250 * s), int(50 * s), logo);
     }
 
-    const int x1 = m_plotRect.left(), y1 = m_plotRect.top();
-    const int x2 = m_plotRect.right(), y2 = m_plotRect.bottom();
+    const int x1 = spec.plot.left(), y1 = spec.plot.top();
+    const int x2 = spec.plot.right(), y2 = spec.plot.bottom();
     const int rows = y2 - y1 + 1;
     auto rowY = [&](int i) { return y1 + int(rows * 0.125 * i); };
 
@@ -97,19 +140,21 @@ void CRQStatic::buildStaticLayer()
     p.drawRect(QRect(QPoint(x1, y1), QPoint(x2, y2)).adjusted(0, 0, -1, -1));
     p.setPen(linePen(kGridLine, 1));
     for (int i = 1; i < 27; ++i)
-        p.drawLine(QPointF(m_gridX[i], y1 + 1), QPointF(m_gridX[i], y2));
+        p.drawLine(QPointF(spec.gridX[i], y1 + 1), QPointF(spec.gridX[i], y2));
     for (int i = 1; i <= 7; ++i)
         p.drawLine(QPointF(x1, rowY(i)), QPointF(x2, rowY(i)));
     p.restore();
 
-    p.setFont(m_font);
+    p.setFont(spec.font);
     p.setPen(kAxisText);
     for (int i = 0; i <= 8; ++i)
         p.drawText(QPointF(5, rowY(i) + 5), QLatin1String(kDbLabels[i]));
     const int base = (y2 - y1) + 26;
     for (const FreqLabel &l : kFreqLabels)
-        p.drawText(QPointF(freqToX(l.hz, m_plotRect.width()) + l.offset, base),
+        p.drawText(QPointF(freqToX(l.hz, spec.plot.width()) + l.offset, base),
                    QLatin1String(l.text));
+    p.end();
+    return layer;
 }
 
 void CRQStatic::paintEvent(QPaintEvent *)

@@ -9,6 +9,7 @@
 #include "ChannelTables.h"
 #include "LoadDisplayDlg.h"
 #include "NoPowerFrom.h"
+#include "SkinImages.h"
 #include "SetLanguage.h"
 #include "TARNEX.h"
 #include "myPushButton.h"
@@ -59,6 +60,8 @@ private slots:
     void typeNamesAndRetranslation();
     void backgroundFollowsLanguage_data();
     void backgroundFollowsLanguage();
+    void firstPaintImagesPrefetched_data();
+    void firstPaintImagesPrefetched();
     void lockView();
     void presetFileRefreshWaitsForRunningShade_data();
     void presetFileRefreshWaitsForRunningShade();
@@ -279,6 +282,27 @@ void TestTarnex::backgroundFollowsLanguage()
         }
     }
     QVERIFY(compared > 0);
+}
+
+void TestTarnex::firstPaintImagesPrefetched_data()
+{
+    QTest::addColumn<int>("language");
+    QTest::newRow("English") << int(kLanguageEnglish);
+    QTest::newRow("Chinese") << int(kLanguageChinese);
+}
+
+// The images the window's first paint shows are the ones the worker was
+// given: none is decoded while the window is built and painted, and none of
+// the worker's is left unused.
+void TestTarnex::firstPaintImagesPrefetched()
+{
+    QFETCH(int, language);
+    g_LanguageId = language;
+    clearSkinImages();
+    TARNEX w;
+    w.grab();
+    QCOMPARE(skinImageCounts().decodedHere, 0);
+    QCOMPARE(skinImageCounts().prefetchedWaiting, 0);
 }
 
 void TestTarnex::lockView()

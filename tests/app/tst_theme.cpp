@@ -21,6 +21,7 @@
 
 #include "CH_OutRoute.h"
 #include "DeviceData.h"
+#include "FontPreload.h"
 #include "NumSpin.h"
 #include "ProductStrings.h"
 #include "SetLanguage.h"
@@ -93,6 +94,8 @@ private slots:
     void startupLook();
     void startupGlIntegration_data();
     void startupGlIntegration();
+    void fontPreload_data();
+    void fontPreload();
 
     void startupLanguageKeepsSourceTexts_data();
     void startupLanguageKeepsSourceTexts();
@@ -275,6 +278,34 @@ void tst_Theme::sheetFontIsApplicationFont()
         QCOMPARE(widgets.at(i)->font(), unpolished.at(i));
     }
     QApplication::setFont(original);
+}
+
+void tst_Theme::fontPreload_data()
+{
+    QTest::addColumn<QByteArray>("platform");
+    QTest::addColumn<bool>("started");
+    QTest::newRow("display server") << QByteArray("xcb") << true;
+    QTest::newRow("default platform") << QByteArray() << true;
+    QTest::newRow("offscreen") << QByteArray("offscreen") << false;
+    QTest::newRow("minimal") << QByteArray("minimal") << false;
+}
+
+// The font configuration loads beside the application object only where
+// that object waits on a display server; joining ends it, once.
+void tst_Theme::fontPreload()
+{
+    QFETCH(QByteArray, platform);
+    QFETCH(bool, started);
+    const QByteArray saved = qgetenv("QT_QPA_PLATFORM");
+    qputenv("QT_QPA_PLATFORM", platform);
+    startFontPreload();
+    startFontPreload();
+    qputenv("QT_QPA_PLATFORM", saved);
+    QCOMPARE(fontPreloadPending(), started);
+    finishFontPreload();
+    QVERIFY(!fontPreloadPending());
+    finishFontPreload();
+    QVERIFY(!fontPreloadPending());
 }
 
 void tst_Theme::startupLook()

@@ -1,5 +1,6 @@
 // The shared skin images: one decoded copy per resource image, a missing
-// image stays missing, and an image on disk is read again on every call.
+// image stays missing, an image on disk is read again on every call, and
+// images decoded by the prefetch worker are the ones a direct decode gives.
 #include <QtTest>
 
 #include "SkinImages.h"
@@ -14,6 +15,7 @@ class TestSkinImages : public QObject
 private slots:
     void resourceImagesShared();
     void diskImagesReadAgain();
+    void prefetchedImagesMatchDirectDecode();
 };
 
 void TestSkinImages::resourceImagesShared()
@@ -42,6 +44,33 @@ void TestSkinImages::diskImagesReadAgain()
     image.fill(Qt::blue);
     QVERIFY(image.save(path));
     QCOMPARE(skinImage(path).size(), QSize(7, 5));
+}
+
+void TestSkinImages::prefetchedImagesMatchDirectDecode()
+{
+    const QStringList paths{QStringLiteral(":/Theme/Default/Output/Out_Gain_Thumb"),  // alpha
+                            QStringLiteral(":/Theme/Default/Face/EN_Main"),           // opaque
+                            QStringLiteral(":/Theme/Default/Output/NoSuchImage"),
+                            QStringLiteral(":/Theme/Default/Output/MUTENormal")};
+    QList<QImage> direct;
+    for (const QString &path : paths)
+        direct << QPixmap(path + QStringLiteral(".png")).toImage();
+    clearSkinImages();
+    prefetchSkinImages(paths + paths);      // repeated names are queued once
+    // Asked for in another order than the worker's: whatever the worker has
+    // not started is decoded by the caller.
+    for (int i = paths.size() - 1; i >= 0; --i) {
+        const QImage image = skinImage(paths.at(i)).toImage();
+        QCOMPARE(image.isNull(), direct.at(i).isNull());
+        QCOMPARE(image, direct.at(i));
+    }
+    QCOMPARE(skinImageCounts().prefetchedWaiting, 0);
+    // Decoded names are not queued again.
+    const int decoded = skinImageCounts().decodedHere;
+    prefetchSkinImages(paths);
+    QCOMPARE(skinImageCounts().prefetchedWaiting, 0);
+    QCOMPARE(skinImage(paths.first()).toImage(), direct.first());
+    QCOMPARE(skinImageCounts().decodedHere, decoded);
 }
 
 QTEST_MAIN(TestSkinImages)
