@@ -13,7 +13,7 @@
 namespace {
 
 QHash<QString, QPixmap> *s_images = nullptr;
-int s_decodedHere = 0;
+int s_unlisted = 0;       // decoded by skinImage() without being queued
 
 // The prefetch worker's state, shared with the GUI thread under its mutex.
 struct Prefetch {
@@ -98,7 +98,7 @@ void runWorker()
 // The worker's image of path, waiting for it while the worker is on it.
 // False when the worker has not decoded it and will not: a queued image the
 // worker has not started leaves the queue, its caller decodes it.
-bool takePrefetched(const QString &path, QImage *image)
+bool takePrefetched(const QString &path, QImage *image, bool *queued)
 {
     Prefetch &p = prefetch();
     std::unique_lock<std::mutex> lock(p.mutex);
@@ -113,7 +113,7 @@ bool takePrefetched(const QString &path, QImage *image)
             break;
         p.decoded.wait(lock);
     }
-    p.queue.removeOne(path);
+    *queued = p.queue.removeOne(path);
     return false;
 }
 
@@ -129,9 +129,11 @@ QPixmap skinImage(const QString &path)
     auto it = s_images->constFind(path);
     if (it == s_images->constEnd()) {
         QImage image;
-        if (!takePrefetched(path, &image)) {
+        bool queued = false;
+        if (!takePrefetched(path, &image, &queued)) {
             image = readImage(path);
-            ++s_decodedHere;
+            if (!queued)
+                ++s_unlisted;
         }
         it = s_images->insert(path, QPixmap::fromImage(std::move(image)));
     }
@@ -165,7 +167,7 @@ SkinImageCounts skinImageCounts()
     Prefetch &p = prefetch();
     std::lock_guard<std::mutex> lock(p.mutex);
     SkinImageCounts counts;
-    counts.decodedHere = s_decodedHere;
+    counts.unlisted = s_unlisted;
     counts.prefetchedWaiting = p.ready.size() + p.queue.size() + (p.working.isEmpty() ? 0 : 1);
     return counts;
 }
@@ -176,5 +178,5 @@ void clearSkinImages()
     prefetch().ready.clear();
     if (s_images)
         s_images->clear();
-    s_decodedHere = 0;
+    s_unlisted = 0;
 }

@@ -22,11 +22,11 @@ QPixmap skinImage(const QString &path);
 // decoded or queued are skipped.
 void prefetchSkinImages(const QStringList &paths);
 
-// For tests: how many images skinImage() decoded on its caller's thread, and
-// how many prefetched images wait for a skinImage() call; clearSkinImages()
-// forgets every decoded and prefetched image.
+// For tests: how many images skinImage() decoded that were never queued for
+// the worker, and how many queued images wait for a skinImage() call;
+// clearSkinImages() forgets every decoded and queued image.
 struct SkinImageCounts {
-    int decodedHere = 0;
+    int unlisted = 0;
     int prefetchedWaiting = 0;
 };
 SkinImageCounts skinImageCounts();

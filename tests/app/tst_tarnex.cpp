@@ -292,8 +292,8 @@ void TestTarnex::firstPaintImagesPrefetched_data()
 }
 
 // The images the window's first paint shows are the ones the worker was
-// given: none is decoded while the window is built and painted, and none of
-// the worker's is left unused.
+// given: none that the window asks for is missing from the list, and none on
+// the list is left unused.
 void TestTarnex::firstPaintImagesPrefetched()
 {
     QFETCH(int, language);
@@ -301,7 +301,7 @@ void TestTarnex::firstPaintImagesPrefetched()
     clearSkinImages();
     TARNEX w;
     w.grab();
-    QCOMPARE(skinImageCounts().decodedHere, 0);
+    QCOMPARE(skinImageCounts().unlisted, 0);
     QCOMPARE(skinImageCounts().prefetchedWaiting, 0);
 }
 

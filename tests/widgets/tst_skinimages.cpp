@@ -65,12 +65,14 @@ void TestSkinImages::prefetchedImagesMatchDirectDecode()
         QCOMPARE(image, direct.at(i));
     }
     QCOMPARE(skinImageCounts().prefetchedWaiting, 0);
-    // Decoded names are not queued again.
-    const int decoded = skinImageCounts().decodedHere;
+    // Every name was queued; decoded names are not queued again.
+    QCOMPARE(skinImageCounts().unlisted, 0);
     prefetchSkinImages(paths);
     QCOMPARE(skinImageCounts().prefetchedWaiting, 0);
     QCOMPARE(skinImage(paths.first()).toImage(), direct.first());
-    QCOMPARE(skinImageCounts().decodedHere, decoded);
+    // A name never queued counts as unlisted.
+    QVERIFY(!skinImage(QStringLiteral(":/Theme/Default/Output/EQ2")).isNull());
+    QCOMPARE(skinImageCounts().unlisted, 1);
 }
 
 QTEST_MAIN(TestSkinImages)
