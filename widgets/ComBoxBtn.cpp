@@ -3,7 +3,9 @@
 #include "FocusMark.h"
 #include "SkinImages.h"
 
+#include <QAbstractItemView>
 #include <QMouseEvent>
+#include <QResizeEvent>
 #include <QPainter>
 
 PopupLineEdit::PopupLineEdit(QWidget *parent)
@@ -53,6 +55,22 @@ void ComBoxBtn::showPopup()
         m_delegateSet = true;
     }
     QComboBox::showPopup();
+}
+
+void ComBoxBtn::changeEvent(QEvent *event)
+{
+    // The combo box answers a style change (the style sheet of setImages)
+    // by asking its list for the delegate, which builds the whole pop-up: a
+    // framed list view with scroll bars, each styled. Before the list has
+    // ever been built there is nothing of it to restyle; only the text
+    // field needs placing under the new style, as a resize places it.
+    if (event->type() == QEvent::StyleChange && !findChild<QAbstractItemView *>()) {
+        QWidget::changeEvent(event);
+        QResizeEvent resize(size(), size());
+        QComboBox::resizeEvent(&resize);
+        return;
+    }
+    QComboBox::changeEvent(event);
 }
 
 void ComBoxBtn::setImages(const QString &normal, const QString &hover)

@@ -51,6 +51,7 @@ public slots:
     void popupTop();
 
 protected:
+    void changeEvent(QEvent *event) override;
     void enterEvent(QEvent *event) override;
     void leaveEvent(QEvent *event) override;
     void paintEvent(QPaintEvent *event) override;

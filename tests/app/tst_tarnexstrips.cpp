@@ -25,10 +25,8 @@ constexpr int kCrossoverItem = 32;
 // Chooses a row of a strip's link menu by mouse.
 void chooseLink(CH_OutRoute *strip, int row)
 {
-    QTimer::singleShot(50, [row] {
-        auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
-        QVERIFY(menu);
-        auto *action = qobject_cast<QWidgetAction *>(menu->actions().value(row));
+    whenTrue([] { return openMenu() != nullptr; }, [row] {
+        auto *action = qobject_cast<QWidgetAction *>(openMenu()->actions().value(row));
         QVERIFY(action);
         QTest::mouseClick(action->defaultWidget(), Qt::LeftButton);
     });
@@ -203,14 +201,12 @@ void TestTarnexStrips::editsReachTheProcessor()
     // Output 1 becomes a front-left woofer by its type button (reached by
     // keys: it lies below the shown part of the strip): its crossover goes out.
     CH_Map_Button *type = m_w->strip(0)->typeButton();
-    QTimer::singleShot(50, [] {
-        auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
-        QVERIFY(menu);
+    whenTrue([] { return openMenu() != nullptr; }, [] {
+        QMenu *menu = openMenu();
         QAction *front = menu->actions().value(1);
         QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(front).center());
-        QTimer::singleShot(300, [front] {
+        whenTrue([front] { return front->menu() && front->menu()->isVisible(); }, [front] {
             QMenu *sub = front->menu();
-            QVERIFY(sub && sub->isVisible());
             QAction *woofer = sub->actions().value(3);
             QCOMPARE(woofer->data().toInt(), int(kFrontLeftLow));
             QTest::mouseClick(sub, Qt::LeftButton, {}, sub->actionGeometry(woofer).center());

@@ -22,12 +22,14 @@
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QList>
+#include <QMenu>
 #include <QPointer>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <functional>
+#include <memory>
 
 // Runs a test object offscreen, with the simulated processor and the
 // settings in a temporary folder, after the program's own start-up steps
@@ -196,6 +198,31 @@ inline QByteArray lastWriteFrame(int devClass, int channel, int item = -1)
 inline QByteArray lastWritePayload(int devClass, int channel, int item = -1)
 {
     return lastWriteFrame(devClass, channel, item).mid(kFrameHeaderSize);
+}
+
+// Runs body from the event loop once cond holds, polling every 10 ms for up
+// to 5 s (body does not run when it never holds). For pop-up menus: a menu
+// may open behind an effect, some time after its exec() began.
+inline void whenTrue(const std::function<bool()> &cond, const std::function<void()> &body)
+{
+    auto *poll = new QTimer;
+    auto clock = std::make_shared<QElapsedTimer>();
+    clock->start();
+    QObject::connect(poll, &QTimer::timeout, [poll, clock, cond, body] {
+        const bool holds = cond();
+        if (!holds && clock->elapsed() < 5000)
+            return;
+        poll->stop();
+        poll->deleteLater();
+        if (holds)
+            body();
+    });
+    poll->start(10);
+}
+
+inline QMenu *openMenu()
+{
+    return qobject_cast<QMenu *>(QApplication::activePopupWidget());
 }
 
 // Runs open() and, while the modal dialog of class Dialog that it opens is

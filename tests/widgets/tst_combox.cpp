@@ -31,6 +31,7 @@ private slots:
     void faceFollowsHover();
     void withoutImagesPaintsPlain();
     void delegateCentresItems();
+    void imagesBuildNoList();
 
 private:
     QString image(const QString &name, QColor colour)
@@ -196,6 +197,33 @@ void TestComBox::delegateCentresItems()
             }
     QVERIFY(right > left);
     QVERIFY2(qAbs((left + right) / 2 - 100) < 10, qPrintable(QString("%1..%2").arg(left).arg(right)));
+}
+
+namespace {
+struct OptionProbe : ComBoxBtn {
+    using ComBoxBtn::initStyleOption;
+};
+} // namespace
+
+// Setting the images restyles the box without building its pop-up, and the
+// text field still takes the edit field of the new style; the list is built
+// when it first opens.
+void TestComBox::imagesBuildNoList()
+{
+    OptionProbe box;
+    box.addItems({QStringLiteral("a"), QStringLiteral("b")});
+    showActive(box);
+    const QRect before = box.popupLineEdit()->geometry();
+    setImages(box);
+    QVERIFY(!box.findChild<QAbstractItemView *>());
+    QStyleOptionComboBox option;
+    box.initStyleOption(&option);
+    const QRect field = box.style()->subControlRect(QStyle::CC_ComboBox, &option,
+                                                    QStyle::SC_ComboBoxEditField, &box);
+    QVERIFY(field != before);       // the style sheet moved the field
+    QCOMPARE(box.popupLineEdit()->geometry(), field);
+    clickFace(box);
+    QTRY_VERIFY(box.view()->isVisible());
 }
 
 QTEST_MAIN(TestComBox)
