@@ -1,6 +1,7 @@
 #include "FontPreload.h"
 
 #include <QByteArray>
+#include <QFontDatabase>
 #include <QtGlobal>
 
 #include <fontconfig/fontconfig.h>
@@ -10,6 +11,7 @@
 namespace {
 
 std::thread *s_preload = nullptr;
+std::thread *s_database = nullptr;
 
 bool headlessPlatform()
 {
@@ -38,4 +40,25 @@ void finishFontPreload()
 bool fontPreloadPending()
 {
     return s_preload != nullptr;
+}
+
+void startFontDatabaseLoad()
+{
+    if (s_database)
+        return;
+    s_database = new std::thread([] { QFontDatabase().families(); });
+}
+
+void finishFontDatabaseLoad()
+{
+    if (!s_database)
+        return;
+    s_database->join();
+    delete s_database;
+    s_database = nullptr;
+}
+
+bool fontDatabaseLoadPending()
+{
+    return s_database != nullptr;
 }

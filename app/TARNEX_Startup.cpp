@@ -25,9 +25,11 @@ TARNEX *startMainWindow(QApplication &app)
 {
     finishFontPreload();        // before the skin's font is laid out
     initApplicationLook();      // locale codec, names, skin
+    startFontDatabaseLoad();
     applyStartupLanguage();     // "Setting"/"Lang", English when missing
 
     auto *window = new TARNEX(nullptr);
+    finishFontDatabaseLoad();
     app.installEventFilter(window);
     window->show();
     QTimer::singleShot(kAutoConnectDelayMs, window, &TARNEX::SLOT_AutoConnectUSB);

@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QFileDialog>
+#include <QFontDatabase>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTreeView>
@@ -96,6 +97,7 @@ private slots:
     void startupGlIntegration();
     void fontPreload_data();
     void fontPreload();
+    void fontDatabaseLoad();
 
     void startupLanguageKeepsSourceTexts_data();
     void startupLanguageKeepsSourceTexts();
@@ -306,6 +308,19 @@ void tst_Theme::fontPreload()
     QVERIFY(!fontPreloadPending());
     finishFontPreload();
     QVERIFY(!fontPreloadPending());
+}
+
+// Qt's font list filled on a thread: started once, joined once, and the
+// list is there afterwards.
+void tst_Theme::fontDatabaseLoad()
+{
+    startFontDatabaseLoad();
+    startFontDatabaseLoad();
+    QVERIFY(fontDatabaseLoadPending());
+    finishFontDatabaseLoad();
+    QVERIFY(!fontDatabaseLoadPending());
+    finishFontDatabaseLoad();
+    QVERIFY(!QFontDatabase().families().isEmpty());
 }
 
 void tst_Theme::startupLook()
