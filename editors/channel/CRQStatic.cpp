@@ -26,14 +26,20 @@ CRQStatic::CRQStatic(QWidget *parent)
     m_handle = new Circlewidget(this);
     m_handle->setColor(QColor(QStringLiteral("#00d000")));
     m_handle->hideHandle();
-    // The family alone: a font that names no family list takes the
-    // application's list, whose first families would win over "Arial".
-    m_font = QFont(QStringLiteral("Arial"));
-    m_font.setFamilies({QStringLiteral("Arial")});
-    m_font.setPixelSize(std::max(1, int(12 * g_UiScale)));
+    m_font = labelFont(std::max(1, int(12 * g_UiScale)));
 }
 
 CRQStatic::~CRQStatic() = default;
+
+QFont CRQStatic::labelFont(int pixelSize)
+{
+    // The family alone: a font that names no family list takes the
+    // application's list, whose first families would win over "Arial".
+    QFont font(QStringLiteral("Arial"));
+    font.setFamilies({QStringLiteral("Arial")});
+    font.setPixelSize(pixelSize);
+    return font;
+}
 
 void CRQStatic::setupGraph(const QRect &widgetRect, int recordClass, int route)
 {

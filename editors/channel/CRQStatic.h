@@ -118,10 +118,11 @@ private:
         QString theme;
         QRect plot;
         std::array<int, 27> gridX{};
-        QFont font;
+        int fontPixels = 0;     // labelFont's size; the worker makes its own font
         bool operator==(const LayerSpec &o) const;
     };
     LayerSpec layerSpec() const;
+    static QFont labelFont(int pixelSize);
     static QImage drawStaticLayer(const LayerSpec &spec);
     void prepareStaticLayer();
     void paintLocked(QPainter &p);

@@ -64,7 +64,7 @@ void drawCurve(QPainter &p, const QPolygonF &curve, const QColor &c)
 bool CRQStatic::LayerSpec::operator==(const LayerSpec &o) const
 {
     return size == o.size && scale == o.scale && theme == o.theme && plot == o.plot
-        && gridX == o.gridX && font == o.font;
+        && gridX == o.gridX && fontPixels == o.fontPixels;
 }
 
 CRQStatic::LayerSpec CRQStatic::layerSpec() const
@@ -75,7 +75,7 @@ CRQStatic::LayerSpec CRQStatic::layerSpec() const
     spec.theme = g_ThemeOutput;
     spec.plot = m_plotRect;
     std::copy(std::begin(m_gridX), std::end(m_gridX), spec.gridX.begin());
-    spec.font = m_font;
+    spec.fontPixels = m_font.pixelSize();
     return spec;
 }
 
@@ -145,7 +145,7 @@ QImage CRQStatic::drawStaticLayer(const LayerSpec &spec)
         p.drawLine(QPointF(x1, rowY(i)), QPointF(x2, rowY(i)));
     p.restore();
 
-    p.setFont(spec.font);
+    p.setFont(labelFont(spec.fontPixels));
     p.setPen(kAxisText);
     for (int i = 0; i <= 8; ++i)
         p.drawText(QPointF(5, rowY(i) + 5), QLatin1String(kDbLabels[i]));

@@ -25,16 +25,11 @@ constexpr int kCrossoverItem = 32;
 // Chooses a row of a strip's link menu by mouse.
 void chooseLink(CH_OutRoute *strip, int row)
 {
-    whenTrue([] { return openMenu() != nullptr; }, [row] {
-        auto *action = qobject_cast<QWidgetAction *>(openMenu()->actions().value(row));
+    withMenu([strip] { QTest::mouseClick(strip->linkButton(), Qt::LeftButton); }, [row](QMenu *menu) {
+        auto *action = qobject_cast<QWidgetAction *>(menu->actions().value(row));
         QVERIFY(action);
         QTest::mouseClick(action->defaultWidget(), Qt::LeftButton);
     });
-    QTimer::singleShot(3000, [] {
-        while (QWidget *p = QApplication::activePopupWidget())
-            p->close();
-    });
-    QTest::mouseClick(strip->linkButton(), Qt::LeftButton);
 }
 
 } // namespace
@@ -201,8 +196,8 @@ void TestTarnexStrips::editsReachTheProcessor()
     // Output 1 becomes a front-left woofer by its type button (reached by
     // keys: it lies below the shown part of the strip): its crossover goes out.
     CH_Map_Button *type = m_w->strip(0)->typeButton();
-    whenTrue([] { return openMenu() != nullptr; }, [] {
-        QMenu *menu = openMenu();
+    type->setFocus();
+    withMenu([type] { QTest::keyClick(type, Qt::Key_Space); }, [](QMenu *menu) {
         QAction *front = menu->actions().value(1);
         QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(front).center());
         whenTrue([front] { return front->menu() && front->menu()->isVisible(); }, [front] {
@@ -212,12 +207,6 @@ void TestTarnexStrips::editsReachTheProcessor()
             QTest::mouseClick(sub, Qt::LeftButton, {}, sub->actionGeometry(woofer).center());
         });
     });
-    QTimer::singleShot(3000, [] {
-        while (QWidget *p = QApplication::activePopupWidget())
-            p->close();
-    });
-    type->setFocus();
-    QTest::keyClick(type, Qt::Key_Space);
     QCOMPARE(channelType(0), int(kFrontLeftLow));
     QVERIFY(waitUntil([this] {
         const QByteArray f = lastWriteFrame(kClassOutput, 0, kCrossoverItem);

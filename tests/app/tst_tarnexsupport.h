@@ -200,29 +200,55 @@ inline QByteArray lastWritePayload(int devClass, int channel, int item = -1)
     return lastWriteFrame(devClass, channel, item).mid(kFrameHeaderSize);
 }
 
-// Runs body from the event loop once cond holds, polling every 10 ms for up
-// to 5 s (body does not run when it never holds). For pop-up menus: a menu
-// may open behind an effect, some time after its exec() began.
-inline void whenTrue(const std::function<bool()> &cond, const std::function<void()> &body)
+// Runs body from the event loop once cond has held for settleMs, polling
+// every 10 ms for up to 15 s (body does not run when it never holds). For
+// pop-up menus: a menu may open behind an effect, some time after its exec()
+// began, and takes clicks only once it has settled.
+inline QPointer<QTimer> whenTrue(const std::function<bool()> &cond, const std::function<void()> &body,
+                                 int settleMs = 100)
 {
     auto *poll = new QTimer;
     auto clock = std::make_shared<QElapsedTimer>();
+    auto held = std::make_shared<QElapsedTimer>();
     clock->start();
-    QObject::connect(poll, &QTimer::timeout, [poll, clock, cond, body] {
+    QObject::connect(poll, &QTimer::timeout, [poll, clock, held, cond, body, settleMs] {
         const bool holds = cond();
-        if (!holds && clock->elapsed() < 5000)
+        if (!holds)
+            held->invalidate();
+        else if (!held->isValid())
+            held->start();
+        const bool settled = holds && held->elapsed() >= settleMs;
+        if (!settled && clock->elapsed() < 15000)
             return;
         poll->stop();
         poll->deleteLater();
-        if (holds)
+        if (settled)
             body();
     });
     poll->start(10);
+    return poll;
 }
 
 inline QMenu *openMenu()
 {
     return qobject_cast<QMenu *>(QApplication::activePopupWidget());
+}
+
+// While open() runs (a pop-up's exec()): body once a menu has settled, and
+// every pop-up closed after 20 s so that a menu left open cannot hang the
+// test. Neither outlives open(), so neither can reach a later menu.
+inline void withMenu(const std::function<void()> &open, const std::function<void(QMenu *)> &body)
+{
+    QPointer<QTimer> poll = whenTrue([] { return openMenu() != nullptr; }, [body] { body(openMenu()); });
+    QTimer closer;
+    closer.setSingleShot(true);
+    QObject::connect(&closer, &QTimer::timeout, [] {
+        while (QWidget *p = QApplication::activePopupWidget())
+            p->close();
+    });
+    closer.start(20000);
+    open();
+    delete poll.data();
 }
 
 // Runs open() and, while the modal dialog of class Dialog that it opens is
