@@ -10,8 +10,31 @@
 
 namespace {
 
-std::thread *s_preload = nullptr;
-std::thread *s_database = nullptr;
+// One step on its own thread, started once and joined once.
+class Step
+{
+public:
+    void start(void (*work)())
+    {
+        if (!m_thread)
+            m_thread = new std::thread(work);
+    }
+    void finish()
+    {
+        if (!m_thread)
+            return;
+        m_thread->join();
+        delete m_thread;
+        m_thread = nullptr;
+    }
+    bool pending() const { return m_thread != nullptr; }
+
+private:
+    std::thread *m_thread = nullptr;    // never a joinable thread left at exit
+};
+
+Step s_configuration;
+Step s_database;
 
 bool headlessPlatform()
 {
@@ -23,42 +46,31 @@ bool headlessPlatform()
 
 void startFontPreload()
 {
-    if (s_preload || headlessPlatform())
-        return;
-    s_preload = new std::thread([] { FcInit(); });
+    if (!headlessPlatform())
+        s_configuration.start([] { FcInit(); });
 }
 
 void finishFontPreload()
 {
-    if (!s_preload)
-        return;
-    s_preload->join();
-    delete s_preload;
-    s_preload = nullptr;
+    s_configuration.finish();
 }
 
 bool fontPreloadPending()
 {
-    return s_preload != nullptr;
+    return s_configuration.pending();
 }
 
 void startFontDatabaseLoad()
 {
-    if (s_database)
-        return;
-    s_database = new std::thread([] { QFontDatabase().families(); });
+    s_database.start([] { QFontDatabase().families(); });
 }
 
 void finishFontDatabaseLoad()
 {
-    if (!s_database)
-        return;
-    s_database->join();
-    delete s_database;
-    s_database = nullptr;
+    s_database.finish();
 }
 
 bool fontDatabaseLoadPending()
 {
-    return s_database != nullptr;
+    return s_database.pending();
 }

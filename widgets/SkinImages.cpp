@@ -83,10 +83,7 @@ void runWorker()
         p.working = p.queue.takeFirst();
         const QString path = p.working;
         lock.unlock();
-        QImage image = readImage(path);
-        // The format a pixmap keeps, so that making it copies nothing.
-        if (image.hasAlphaChannel() && image.format() != QImage::Format_ARGB32_Premultiplied)
-            image = std::move(image).convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        QImage image = readSkinImage(path);
         lock.lock();
         p.ready.insert(path, std::move(image));
         p.working.clear();
@@ -131,13 +128,21 @@ QPixmap skinImage(const QString &path)
         QImage image;
         bool queued = false;
         if (!takePrefetched(path, &image, &queued)) {
-            image = readImage(path);
+            image = readSkinImage(path);
             if (!queued)
                 ++s_unlisted;
         }
         it = s_images->insert(path, QPixmap::fromImage(std::move(image)));
     }
     return it.value();
+}
+
+QImage readSkinImage(const QString &path)
+{
+    QImage image = readImage(path);
+    if (image.hasAlphaChannel() && image.format() != QImage::Format_ARGB32_Premultiplied)
+        image = std::move(image).convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    return image;
 }
 
 void prefetchSkinImages(const QStringList &paths)

@@ -12,11 +12,16 @@
 // takes an image from the worker, waiting for it if the worker is on it, and
 // decodes one the worker has not started yet itself.
 
+#include <QImage>
 #include <QPixmap>
 #include <QString>
 #include <QStringList>
 
 QPixmap skinImage(const QString &path);
+
+// A skin image decoded into the format a pixmap keeps, so that making the
+// pixmap from it copies nothing. Any thread.
+QImage readSkinImage(const QString &path);
 
 // Queues these resource images for the worker, in this order; names already
 // decoded or queued are skipped.

@@ -110,20 +110,20 @@ private:
     void hover(const QPoint &pos);
     void drag(const QPoint &pos);
 
-    // Painting (CRQStatic_Paint.cpp). The grid layer is drawn from its
-    // spec alone, so that a worker can draw it while the window is built.
-    struct LayerSpec {
+    // Painting (CRQStatic_Paint.cpp). The grid layer is drawn from these
+    // inputs alone, so that a worker can draw it while the window is built.
+    struct LayerInputs {
         QSize size;
         float scale = 0;
         QString theme;
         QRect plot;
         std::array<int, 27> gridX{};
         int fontPixels = 0;     // labelFont's size; the worker makes its own font
-        bool operator==(const LayerSpec &o) const;
+        bool operator==(const LayerInputs &o) const;
     };
-    LayerSpec layerSpec() const;
+    LayerInputs layerInputs() const;
     static QFont labelFont(int pixelSize);
-    static QImage drawStaticLayer(const LayerSpec &spec);
+    static QImage drawStaticLayer(const LayerInputs &in);
     void prepareStaticLayer();
     void paintLocked(QPainter &p);
     void paintCurves(QPainter &p);
@@ -154,7 +154,7 @@ private:
     QFont m_font;
 
     QPixmap m_static;
-    LayerSpec m_staticSpec;
-    std::future<QImage> m_pendingLayer;     // drawn by a worker for m_pendingSpec
-    LayerSpec m_pendingSpec;
+    LayerInputs m_staticInputs;
+    std::future<QImage> m_pendingLayer;     // drawn by a worker for m_pendingInputs
+    LayerInputs m_pendingInputs;
 };

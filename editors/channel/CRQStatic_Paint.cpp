@@ -5,6 +5,7 @@
 #include "Circlewidget.h"
 #include "Conversions.h"
 #include "DeviceData.h"
+#include "SkinImages.h"
 #include "UiGlobals.h"
 
 #include <QMutexLocker>
@@ -61,65 +62,65 @@ void drawCurve(QPainter &p, const QPolygonF &curve, const QColor &c)
 
 } // namespace
 
-bool CRQStatic::LayerSpec::operator==(const LayerSpec &o) const
+bool CRQStatic::LayerInputs::operator==(const LayerInputs &o) const
 {
     return size == o.size && scale == o.scale && theme == o.theme && plot == o.plot
         && gridX == o.gridX && fontPixels == o.fontPixels;
 }
 
-CRQStatic::LayerSpec CRQStatic::layerSpec() const
+CRQStatic::LayerInputs CRQStatic::layerInputs() const
 {
-    LayerSpec spec;
-    spec.size = size().expandedTo(QSize(1, 1));
-    spec.scale = g_UiScale;
-    spec.theme = g_ThemeOutput;
-    spec.plot = m_plotRect;
-    std::copy(std::begin(m_gridX), std::end(m_gridX), spec.gridX.begin());
-    spec.fontPixels = m_font.pixelSize();
-    return spec;
+    LayerInputs in;
+    in.size = size().expandedTo(QSize(1, 1));
+    in.scale = g_UiScale;
+    in.theme = g_ThemeOutput;
+    in.plot = m_plotRect;
+    std::copy(std::begin(m_gridX), std::end(m_gridX), in.gridX.begin());
+    in.fontPixels = m_font.pixelSize();
+    return in;
 }
 
 // Starts the worker on the layer for the graph as it is now set up, unless
 // that layer is drawn or being drawn.
 void CRQStatic::prepareStaticLayer()
 {
-    const LayerSpec spec = layerSpec();
-    if ((!m_static.isNull() && m_staticSpec == spec) || (m_pendingLayer.valid() && m_pendingSpec == spec))
+    const LayerInputs in = layerInputs();
+    if ((!m_static.isNull() && m_staticInputs == in) || (m_pendingLayer.valid() && m_pendingInputs == in))
         return;
     if (m_pendingLayer.valid())
         m_pendingLayer.wait();
-    m_pendingSpec = spec;
-    m_pendingLayer = std::async(std::launch::async, &CRQStatic::drawStaticLayer, spec);
+    m_pendingInputs = in;
+    m_pendingLayer = std::async(std::launch::async, &CRQStatic::drawStaticLayer, in);
 }
 
 const QPixmap &CRQStatic::staticLayer()
 {
-    const LayerSpec spec = layerSpec();
-    if (!m_static.isNull() && m_staticSpec == spec)
+    const LayerInputs in = layerInputs();
+    if (!m_static.isNull() && m_staticInputs == in)
         return m_static;
     QImage image;
     if (m_pendingLayer.valid()) {
         QImage drawn = m_pendingLayer.get();
-        if (m_pendingSpec == spec)
+        if (m_pendingInputs == in)
             image = std::move(drawn);
     }
     if (image.isNull())
-        image = drawStaticLayer(spec);
+        image = drawStaticLayer(in);
     m_static = QPixmap::fromImage(std::move(image));
-    m_staticSpec = spec;
+    m_staticInputs = in;
     return m_static;
 }
 
 // Any thread: images and fonts only, no pixmap.
-QImage CRQStatic::drawStaticLayer(const LayerSpec &spec)
+QImage CRQStatic::drawStaticLayer(const LayerInputs &in)
 {
-    QImage layer(spec.size, QImage::Format_ARGB32_Premultiplied);
+    QImage layer(in.size, QImage::Format_ARGB32_Premultiplied);
     layer.fill(Qt::transparent);
 
     QPainter p(&layer);
     p.setRenderHint(QPainter::Antialiasing);
-    const float s = spec.scale;
-    QImage logo(spec.theme + QStringLiteral("LOGO"));
+    const float s = in.scale;
+    QImage logo = readSkinImage(in.theme + QStringLiteral("LOGO"));
     if (!logo.isNull()) {
         if (s != 1.0f)
             logo = logo.scaled(int(logo.width() * s), int(logo.height() * s), Qt::KeepAspectRatio,
@@ -127,8 +128,8 @@ QImage CRQStatic::drawStaticLayer(const LayerSpec &spec)
         p.drawImage(int(250 * s), int(50 * s), logo);
     }
 
-    const int x1 = spec.plot.left(), y1 = spec.plot.top();
-    const int x2 = spec.plot.right(), y2 = spec.plot.bottom();
+    const int x1 = in.plot.left(), y1 = in.plot.top();
+    const int x2 = in.plot.right(), y2 = in.plot.bottom();
     const int rows = y2 - y1 + 1;
     auto rowY = [&](int i) { return y1 + int(rows * 0.125 * i); };
 
@@ -140,18 +141,18 @@ QImage CRQStatic::drawStaticLayer(const LayerSpec &spec)
     p.drawRect(QRect(QPoint(x1, y1), QPoint(x2, y2)).adjusted(0, 0, -1, -1));
     p.setPen(linePen(kGridLine, 1));
     for (int i = 1; i < 27; ++i)
-        p.drawLine(QPointF(spec.gridX[i], y1 + 1), QPointF(spec.gridX[i], y2));
+        p.drawLine(QPointF(in.gridX[i], y1 + 1), QPointF(in.gridX[i], y2));
     for (int i = 1; i <= 7; ++i)
         p.drawLine(QPointF(x1, rowY(i)), QPointF(x2, rowY(i)));
     p.restore();
 
-    p.setFont(labelFont(spec.fontPixels));
+    p.setFont(labelFont(in.fontPixels));
     p.setPen(kAxisText);
     for (int i = 0; i <= 8; ++i)
         p.drawText(QPointF(5, rowY(i) + 5), QLatin1String(kDbLabels[i]));
     const int base = (y2 - y1) + 26;
     for (const FreqLabel &l : kFreqLabels)
-        p.drawText(QPointF(freqToX(l.hz, spec.plot.width()) + l.offset, base),
+        p.drawText(QPointF(freqToX(l.hz, in.plot.width()) + l.offset, base),
                    QLatin1String(l.text));
     p.end();
     return layer;
