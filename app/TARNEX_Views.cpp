@@ -14,8 +14,10 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QGuiApplication>
 #include <QMutexLocker>
 #include <QPropertyAnimation>
+#include <QScreen>
 
 namespace {
 constexpr int kCloseFadeMs = 1000;
@@ -86,6 +88,21 @@ void TARNEX::showDefaultSourceDialog()
 void TARNEX::on_btnMenu_Min_clicked()
 {
     showMinimized();
+}
+
+void TARNEX::on_btnMenu_Max_clicked()
+{
+    if (m_Maximized) {
+        setGeometry(m_NormalGeometry);
+        ui->btnMenu_Max->setToolTip(tr("最大化"));
+    } else {
+        m_NormalGeometry = geometry();
+        if (QScreen *screen = QGuiApplication::primaryScreen())
+            setGeometry(screen->availableGeometry());
+        ui->btnMenu_Max->setToolTip(tr("还原"));
+    }
+    m_Maximized = !m_Maximized;
+    ui->btnMenu_Max->setSelected(m_Maximized, false);
 }
 
 void TARNEX::on_btnMenu_Close_clicked()

@@ -156,6 +156,9 @@ inline void openMainWindow(TARNEX *&w)
     w = new TARNEX;
     w->show();
     QVERIFY(QTest::qWaitForWindowExposed(w));
+    // The graph's first set-up, a moment after construction, is done before
+    // a test selects anything on it.
+    QVERIFY(waitUntil([w] { return !w->isEqMapInitPending(); }));
 }
 
 // Connects the main window to the simulated processor, named "Rock", and
