@@ -16,6 +16,8 @@
 #include "HID_UsbTool.h"
 #include "hid/HidSimulator.h"
 
+#include "bench_figure.h"
+
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
@@ -128,5 +130,5 @@ int main(int argc, char **argv)
     const double ratio = ms / floorMs;
     std::printf("measured: %.0f ms, ratio %.3f (goal <= %.2f) %s\n", ms, ratio, kGoal,
                 ratio <= kGoal ? "ok" : "MISSED");
-    return ratio <= kGoal ? 0 : 1;
+    return printFigure("upgrade-vs-floor", "headless", ratio, kGoal) ? 0 : 1;
 }

@@ -15,6 +15,8 @@
 #include <thread>
 #include <vector>
 
+#include <pthread.h>
+
 namespace {
 
 using Clock = std::chrono::steady_clock;
@@ -166,6 +168,9 @@ public:
 
     void watchReturns()
     {
+        // Named, so that a measurement can tell the simulator's thread
+        // from the program's own.
+        pthread_setname_np(pthread_self(), "vx-simulator");
         std::unique_lock<std::mutex> lock(m);
         while (!dying) {
             if (!arrivalDue || !present) {
