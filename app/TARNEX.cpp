@@ -151,7 +151,7 @@ void TARNEX::createChildWidgets()
 
     // Lock overlay: above the page, hidden until the data are locked.
     m_NoPowerFrom = new NoPowerFrom(this);
-    m_NoPowerFrom->raise();
+    raiseLockOverlay();
     m_NoPowerFrom->hide();
 
     m_LoadDlg = new LoadDisplayDlg(nullptr);
