@@ -16,7 +16,6 @@
 #include "UiGlobals.h"
 #include "hid/UdevMonitor.h"
 
-#include <QDir>
 #include <QGuiApplication>
 #include <QMutexLocker>
 #include <QPainter>
@@ -177,9 +176,8 @@ void TARNEX::loadFileSettings()
 {
     QSettings settings(g_OrgName, g_FileSettingsApp);
     g_HexFilePath = settings.value(g_KeyHexName).toString();
+    // None stored: the upgrade dialog starts in the documents folder.
     g_HexFolder = settings.value(g_KeyHexPath).toString();
-    if (g_HexFolder.isEmpty())
-        g_HexFolder = QDir::currentPath();
 }
 
 void TARNEX::setupImageButtons()
