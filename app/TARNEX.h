@@ -150,6 +150,9 @@ public:
 
     // ---- refresh and views ----------------------------------------------
     void updateLockView();
+    // Lays the lock overlay over the page, with the master-volume pane above
+    // it: the pane stays usable while the data are locked.
+    void raiseLockOverlay();
     // After new data replaced the old: no solo (the soloed outputs sound
     // again) and no link of any kind survives.
     void clearSoloAndLinks();

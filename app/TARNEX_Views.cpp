@@ -6,6 +6,7 @@
 #include "AboutDlg.h"
 #include "DefaultSourceDlg.h"
 #include "DeviceData.h"
+#include "MainGain_Dlg.h"
 #include "ModelEdit.h"
 #include "NoPowerFrom.h"
 #include "NumSpin.h"
@@ -47,6 +48,8 @@ void TARNEX::refreshChannelData(bool channelOnly)
     for (Pane *pane : qAsConst(m_Panes))
         pane->refreshPane(channelOnly);
     refreshOpenDialogs(channelOnly);
+    // The whole-EQ bypass button follows the output now shown.
+    SLOT_CheckEQByPass();
 }
 
 void TARNEX::updateLockView()
@@ -56,7 +59,7 @@ void TARNEX::updateLockView()
         m_NoPowerFrom->setGeometry(3, int(76 * g_UiScale), width() - 6,
                                    int(height() - 79 * g_UiScale));
         m_NoPowerFrom->show();
-        m_NoPowerFrom->raise();
+        raiseLockOverlay();
     } else {
         ui->QBtn_Encry->setText(tr("加密"));
         m_NoPowerFrom->hide();
@@ -69,6 +72,15 @@ void TARNEX::updateLockView()
     for (QWidget *b : {static_cast<QWidget *>(ui->QBtn_EQ_Reset), static_cast<QWidget *>(ui->QBtn_EQ_Bypass),
                        static_cast<QWidget *>(ui->QBtn_RL_Link), static_cast<QWidget *>(ui->QBtn_PEQ_GEQ)})
         b->setEnabled(!g_Locked);
+}
+
+void TARNEX::raiseLockOverlay()
+{
+    m_NoPowerFrom->raise();
+    // The shade leaves the bottom-left corner open; the pane there takes the
+    // mouse only when it lies above the overlay.
+    if (m_MainGain)
+        m_MainGain->raise();
 }
 
 void TARNEX::showAboutBox()
