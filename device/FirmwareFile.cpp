@@ -1,6 +1,7 @@
 #include "FirmwareFile.h"
 
 #include "FirmwareImage.h"
+#include "UpgradeSequence.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -8,10 +9,6 @@
 namespace {
 
 constexpr int kTagLength = 4;
-constexpr int kPacketBytes = 48;
-constexpr int kDspPacketBase = 0x3FFFF;
-constexpr int kTrailerWithPan = 9;
-constexpr int kTrailerWithoutPan = 6;
 
 // Bytes first..end-1 of the file, empty when the range holds none.
 QByteArray range(const QByteArray &bytes, int first, int end)
@@ -91,7 +88,6 @@ FirmwareFileResult parseFirmwareBytes(const QByteArray &bytes)
     // A tag at the very end leaves no PAN part.
     const QByteArray panPart = pan >= 0 ? range(bytes, pan + kTagLength, size) : QByteArray();
     const bool mcuTag = firmwareHasMcuTag(bytes);
-    int total = 0;
 
     if (size < kFirmwareLargeSize) {
         const QByteArray mcuPart = mcuTag ? range(bytes, kTagLength, mcuEnd) : QByteArray();
@@ -103,7 +99,6 @@ FirmwareFileResult parseFirmwareBytes(const QByteArray &bytes)
             if (g_HasMcu)
                 g_McuStep = 1;
         }
-        total = size / kPacketBytes;
     } else {
         const bool dspTag = firmwareHasDspTag(bytes);
         if (dspTag && pan >= 0 && pan < kFirmwareMcuStartLarge)
@@ -122,13 +117,13 @@ FirmwareFileResult parseFirmwareBytes(const QByteArray &bytes)
             takePan(panPart);
             g_DspStep = 0;
         }
-        total = g_HasDsp ? (size - 5 - kDspPacketBase) / kPacketBytes + kFirmwareDspBlocks
-                         : (size - 5) / kPacketBytes;
     }
     if (!g_HasDsp && !g_HasMcu && !g_HasPan)
         return refuse(FirmwareFileResult::ContentError);
 
-    g_UpgradePacketTotal = total + (g_HasPan ? kTrailerWithPan : kTrailerWithoutPan);
+    // The progress window closes at the last counted reply: count the
+    // frames the sequences will queue for this image.
+    g_UpgradePacketTotal = upgradeReplyTotal();
     return FirmwareFileResult::Ok;
 }
 

@@ -24,7 +24,6 @@ constexpr int kFirmwareMaxSize = 16 * 1024 * 1024;     // nothing bigger is read
 constexpr int kFirmwareDspStart = 4;
 constexpr int kFirmwareDspLength = 0x3FFFE - 4 + 1;    // 262139 bytes
 constexpr int kFirmwareMcuStartLarge = 0x40008;
-constexpr int kFirmwareDspBlocks = 5957;               // replies of the DSP part
 constexpr uint8_t kFirmwareChecksumStart = 0x12;
 
 enum FirmwareTagSet : int { kTagSetW = 0, kTagSetD = 1 };

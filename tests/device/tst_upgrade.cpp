@@ -3,6 +3,7 @@
 // the ways an upgrade fails.
 #include "tst_link_support.h"
 #include "FirmwareImage.h"
+#include "UpgradeSequence.h"
 
 #include <QElapsedTimer>
 
@@ -218,6 +219,9 @@ private slots:
         QFETCH(QString, commands);
         QFETCH(int, reportPauseMs);
         setImage(pan, dsp, mcu);
+        const QList<int> expected = commandList(commands);
+        // The progress total is the count of frames to send.
+        QCOMPARE(upgradeReplyTotal(), expected.size());
         UpgradeRun run;
         QVERIFY(run.start(m_dev, reportPauseMs));
         QVERIFY(run.finish(60000));
@@ -225,7 +229,6 @@ private slots:
         QCOMPARE(run.done->count(), 1);
 
         const QList<QByteArray> frames = upgradeFrames(m_dev);
-        const QList<int> expected = commandList(commands);
         QCOMPARE(commandsOf(frames), expected);
         // One accepted reply per frame, counted up.
         QCOMPARE(intArgs(*run.progress), range(1, expected.size()));
