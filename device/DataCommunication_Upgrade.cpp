@@ -279,6 +279,11 @@ DataCommunication::UpgradeReply DataCommunication::handleUpgradeFrame()
         return UpgradeReply::NotYet;
     if (h.devClass != kClassSys || h.channel != command)
         return UpgradeReply::Refused;      // the bootloader answered another command
+    // Only an 'S' or a 'Q' answers the frame. Any other reply ends the wait
+    // but leaves the frame at the head: it goes out again, and only the
+    // reply that takes it off is counted, so the count stays one per frame.
+    if (h.type != kReplyData && h.type != kReplyAck)
+        return UpgradeReply::Accepted;
     const int count = ++m_progress;
     announce([count](DataCommunication *d) { emit d->submitPersent(count); });
     if (command == kUpFinish)

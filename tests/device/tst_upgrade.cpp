@@ -308,6 +308,48 @@ private slots:
         QCOMPARE(intArgs(*run.progress).size(), answerFirst ? 5 : 4);
     }
 
+    // Only an 'S' or a 'Q' that echoes the command takes the frame off the
+    // queue; an 'R' keeps the wait going, and any other reply ends the wait
+    // with the frame still queued: it goes out again. Each frame counts
+    // once, so the count ends at the total.
+    void replyTypes_data()
+    {
+        QTest::addColumn<int>("fault");   // a SimFault, -1 for none
+        QTest::addColumn<int>("channel"); // the command it applies to once, -1: every frame
+        QTest::addColumn<QString>("commands");
+        QTest::newRow("'Q' replies") << -1 << 0 << "54 55 56*2 57";
+        QTest::newRow("'S' echoes") << int(SimFault::EchoWrites) << -1 << "54 55 56*2 57";
+        QTest::newRow("'R' before the 'Q'")
+            << int(SimFault::PendingFirst) << int(kUpMcuData) << "54 55 56*2 57";
+        QTest::newRow("another type to a block")
+            << int(SimFault::ForeignType) << int(kUpMcuData) << "54 55 56*3 57";
+        QTest::newRow("another type to the final 57")
+            << int(SimFault::ForeignType) << int(kUpFinish) << "54 55 56*2 57*2";
+    }
+
+    void replyTypes()
+    {
+        QFETCH(int, fault);
+        QFETCH(int, channel);
+        QFETCH(QString, commands);
+        if (fault >= 0) {
+            SimFaultRule rule(static_cast<SimFault>(fault));
+            if (channel >= 0)
+                rule.onClass(kClassSys).onChannel(channel).times(1);
+            m_dev->addFault(rule);
+        }
+        setImage(QByteArray(), QByteArray(), pattern(4 + 60, 11));
+        const int total = upgradeReplyTotal();
+        UpgradeRun run;
+        QVERIFY(run.start(m_dev));
+        QVERIFY(run.finish(10000));
+        QCOMPARE(run.closed->count(), 0);
+        QCOMPARE(run.done->count(), 1);
+        QCOMPARE(commandsOf(upgradeFrames(m_dev)), commandList(commands));
+        QCOMPARE(intArgs(*run.progress), range(1, total));
+        QVERIFY(!m_dev->inBootloader());
+    }
+
     // A failure ends the upgrade at once, with one USB_Closed, and nothing
     // is written or read after it.
     void failures_data()
