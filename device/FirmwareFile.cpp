@@ -6,6 +6,10 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace {
 
 constexpr int kTagLength = 4;
@@ -127,20 +131,42 @@ FirmwareFileResult parseFirmwareBytes(const QByteArray &bytes)
     return FirmwareFileResult::Ok;
 }
 
-FirmwareFileResult readFirmwareFile(const QString &path)
+bool readFirmwareBytes(const QString &path, QByteArray *bytes)
 {
-    const QFileInfo info(path);
-    if (path.isEmpty() || !info.exists())
-        return FirmwareFileResult::Missing;
-    if (!info.isFile() || info.size() > kFirmwareMaxSize)
-        return refuse(FirmwareFileResult::FileError);
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return refuse(FirmwareFileResult::FileError);
+    bytes->clear();
+    // The check is made on the open handle, so nothing can be put in place
+    // of the file between them; opening without blocking keeps a FIFO
+    // without a writer from stopping the open.
+    const QByteArray native = QFile::encodeName(path);
+    const int fd = ::open(native.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size > kFirmwareMaxSize) {
+        ::close(fd);
+        return false;
+    }
+    QFile file;
+    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        return false;
+    }
     // Read one byte beyond the limit: a file that grew since it was looked
     // at is still refused.
-    const QByteArray bytes = file.read(qint64(kFirmwareMaxSize) + 1);
-    if (bytes.size() > kFirmwareMaxSize || file.error() != QFileDevice::NoError)
+    *bytes = file.read(qint64(kFirmwareMaxSize) + 1);
+    if (bytes->size() > kFirmwareMaxSize || file.error() != QFileDevice::NoError) {
+        bytes->clear();
+        return false;
+    }
+    return true;
+}
+
+FirmwareFileResult readFirmwareFile(const QString &path)
+{
+    if (path.isEmpty() || !QFileInfo::exists(path))
+        return FirmwareFileResult::Missing;
+    QByteArray bytes;
+    if (!readFirmwareBytes(path, &bytes))
         return refuse(FirmwareFileResult::FileError);
     return parseFirmwareBytes(bytes);
 }

@@ -56,5 +56,10 @@ uint8_t firmwareChecksum(const QByteArray &part);
 // ContentError (FileError for fewer than kFirmwareMinSize bytes); after an
 // error the state holds no image.
 FirmwareFileResult parseFirmwareBytes(const QByteArray &bytes);
+// Opens the file without blocking and reads it when the open handle is a
+// regular file of at most kFirmwareMaxSize bytes: a folder, a FIFO or a
+// device, also one put in place of the file after it was looked at, is
+// refused at once. False (bytes empty) when refused or unreadable.
+bool readFirmwareBytes(const QString &path, QByteArray *bytes);
 // Reads the file (refusing what cannot be an image) and parses it.
 FirmwareFileResult readFirmwareFile(const QString &path);

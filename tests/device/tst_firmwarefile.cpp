@@ -8,6 +8,12 @@
 
 #include <QTemporaryDir>
 
+#include <atomic>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
+
 Q_DECLARE_METATYPE(FirmwareFileResult)
 
 namespace {
@@ -57,6 +63,8 @@ private slots:
     void checksumsRestartAtEveryParse();
     void readRefusals_data();
     void readRefusals();
+    void fifoIsRefusedWithoutBlocking_data();
+    void fifoIsRefusedWithoutBlocking();
     void readsAFile();
 };
 
@@ -237,6 +245,46 @@ void TestFirmwareFile::readRefusals()
     g_HasMcu = true;
     QCOMPARE(readFirmwareFile(name.isEmpty() ? QString() : dir.filePath(name)), result);
     if (result == FirmwareFileResult::FileError)
+        QVERIFY(!g_HasMcu);
+}
+
+// The check is made on the open handle: a FIFO met by the open itself (put
+// in place of the file after it was looked at) is refused at once, and the
+// open does not wait for a writer; the reader gives its file error.
+void TestFirmwareFile::fifoIsRefusedWithoutBlocking_data()
+{
+    QTest::addColumn<bool>("wholeReader");
+    QTest::newRow("the open") << false;
+    QTest::newRow("the reader") << true;
+}
+
+void TestFirmwareFile::fifoIsRefusedWithoutBlocking()
+{
+    QFETCH(bool, wholeReader);
+    QTemporaryDir dir;
+    const QByteArray fifo = QFile::encodeName(dir.filePath("fw.bin"));
+    QCOMPARE(::mkfifo(fifo.constData(), 0600), 0);
+    g_HasMcu = true;
+    std::atomic<bool> returned{false};
+    bool refused = false;
+    QByteArray bytes("left over");
+    std::thread reader([&] {
+        const QString path = QFile::decodeName(fifo);
+        refused = wholeReader ? readFirmwareFile(path) == FirmwareFileResult::FileError
+                              : !readFirmwareBytes(path, &bytes) && bytes.isEmpty();
+        returned = true;
+    });
+    const bool atOnce = QTest::qWaitFor([&] { return returned.load(); }, 5000);
+    if (!atOnce) {
+        // A writer releases a blocked open, so that the failure ends.
+        const int fd = ::open(fifo.constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+        if (fd >= 0)
+            ::close(fd);
+    }
+    reader.join();
+    QVERIFY2(atOnce, "the open waited for a writer");
+    QVERIFY(refused);
+    if (wholeReader)
         QVERIFY(!g_HasMcu);
 }
 
