@@ -304,7 +304,7 @@ public:
         if (h.type == kFrameWrite && h.devClass == kClassSys && SimBootloader::isCommand(h.channel))
             lastUpgradeCommand = h.channel;
 
-        bool active[int(SimFault::EchoPrevious) + 1] = {};
+        bool active[kSimFaultCount] = {};
         for (SimFaultRule &r : rules) {
             if (!relevant(r, h) || r.count == 0)
                 continue;
@@ -320,6 +320,12 @@ public:
 
         if (on(SimFault::Vanish)) {
             vanishLocked(ev);
+            return;
+        }
+        if (on(SimFault::ForeignType)) {
+            enqueueFrame(SimProcessor::reply(h, kSimForeignType, QByteArray()),
+                         Clock::now() + Ms(replyDelayMs), false);
+            cv.notify_all();
             return;
         }
         SimProcessor::Options opt;

@@ -242,7 +242,7 @@ void TestUpgradeDlg::update()
         QCOMPARE(HID_UsbTool::upgradeDevicePath(), sim->device(index)->path());
         QVERIFY(!g_UpgradeMode);
         QVERIFY(g_HasMcu && g_HandshakeRequest);
-        QCOMPARE(g_UpgradePacketTotal, 204 / 48 + 6);
+        QCOMPARE(g_UpgradePacketTotal, 8);     // 54 55, five blocks, 57
     }
     QCOMPARE(g_HexFilePath, pathKept && !file.isEmpty() ? m_dir.filePath(file) : QString());
     if (messages == QStringList({"更新固件错误!"}))
