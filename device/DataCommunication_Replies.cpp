@@ -13,6 +13,7 @@
 #include "ProductStrings.h"
 #include "DeviceFrames.h"
 #include "HID_UsbTool.h"
+#include "ModelEvents.h"
 
 #include <QMutexLocker>
 #include <cstring>
@@ -241,8 +242,11 @@ bool DataCommunication::handleFrame()
         acceptReply(generation, progress);
         if (notes & kNoteLamp)
             announceStatus();
-        if (notes & kNoteData)
+        if (notes & kNoteData) {
+            // The full read replaced the data: every pane shows them.
+            ModelEvents::publish(ModelChange::everything());
             announce([](DataCommunication *d) { emit d->reDataOver(); });
+        }
         if (notes & kNoteAllPresets)
             announce([](DataCommunication *d) { emit d->readOutAllData(); });
         return true;
