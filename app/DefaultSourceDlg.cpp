@@ -3,6 +3,7 @@
 
 #include "ComBoxBtn.h"
 #include "DeviceData.h"
+#include "ModelEdit.h"
 #include "TopBandDrag.h"
 #include "UiGlobals.h"
 
@@ -56,10 +57,7 @@ int DefaultSourceDlg::sourceForIndex(int index)
 
 void DefaultSourceDlg::on_QCombo_DefSource_currentIndexChanged(int index)
 {
-    const int value = sourceForIndex(index);
-    QMutexLocker lock(&g_ModelMutex);
-    if (g_CurSys.b[kSysDefaultSource] != value)
-        g_CurSys.b[kSysDefaultSource] = uint8_t(value);
+    ModelEdit::setDefaultSource(sourceForIndex(index));
 }
 
 void DefaultSourceDlg::on_QB_CloseDlg_clicked()

@@ -3,6 +3,7 @@
 
 #include "Conversions.h"
 #include "DeviceData.h"
+#include "ModelEdit.h"
 #include "HID_UsbTool.h"
 #include "PresetEdit.h"
 #include "ProductStrings.h"
@@ -125,10 +126,7 @@ void EncryPwd_Dlg::on_QB_skip_clicked()
     }
     // "清空数据": the data go back to the defaults without the password.
     PresetEdit::clearLockedData(g_Linked);
-    if (g_MainWindow) {
-        g_MainWindow->resetChannelLinks();
-        g_MainWindow->resetRLLink();
-    }
+    ModelEdit::resetChannelLinks();
     m_accepted = true;
     accept();
 }

@@ -85,6 +85,11 @@ void MCUPresetDlg::refreshPane(bool channelOnly)
     m_dlg->markCurrentPreset(PresetEdit::currentPresetNumber() - 1);
 }
 
+bool MCUPresetDlg::showsChange(const ModelChange &c) const
+{
+    return c.touchesSys(kSysPresetNo) || c.locked;
+}
+
 void MCUPresetDlg::paneLockChanged(bool locked)
 {
     if (locked)

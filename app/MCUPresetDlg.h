@@ -29,6 +29,8 @@ public:
 
     // Pane: the open dialog marks the current preset again.
     void refreshPane(bool channelOnly) override;
+    // The current preset number.
+    bool showsChange(const ModelChange &change) const override;
     void retranslatePane() override { retranslate(); }
 
 public slots:

@@ -162,10 +162,8 @@ void PresetFileBtn::OnOpenSiglePreset()
     if (linked)
         raiseFlag(g_SendCurrentRequest);
     setEffectNameFromFile(path, false);
-    if (g_MainWindow) {
-        g_MainWindow->clearSoloAndLinks();
-        g_MainWindow->refreshChannelData(false);
-    }
+    // New data: no link survives; the load published the data to the panes.
+    PresetEdit::clearSoloAndLinks();
 }
 
 void PresetFileBtn::OnOpenAllPreset()
@@ -188,10 +186,8 @@ void PresetFileBtn::OnOpenAllPreset()
     if (linked)
         raiseFlag(g_SendAllPresetsRequest);
     setEffectNameFromFile(path, true);
-    if (g_MainWindow) {
-        g_MainWindow->clearSoloAndLinks();
-        g_MainWindow->refreshChannelData(false);
-    }
+    // New data: no link survives; the load published the data to the panes.
+    PresetEdit::clearSoloAndLinks();
 }
 
 void PresetFileBtn::OnSaveSiglePreset()

@@ -7,6 +7,7 @@
 #include "DeviceData.h"
 #include "ProductStrings.h"
 #include "LoadDisplayDlg.h"
+#include "ModelEvents.h"
 #include "NoPowerFrom.h"
 #include "Pane.h"
 #include "QMsgBox.h"
@@ -115,6 +116,8 @@ void TARNEX::createChildWidgets()
     g_NotifyWindow = this;
     g_MainWindow = this;
     setPaneHost(this);
+    // What the panes show follows the model's changes.
+    connect(ModelEvents::hub(), &ModelEvents::Hub::changed, this, &TARNEX::showModelChange);
     m_UsbTool.registerDeviceNotification();
     if (UdevMonitor *monitor = HID_UsbTool::deviceMonitor()) {
         connect(monitor, &UdevMonitor::deviceArrived, this, &TARNEX::handleDeviceArrival);

@@ -62,6 +62,7 @@ class PixmapSlider;
 class QKeyEvent;
 class QTimer;
 class QWheelEvent;
+struct ModelChange;
 struct NavigationContext;
 
 namespace Ui {
@@ -121,9 +122,6 @@ public:
     bool isEqMapInitPending() const { return m_EqMapInitPending; }
     MainGain_Dlg *masterVolumePane() const { return m_MainGain; }
     InputSourceDlg *inputSourcePane() const { return m_InputSource; }
-    // After a status report was applied: the source and master-volume panes
-    // show what it changed (TARNEX_SystemPanes.cpp).
-    void refreshSystemPanes(bool sourceChanged, bool volumesChanged);
     // The listening-position editor; the delay and mixer dialogs while they
     // run, else null (TARNEX_Delay.cpp).
     DragDelayForm *listeningPosition() const { return m_DragDelay; }
@@ -142,11 +140,11 @@ public:
     void refreshChannelData(bool channelOnly) override;
     void showLinkedStrips() override;
     void pauseLampUpdates() override;
-    void refreshStrip(int output) override;
-    void refreshStripBassPhase(int output) override;
-    void setStripSoloChecked(int output, bool checked) override;
-    void refreshMasterVolume() override;
-    void placeListeningPoint() override;
+
+    // A change of the model (ModelEvents): the page's own buttons follow it
+    // and every listed pane and open dialog is handed it; a whole
+    // replacement refreshes everything (TARNEX_Panes.cpp).
+    void showModelChange(const ModelChange &change);
 
     // ---- refresh and views ----------------------------------------------
     void updateLockView();
@@ -155,7 +153,7 @@ public:
     void raiseLockOverlay();
     // After new data replaced the old: no solo (the soloed outputs sound
     // again) and no link of any kind survives.
-    void clearSoloAndLinks();
+    static void clearSoloAndLinks();
 
     // ---- keys and wheel (TARNEX_Keys.cpp) ----------------------------------
     // The application's event filter: key presses and wheel turns, each
@@ -287,7 +285,6 @@ private:
 
     // The six output strips (TARNEX_Strips.cpp).
     void createOutputStrips();
-    void stripPhaseChanged();
     // The crossover editor (TARNEX_Crossover.cpp).
     void createCrossoverEditor();
     // The master-volume and input-source panes (TARNEX_SystemPanes.cpp).
@@ -324,17 +321,13 @@ private:
     // (TARNEX_PaneCalls.cpp).
     void setStripSelected(int output, bool selected);
     void repaintStrip(int output);
-    void updateStripLinkButtons();
-    void setStripTypeLocked(int output, bool locked);
     void setEqColumnHighlighted(int band, bool highlighted);
-    void refreshStripTypeButton(int output);
-    void refreshEqColumns();
-    void refreshEqColumnAndFocusGain(int band);
+    void focusEqColumnGain(int band);
     void setupEqGraph(int output);
     void refreshEqGraph(int band);
+    void selectEqGraphItem(int item);
     void setEqGraphFlat(bool flat);
     void focusCrossoverField(int handle);
-    void showReportedSource(int source);
 
     Ui::TARNEX *ui = nullptr;
     HID_UsbTool m_UsbTool;

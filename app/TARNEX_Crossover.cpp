@@ -11,7 +11,9 @@ void TARNEX::createCrossoverEditor()
     // Only the six inputs lie in the shown part of its form.
     m_Crossover->setGeometry(30, 100, 230, 130);
     m_Crossover->show();
-    // A dragged crossover handle reaches the editor through SLOT_UpdateEQData.
-    connect(m_Crossover, &HLP_Dlg::hlpChanged, this, &TARNEX::SLOT_Update_EQMap);
+    // A dragged crossover handle reaches the editor through SLOT_UpdateEQData;
+    // an edit in the editor selects its side on the graph (which follows the
+    // change itself).
+    connect(m_Crossover, &HLP_Dlg::hlpChanged, this, &TARNEX::selectEqGraphItem);
     addPane(m_Crossover);
 }

@@ -15,12 +15,6 @@ void TARNEX::createDelayWidgets()
     addPane(m_DragDelay);
 }
 
-void TARNEX::placeListeningPoint()
-{
-    if (m_DragDelay)
-        m_DragDelay->placePointFromDelays();
-}
-
 void TARNEX::refreshOpenDialogs(bool channelOnly)
 {
     if (m_DelayDlg && !channelOnly) {

@@ -9,7 +9,6 @@
 #include "DeviceFrames.h"
 #include "ModelEdit.h"
 #include "Msg_LinkCH_Dlg.h"
-#include "OutEQControls.h"
 #include "QMsgBox.h"
 
 #include <QMutexLocker>
@@ -84,56 +83,29 @@ void TARNEX::showLinkedStrips()
     }
 }
 
+// The strips show the type lock, the links and the EQ groups when the
+// change of these tables reaches them.
 void TARNEX::setTypeButtonsLocked(bool locked)
 {
-    {
-        QMutexLocker lock(&g_ModelMutex);
-        g_TypeButtonsLocked = locked;
-    }
-    for (int i = 0; i < kOutputCount; ++i)
-        setStripTypeLocked(i, locked);
+    ModelEdit::setTypeButtonsLocked(locked);
 }
 
 void TARNEX::resetChannelLinks()
 {
-    unhighlightLinkedStrips(g_CurOutput);
-    resetLinkGroups();
-    setTypeButtonsLocked(false);
+    ModelEdit::resetChannelLinks();
     ui->QBtn_RL_Link->setSelected(false, false);
-    updateStripLinkButtons();
 }
 
 void TARNEX::resetRLLink()
 {
-    {
-        QMutexLocker lock(&g_ModelMutex);
-        for (int i = 0; i < kOutputCount; ++i)
-            g_LinkGroup[i] = i;
-    }
+    ModelEdit::resetEqLinks();
     ui->QBtn_RL_Link->setSelected(false, false);
 }
 
 bool TARNEX::copyPairedChannels(int direction)
 {
-    QMutexLocker lock(&g_ModelMutex);
-    if (g_Locked)
-        return false;
-    bool any = false;
-    for (const LinkPair &p : g_LRPairs) {
-        if (!p.valid || !validOutput(p.first) || !validOutput(p.second) || p.first == p.second)
-            continue;
-        any = true;
-        // A raw copy of the pair's bands: the EQ groups as they are now do
-        // not decide where the bands go.
-        if (direction == kCopyRightToLeft) {
-            g_LinkGroup[p.first] = p.second;
-            copyOutputBands(p.second, p.first);
-        } else {
-            g_LinkGroup[p.second] = p.first;
-            copyOutputBands(p.first, p.second);
-        }
-    }
-    return any;
+    const ModelEdit::Result r = ModelEdit::copyPairedBands(direction == kCopyRightToLeft);
+    return !r.refused && r.value != 0;
 }
 
 void TARNEX::on_QBtn_RL_Link_clicked()
@@ -151,19 +123,15 @@ void TARNEX::on_QBtn_RL_Link_clicked()
     if (m_GeqMode) {
         // Graphic EQ: outputs 1+2, 3+4 and 5+6 share EQ edits, whatever
         // their types; nothing is copied.
-        {
-            QMutexLocker lock(&g_ModelMutex);
-            for (int i = 0; i < kOutputCount; ++i)
-                g_LinkGroup[i] = i / 2 + 1;
-        }
+        ModelEdit::linkEqPairs();
         ui->QBtn_RL_Link->setSelected(true, false);
         return;
     }
     Msg_LinkCH_Dlg dlg(this);
     if (dlg.exec() != QDialog::Accepted)
         return;
-    if (findLRPairs() && copyPairedChannels(dlg.direction()))
-        refreshChannelData(false);
+    if (findLRPairs())
+        copyPairedChannels(dlg.direction());
     ui->QBtn_RL_Link->setSelected(true, false);
 }
 
@@ -188,16 +156,12 @@ void TARNEX::SLOT_UpdateEQData(int mEQ_Num, bool updateEQMap)
         focusCrossoverField(mEQ_Num);
         return;
     }
-    SLOT_CheckEQByPass();
-    // A band edit may have moved the phase band of the outputs that share it.
-    const int output = qBound(0, g_CurOutput, kOutputCount - 1);
-    refreshStripBassPhase(output);
-    for (int other : ModelEdit::linkedOutputs(output, ModelEdit::Link::Eq))
-        refreshStripBassPhase(other);
+    // What the edit changed reaches every pane by itself; here the band
+    // becomes the selected one.
     if (updateEQMap)
-        refreshEqGraph(mEQ_Num);                // typed into a column
+        selectEqGraphItem(mEQ_Num);     // typed into a column
     else
-        refreshEqColumnAndFocusGain(mEQ_Num);   // pressed or dragged on the graph
+        focusEqColumnGain(mEQ_Num);     // pressed or dragged on the graph
     setEqColumnHighlighted(g_CurBand, false);
     setEqColumnHighlighted(mEQ_Num, true);
     g_CurBand = mEQ_Num;
@@ -215,10 +179,7 @@ void TARNEX::on_QBtn_EQ_Reset_clicked()
     const int output = qBound(0, g_CurOutput, kOutputCount - 1);
     if (ModelEdit::resetEq(output).refused)
         return;
-    SLOT_CheckEQByPass();
-    refreshEqGraph(-1);
-    refreshEqColumns();
-    refreshStripBassPhase(output);
+    selectEqGraphItem(-1);
 }
 
 void TARNEX::on_QBtn_EQ_Bypass_clicked()
@@ -232,8 +193,7 @@ void TARNEX::on_QBtn_EQ_Bypass_clicked()
     const int output = qBound(0, g_CurOutput, kOutputCount - 1);
     if (ModelEdit::applyEqBypass(output, !bypass).refused)
         return;
-    refreshEqColumns();
-    refreshEqGraph(-1);
+    selectEqGraphItem(-1);
     ui->QBtn_EQ_Bypass->setSelected(!bypass, false);
 }
 
@@ -247,14 +207,9 @@ void TARNEX::on_QBtn_PEQ_GEQ_clicked()
     if (ModelEdit::setEqMode(output, geq).refused)
         return;
     m_GeqMode = geq;
-    // The bands start again from their defaults in the new mode.
+    // The bands start again from their defaults in the new mode; the
+    // columns and the graph follow the change.
     ui->QOutputEQ_Map->setGEQMode(geq, true);
-    for (OutEQControls *column : eqColumns()) {
-        column->refreshData();
-        column->setFreqBwEnabled(!geq);
-    }
-    SLOT_CheckEQByPass();
-    refreshEqGraph(-1);
     ui->QBtn_PEQ_GEQ->setSelected(geq, false);
     // The frequency and bandwidth fields enter or leave the walk.
     QTimer::singleShot(1000, this, &TARNEX::buildNavigationList);
@@ -267,9 +222,6 @@ void TARNEX::on_QBtn_Reset_clicked()
         return;
     if (ModelEdit::resetChannelTypes(answer == kMsgResultSkip).refused)
         return;
-    for (int output = 0; output < kOutputCount; ++output)
-        refreshStripTypeButton(output);
-    refreshChannelData(false);
     setTypeButtonsLocked(false);
     resetChannelLinks();
     resetRLLink();

@@ -1,5 +1,5 @@
-// TARNEX: the calls into the strips, the EQ graph, the EQ columns, the
-// crossover editor and the input-source pane that the page actions make.
+// TARNEX: the calls into the strips, the EQ graph, the EQ columns and the
+// crossover editor that the page actions make.
 // Each names the pane that answers it; until that pane is on the page the
 // call does nothing.
 #include "TARNEX.h"
@@ -8,7 +8,6 @@
 #include "CH_OutRoute.h"
 #include "CRQStatic.h"
 #include "HLP_Dlg.h"
-#include "InputSourceDlg.h"
 #include "DeviceFrames.h"
 #include "OutEQControls.h"
 
@@ -20,37 +19,11 @@ void TARNEX::setStripSelected(int output, bool selected)
         s->setSelected(selected);
 }
 
-// Output strip: its channel-type button shows the output's type again
-// (CH_OutRoute::refreshTypeButton).
-void TARNEX::refreshStripTypeButton(int output)
-{
-    if (CH_OutRoute *s = strip(output))
-        s->refreshTypeButton();
-}
-
 // Output strip: repainted as it is (CH_OutRoute::update).
 void TARNEX::repaintStrip(int output)
 {
     if (CH_OutRoute *s = strip(output))
         s->update();
-}
-
-// Output strips: each link button shows the link tables again
-// (CH_OutRoute::updateLinkButton).
-void TARNEX::updateStripLinkButtons()
-{
-    for (CH_OutRoute *s : qAsConst(m_Strips))
-        s->updateLinkButton();
-}
-
-// Output strip: its channel-type button locked or free
-// (CH_OutRoute::setTypeLocked, then a repaint).
-void TARNEX::setStripTypeLocked(int output, bool locked)
-{
-    if (CH_OutRoute *s = strip(output)) {
-        s->setTypeLocked(locked);
-        s->update();
-    }
 }
 
 // EQ column (OutEQControls::setHighlighted).
@@ -60,22 +33,12 @@ void TARNEX::setEqColumnHighlighted(int band, bool highlighted)
         column->setHighlighted(highlighted);
 }
 
-// EQ columns: all 31 show the current output again (OutEQControls::refreshData).
-void TARNEX::refreshEqColumns()
+// EQ column of a band pressed or dragged on the graph: its gain field takes
+// the focus (OutEQControls::focusGainSpin).
+void TARNEX::focusEqColumnGain(int band)
 {
-    for (OutEQControls *column : eqColumns())
-        column->refreshPane(true);
-}
-
-// EQ column of a band pressed or dragged on the graph: it shows the band
-// again and its gain field takes the focus (OutEQControls::refreshData,
-// OutEQControls::focusGainSpin).
-void TARNEX::refreshEqColumnAndFocusGain(int band)
-{
-    if (OutEQControls *column = eqColumn(band)) {
-        column->refreshPane(true);
+    if (OutEQControls *column = eqColumn(band))
         column->focusGainSpin();
-    }
 }
 
 // EQ graph: set up for an output of class kClassOutput (CRQStatic::setupGraph).
@@ -88,6 +51,12 @@ void TARNEX::setupEqGraph(int output)
 void TARNEX::refreshEqGraph(int band)
 {
     ui->QOutputEQ_Map->refreshCurves(band);
+}
+
+// EQ graph: an item selected, or -1 (CRQStatic::selectItem).
+void TARNEX::selectEqGraphItem(int item)
+{
+    ui->QOutputEQ_Map->selectItem(item);
 }
 
 // EQ graph: drawn flat while no band of the current output is active
@@ -103,12 +72,4 @@ void TARNEX::focusCrossoverField(int handle)
 {
     if (m_Crossover)
         m_Crossover->focusFreqSpin(handle);
-}
-
-// Input-source pane: the source the device reports
-// (InputSourceDlg::showReportedSource).
-void TARNEX::showReportedSource(int source)
-{
-    if (m_InputSource)
-        m_InputSource->showReportedSource(source);
 }

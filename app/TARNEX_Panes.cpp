@@ -1,10 +1,10 @@
-// TARNEX: the list of panes and the host interface they reach the dialog by.
+// TARNEX: the list of panes, the host interface they reach the dialog by and
+// the delivery of the model's changes to them.
 #include "TARNEX.h"
+#include "ui_TARNEX.h"
 
-#include "CH_OutRoute.h"
 #include "ChannelTables.h"
 #include "DeviceData.h"
-#include "MainGain_Dlg.h"
 #include "Pane.h"
 
 #include <QMutexLocker>
@@ -42,30 +42,34 @@ void TARNEX::pauseLampUpdates()
     m_LampTimer->start(kLampHoldMs);
 }
 
-void TARNEX::refreshStrip(int output)
+void TARNEX::showModelChange(const ModelChange &change)
 {
-    if (CH_OutRoute *s = strip(output))
-        s->refreshData();
-}
-
-void TARNEX::refreshStripBassPhase(int output)
-{
-    if (CH_OutRoute *s = strip(output))
-        s->refreshBassPhase();
-}
-
-void TARNEX::setStripSoloChecked(int output, bool checked)
-{
-    if (CH_OutRoute *s = strip(output))
-        s->setSoloChecked(checked);
-}
-
-// The master-volume pane and the listening-position editor answer these
-// once they are on the page.
-
-void TARNEX::refreshMasterVolume()
-{
-    if (m_MainGain)
-        m_MainGain->refreshFromData();
+    // New data, or the lock came or went: everything shows the model again,
+    // the lock as the data say.
+    if (change.locked)
+        refreshChannelData(false);
+    const int output = qBound(0, g_CurOutput, kOutputCount - 1);
+    if (change.touches(output, ModelChange::Bands))
+        SLOT_CheckEQByPass();
+    if (change.touches(output, ModelChange::Main)) {
+        {
+            QMutexLocker lock(&g_ModelMutex);
+            m_GeqMode = g_CurData.out[output].main.eqMode != 0;
+        }
+        ui->QBtn_PEQ_GEQ->setSelected(m_GeqMode, false);
+    }
+    if (change.touchesTables(ModelChange::EqLinks)) {
+        bool linked = false;
+        {
+            QMutexLocker lock(&g_ModelMutex);
+            for (int i = 0; i < kOutputCount; ++i)
+                linked = linked || g_LinkGroup[i] != i;
+        }
+        ui->QBtn_RL_Link->setSelected(linked, false);
+    }
+    if (change.locked)
+        return;
+    for (Pane *pane : qAsConst(m_Panes))
+        pane->modelChanged(change);
 }
 

@@ -13,18 +13,16 @@
 
 void TARNEX::SLOT_ReDataOver()
 {
+    // The read published the new data; the panes follow that change.
     clearSoloAndLinks();
-    refreshChannelData(false);
     SLOT_Show_CurEffName();
 }
 
 void TARNEX::clearSoloAndLinks()
 {
-    // Delay and gain groups and solo go; a soloed output sounds again.
-    for (int output : PresetEdit::clearSoloAndLinks())
-        setStripSoloChecked(output, false);
-    resetChannelLinks();
-    resetRLLink();
+    // Delay and gain groups and solo go (a soloed output sounds again), and
+    // the left/right and EQ links; the panes follow the change.
+    PresetEdit::clearSoloAndLinks();
 }
 
 void TARNEX::SLOT_ReLampDataOver()
@@ -34,7 +32,7 @@ void TARNEX::SLOT_ReLampDataOver()
     if (!g_Linked || g_LampHold)
         return;
     // What the device reported goes into the live and the last-sent system
-    // data alike: the change detector never sends the device's own values back.
-    const ModelEdit::ReportApplied applied = ModelEdit::applyStatusReport();
-    refreshSystemPanes(applied.source, applied.volumes);
+    // data alike: the change detector never sends the device's own values
+    // back. The panes that show it follow the change.
+    ModelEdit::applyStatusReport();
 }

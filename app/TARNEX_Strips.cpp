@@ -1,11 +1,8 @@
 // TARNEX: the six output strips along the bottom of the page.
 #include "TARNEX.h"
-#include "ui_TARNEX.h"
 
 #include "CH_OutRoute.h"
-#include "CRQStatic.h"
 #include "DeviceData.h"
-#include "OutEQControls.h"
 
 namespace {
 constexpr int kStripLeft = 215;
@@ -25,7 +22,6 @@ void TARNEX::createOutputStrips()
         strip->setGeometry(int(kStripLeft + kStripPitch * output), kStripTop, kStripWidth,
                            kStripHeight);
         strip->show();
-        connect(strip, &CH_OutRoute::updateEQMap, this, &TARNEX::stripPhaseChanged);
         m_Strips.append(strip);
         addPane(strip);
     }
@@ -34,12 +30,4 @@ void TARNEX::createOutputStrips()
 CH_OutRoute *TARNEX::strip(int output) const
 {
     return output >= 0 && output < m_Strips.size() ? m_Strips.at(output) : nullptr;
-}
-
-void TARNEX::stripPhaseChanged()
-{
-    // The bass phase lives in the phase band: its column and the graph follow.
-    if (OutEQControls *column = eqColumn(phaseBandIndex(g_CurOutput)))
-        column->refreshData();
-    ui->QOutputEQ_Map->refreshCurves(-1);
 }

@@ -1,5 +1,4 @@
-// TARNEX: the master-volume and input-source panes and the status report
-// they show.
+// TARNEX: the master-volume and input-source panes.
 #include "TARNEX.h"
 #include "ui_TARNEX.h"
 
@@ -24,18 +23,4 @@ void TARNEX::createSystemPanes()
     m_InputSource->setGeometry(0, 0, host->width(), 33);
     m_InputSource->show();
     addPane(m_InputSource, LockCover::NotCovered);
-}
-
-void TARNEX::refreshSystemPanes(bool sourceChanged, bool volumesChanged)
-{
-    if (sourceChanged || volumesChanged)
-        m_MainGain->refreshFromData();
-    if (sourceChanged) {
-        int source = 0;
-        {
-            QMutexLocker lock(&g_ModelMutex);
-            source = g_CurSys.b[kSysSource];
-        }
-        m_InputSource->showReportedSource(source);
-    }
 }

@@ -14,6 +14,7 @@
 #include "DeviceFrames.h"
 #include "HID_UsbTool.h"
 #include "ModelEdit.h"
+#include "ModelEvents.h"
 
 #include <QMutexLocker>
 #include <cstring>
@@ -245,8 +246,11 @@ bool DataCommunication::handleFrame()
         acceptReply(generation, progress);
         if (notes & kNoteLamp)
             announceStatus();
-        if (notes & kNoteData)
+        if (notes & kNoteData) {
+            // The full read replaced the data: every pane shows them.
+            ModelEvents::publish(ModelChange::everything());
             announce([](DataCommunication *d) { emit d->reDataOver(); });
+        }
         if (notes & kNoteAllPresets)
             announce([](DataCommunication *d) { emit d->readOutAllData(); });
         return true;

@@ -7,8 +7,10 @@
 //   - moves linked outputs by the same difference, limited to the field's
 //     range, or inverts / copies toggles as the field's rule says.
 // Nothing here sends: the change detector finds the difference against the
-// last-sent data and queues the frames. Controls are filled from the model
-// afterwards (with their signals blocked); the Result says what to refresh.
+// last-sent data and queues the frames. Every edit that changed something
+// publishes what it changed (ModelEvents.h) once the model lock is released;
+// the panes show the model again when the change reaches them. An edit made
+// while a ModelEvents::Origin lives names that control as its origin.
 //
 // Link tables: EQ bands, the whole-EQ reset and bypass and the bass phase
 // follow g_LinkGroup (equal ids); polarity, mute and gain of the strips and
@@ -16,6 +18,8 @@
 // delay and polarity follow g_DelayLinkGroup; the gain rows' gain follows
 // g_GainLinkGroup and their mute g_LRLinkGroup; solo and the listening
 // position follow none.
+
+#include "ModelChange.h"
 
 #include <QVector>
 
@@ -26,6 +30,7 @@ struct Result {
     bool changed = false;   // something in the model changed
     int value = 0;          // the value the edited field of the output now holds
     QVector<int> linked;    // the other outputs the edit reached, ascending
+    ModelChange change;     // what the edit changed (and published)
 
     explicit operator bool() const { return changed; }
 };
@@ -44,6 +49,12 @@ int shownBandFrequency(int output, int band);
 Result setBandFrequency(int output, int band, int hz);
 // New stored gain (480..720); linked outputs move by the same difference.
 Result setBandGain(int output, int band, int gain);
+// One step of a band dragged on the graph: frequency (20..20000) and gain
+// (480..720) in one edit. Every reached output takes the frequency, also
+// when it stays the same, but a band carrying its output's bass phase keeps
+// the phase while hz is the frequency it shows (else the phase is
+// cancelled); linked gains move by the same difference. value: the gain.
+Result dragBand(int output, int band, int hz, int gain);
 // New bandwidth index (0..295). A band carrying the bass phase becomes a
 // peaking band at its default frequency first, also when the index is equal.
 Result setBandBandwidth(int output, int band, int index);
@@ -142,6 +153,23 @@ constexpr int kLinkGroupFirst = 2;
 constexpr int kLinkGroupLast = 4;
 Result chooseLRLink(int output, int choice);
 
+// ---- EQ link groups and the link reset ------------------------------------------------
+// These follow the data, not the tuning: not refused while the data are
+// locked. changed: a table entry changed.
+// Every output its own EQ group (g_LinkGroup).
+Result resetEqLinks();
+// Outputs 1+2, 3+4 and 5+6 share EQ edits, whatever their types.
+Result linkEqPairs();
+// No left/right link, every output its own EQ group, the type buttons free.
+Result resetChannelLinks();
+// The strips' type buttons locked or free (g_TypeButtonsLocked).
+Result setTypeButtonsLocked(bool locked);
+// Copies the 31 EQ bands within each valid left/right pair (g_LRPairs) and
+// joins the pair's EQ groups: rightToLeft, the second output's bands go to
+// the first. A raw copy: the EQ groups as they are do not decide where the
+// bands go. Refused while locked; value: 1 when a valid pair exists.
+Result copyPairedBands(bool rightToLeft);
+
 // ---- system settings (g_CurSys) ---------------------------------------------------
 // The input source, the master volumes and the master sound switch are not
 // tuning data: the password lock leaves them usable, so these edits are not
@@ -164,11 +192,14 @@ Result setMixSource(int source);
 Result setMasterVolume(int volume);
 // Master sound on (kSysSoundOn 1) or off (0).
 Result setMasterSoundOn(bool on);
+// The source the processor starts with (kSysDefaultSource): high level,
+// player or optical.
+Result setDefaultSource(int source);
 
 // The device's status report (g_LampData) applied to the system records: a
 // different source, different volumes or master sound go into g_CurSys and
 // g_SentSys alike, so that nothing the processor reported is sent back to it.
-// Says what it changed; the caller refreshes the panes that show it.
+// Says what it changed, and publishes it.
 struct ReportApplied {
     bool source = false;
     bool volumes = false;

@@ -73,4 +73,54 @@ Result chooseLRLink(int output, int choice)
     return r;
 }
 
+Result resetEqLinks()
+{
+    return runEdit(true, [](Result &) {
+        for (int i = 0; i < kOutputCount; ++i)
+            g_LinkGroup[i] = i;
+    }, EditScope::Kind::Tables);
+}
+
+Result linkEqPairs()
+{
+    return runEdit(true, [](Result &) {
+        for (int i = 0; i < kOutputCount; ++i)
+            g_LinkGroup[i] = i / 2 + 1;
+    }, EditScope::Kind::Tables);
+}
+
+Result resetChannelLinks()
+{
+    return runEdit(true, [](Result &) {
+        resetLinkGroups();
+        g_TypeButtonsLocked = false;
+    }, EditScope::Kind::Tables);
+}
+
+Result setTypeButtonsLocked(bool locked)
+{
+    return runEdit(true, [&](Result &r) {
+        g_TypeButtonsLocked = locked;
+        r.value = locked;
+    }, EditScope::Kind::Tables);
+}
+
+Result copyPairedBands(bool rightToLeft)
+{
+    return runEdit(true, [&](Result &r) {
+        for (const LinkPair &p : g_LRPairs) {
+            if (!p.valid || !validOutput(p.first) || !validOutput(p.second) || p.first == p.second)
+                continue;
+            r.value = 1;
+            if (rightToLeft) {
+                g_LinkGroup[p.first] = p.second;
+                copyOutputBands(p.second, p.first);
+            } else {
+                g_LinkGroup[p.second] = p.first;
+                copyOutputBands(p.first, p.second);
+            }
+        }
+    });
+}
+
 } // namespace ModelEdit

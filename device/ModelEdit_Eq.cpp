@@ -77,6 +77,29 @@ Result setBandGain(int output, int band, int gain)
     });
 }
 
+Result dragBand(int output, int band, int hz, int gain)
+{
+    return runEdit(validOutput(output) && validBand(band), [&](Result &r) {
+        hz = std::clamp(hz, kFreqMin, kFreqMax);
+        gain = std::clamp(gain, kBandGainMin, kBandGainMax);
+        r.value = gain;
+        const int diff = gain - int(g_CurData.out[output].band[band].gainValue());
+        r.linked = linkedOutputs(output, Link::Eq);
+        for (int j : withLinked(output, r.linked)) {
+            EqBand &b = g_CurData.out[j].band[band];
+            const bool keepsPhase = carriesPhase(j, band)
+                                    && hz == g_DefaultData.out[j].band[band].frequency();
+            if (!keepsPhase) {
+                b.setFrequency(uint16_t(hz));
+                if (band == phaseBandIndex(j))
+                    b.type = kBandTypePeak;
+            }
+            const int g = j == output ? gain : int(b.gainValue()) + diff;
+            b.setGainValue(uint16_t(std::clamp(g, kBandGainMin, kBandGainMax)));
+        }
+    });
+}
+
 Result setBandBandwidth(int output, int band, int index)
 {
     return runEdit(validOutput(output) && validBand(band), [&](Result &r) {

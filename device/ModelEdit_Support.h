@@ -1,14 +1,17 @@
 #pragma once
 // Shared steps of the edit path (ModelEdit_*.cpp): the guard that takes the
-// model lock, refuses locked data and tells whether the live data changed.
+// model lock, refuses locked data, describes what the edit changed and
+// publishes it.
 
 #include "ChannelTables.h"
 #include "DeviceData.h"
 #include "ModelEdit.h"
+#include "ModelEvents.h"
 
 #include <QMutexLocker>
 #include <algorithm>
 #include <cstring>
+#include <optional>
 
 namespace ModelEdit {
 namespace detail {
@@ -16,21 +19,38 @@ namespace detail {
 inline bool validOutput(int output) { return output >= 0 && output < kOutputCount; }
 inline bool validBand(int band) { return band >= 0 && band < kBandCount; }
 
-// Holds the model lock for one edit and compares the live outputs before and
-// after it, so that changed says exactly whether anything will be sent.
+// Holds the model lock for one edit and compares the model before and after
+// it: change says what the edit changed, changed whether anything of the
+// outputs will be sent. The change is published once the lock is released.
+// A system edit is not refused while the data are locked, and its changed
+// tells whether a system byte changed; a table edit likewise for the link
+// tables.
 class EditScope
 {
 public:
-    explicit EditScope(Result &result) : m_lock(&g_ModelMutex), m_result(result)
+    enum class Kind { Outputs, System, Tables };
+    explicit EditScope(Result &result, Kind kind = Kind::Outputs)
+        : m_lock(&g_ModelMutex), m_result(result), m_kind(kind)
     {
-        m_result.refused = g_Locked;
+        const bool lockRefuses = kind == Kind::Outputs;
+        m_result.refused = lockRefuses && g_Locked;
         if (!m_result.refused)
-            std::memcpy(m_before, g_CurData.out, sizeof m_before);
+            m_before.emplace();
     }
     ~EditScope()
     {
-        if (!m_result.refused)
-            m_result.changed = std::memcmp(m_before, g_CurData.out, sizeof m_before) != 0;
+        if (m_before && !m_result.refused) {
+            m_result.change = m_before->changesSince();
+            m_result.change.origin = ModelEvents::Origin::current();
+            const ModelChange &c = m_result.change;
+            switch (m_kind) {
+            case Kind::Outputs: m_result.changed = c.touchesAnyOutput(ModelChange::AllParts); break;
+            case Kind::System: m_result.changed = c.touchesSys(0, int(sizeof g_CurSys.b)); break;
+            case Kind::Tables: m_result.changed = c.tables != 0; break;
+            }
+        }
+        m_lock.unlock();
+        ModelEvents::publish(m_result.change);
     }
     bool refused() const { return m_result.refused; }
     // Refuses the edit (an argument out of range); nothing may be written after it.
@@ -39,16 +59,17 @@ public:
 private:
     QMutexLocker m_lock;
     Result &m_result;
-    OutputRecord m_before[kOutputCount];
+    Kind m_kind;
+    std::optional<ModelSnapshot> m_before;
 };
 
 // Runs one edit: under the model lock, refused while the data are locked or
 // when valid is false, otherwise body(result) writes the model.
 template <typename Body>
-Result runEdit(bool valid, Body body)
+Result runEdit(bool valid, Body body, EditScope::Kind kind = EditScope::Kind::Outputs)
 {
     Result r;
-    EditScope scope(r);
+    EditScope scope(r, kind);
     if (scope.refused())
         return r;
     if (!valid) {

@@ -24,30 +24,16 @@ bool isInputSource(int source)
 template <typename Body>
 Result runSystemEdit(bool valid, Body body)
 {
-    Result r;
-    QMutexLocker lock(&g_ModelMutex);
-    if (!valid) {
-        r.refused = true;
-        return r;
-    }
-    SysData before = g_CurSys;
-    body(r);
-    r.changed = std::memcmp(before.b, g_CurSys.b, sizeof before.b) != 0;
-    return r;
+    return detail::runEdit(valid, body, detail::EditScope::Kind::System);
 }
 
 // One advanced setting: a system byte that belongs to the tuning data.
 Result setTuningByte(int byte, int value, int min, int max)
 {
-    Result r;
-    QMutexLocker lock(&g_ModelMutex);
-    r.refused = g_Locked || value < min || value > max;
-    if (r.refused)
-        return r;
-    r.value = value;
-    r.changed = g_CurSys.b[byte] != value;
-    g_CurSys.b[byte] = uint8_t(value);
-    return r;
+    return detail::runEdit(!g_Locked && value >= min && value <= max, [&](Result &r) {
+        r.value = value;
+        g_CurSys.b[byte] = uint8_t(value);
+    }, detail::EditScope::Kind::System);
 }
 
 uint8_t lampByte(int index)
@@ -139,6 +125,15 @@ Result setMasterSoundOn(bool on)
     });
 }
 
+Result setDefaultSource(int source)
+{
+    const bool valid = source == kSourceHighLevel || source == kSourcePlayer || source == kSourceOptical;
+    return runSystemEdit(valid, [&](Result &r) {
+        r.value = source;
+        g_CurSys.b[kSysDefaultSource] = uint8_t(source);
+    });
+}
+
 Result setAmpSwitch(bool on)
 {
     return setTuningByte(kSysAmpSwitch, on ? 1 : 0, 0, 1);
@@ -172,24 +167,30 @@ bool statusReportDiffersLocked()
 ReportApplied applyStatusReport()
 {
     ReportApplied applied;
-    QMutexLocker lock(&g_ModelMutex);
-    if (reportedSourceDiffers()) {
-        const uint8_t source = lampByte(0);
-        g_CurSys.b[kSysSource] = source;
-        g_SentSys.b[kSysSource] = source;
-        applied.source = true;
-    }
-    if (reportedVolumesDiffer()) {
-        // The processor holds these already: taken as sent too, so that the
-        // change detector does not echo its system item back, carrying a
-        // source that the processor may have changed again meanwhile.
-        for (SysData *sys : {&g_CurSys, &g_SentSys}) {
-            for (int i = kSysMasterVolume; i < kSysMasterVolume + 6; ++i)
-                sys->b[i] = lampByte(i);
-            sys->b[kSysSoundOn] = lampByte(kSysSoundOn);
+    ModelChange change;
+    {
+        QMutexLocker lock(&g_ModelMutex);
+        const ModelSnapshot before;
+        if (reportedSourceDiffers()) {
+            const uint8_t source = lampByte(0);
+            g_CurSys.b[kSysSource] = source;
+            g_SentSys.b[kSysSource] = source;
+            applied.source = true;
         }
-        applied.volumes = true;
+        if (reportedVolumesDiffer()) {
+            // The processor holds these already: taken as sent too, so that the
+            // change detector does not echo its system item back, carrying a
+            // source that the processor may have changed again meanwhile.
+            for (SysData *sys : {&g_CurSys, &g_SentSys}) {
+                for (int i = kSysMasterVolume; i < kSysMasterVolume + 6; ++i)
+                    sys->b[i] = lampByte(i);
+                sys->b[kSysSoundOn] = lampByte(kSysSoundOn);
+            }
+            applied.volumes = true;
+        }
+        change = before.changesSince();
     }
+    ModelEvents::publish(change);
     return applied;
 }
 

@@ -2,7 +2,10 @@
 // The model side of the device presets, of naming the data after a file and
 // of the password lock. The windows call these; nothing here sends: the
 // change detector turns the raised requests into frames. Every call holds
-// g_ModelMutex while it reads and writes the model and the request flags.
+// g_ModelMutex while it reads and writes the model and the request flags,
+// and publishes what it changed (ModelEvents.h) once it released the lock:
+// a recall and the clearing of locked data replace the data and name
+// everything.
 //
 // linked: a device is linked now (g_Linked as the caller saw it just before
 // the call, after any dialog it ran).
@@ -67,8 +70,8 @@ PasswordResult applyPassword(const QByteArray &password);
 // whole. The name, the music record and the system settings stay.
 void clearLockedData(bool linked);
 
-// Solo, delay, gain and left/right links end, and every output is its own
-// EQ group again (new data replaced the old). A soloed output sounds again;
+// Solo, delay, gain and left/right links end, every output is its own EQ
+// group again and the type buttons are free (new data replaced the old). A soloed output sounds again;
 // returns those outputs, ascending.
 QVector<int> clearSoloAndLinks();
 

@@ -2,6 +2,7 @@
 
 #include "Conversions.h"
 #include "DeviceData.h"
+#include "ModelEvents.h"
 #include "ProductStrings.h"
 
 #include <QDateTime>
@@ -488,6 +489,10 @@ void storeBytes(void *target, const QByteArray &bytes)
 
 void PresetFile::storeDocument(const ParsedDocument &doc)
 {
+    // A whole replacement: every pane shows the new data.
+    struct Published {
+        ~Published() { ModelEvents::publish(ModelChange::everything()); }
+    } published;
     QMutexLocker lock(&g_ModelMutex);
     if (!doc.single) {
         storeBytes(g_CurSys.b, doc.system);

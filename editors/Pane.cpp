@@ -5,6 +5,12 @@
 
 Pane::Pane(QWidget *self) : m_self(self) {}
 
+void Pane::modelChanged(const ModelChange &change)
+{
+    if (showsChange(change))
+        refreshPane(false);
+}
+
 void Pane::setPaneLocked(bool locked)
 {
     if (locked == m_locked || !m_self)

@@ -11,6 +11,12 @@
 //
 // Refreshes fill the controls with their signals blocked and never write
 // the model. GUI thread only.
+//
+// What a pane shows follows the model: the main dialog hands every change
+// that the model publishes (ModelEvents.h) to every pane; no edit refreshes
+// another pane by hand.
+
+#include "ModelChange.h"
 
 #include <QList>
 #include <QPointer>
@@ -38,6 +44,13 @@ public:
 
     virtual void refreshPane(bool channelOnly) = 0;
     virtual void retranslatePane() = 0;
+
+    // A change of the model, delivered once per turn of the event loop. The
+    // default refreshes the whole pane when showsChange says the change
+    // touches what the pane shows.
+    virtual void modelChanged(const ModelChange &change);
+    // What the pane shows; the default: anything.
+    virtual bool showsChange(const ModelChange & /*change*/) const { return true; }
 
     // The walk of Return, Enter, Left and Right. A strip gives its gain field,
     // or all its fields once the phase is unlocked; the EQ columns give, per

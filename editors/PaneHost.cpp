@@ -9,11 +9,6 @@ public:
     void refreshChannelData(bool) override {}
     void showLinkedStrips() override {}
     void pauseLampUpdates() override {}
-    void refreshStrip(int) override {}
-    void refreshStripBassPhase(int) override {}
-    void setStripSoloChecked(int, bool) override {}
-    void refreshMasterVolume() override {}
-    void placeListeningPoint() override {}
 };
 
 NullHost s_nullHost;

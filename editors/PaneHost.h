@@ -16,15 +16,8 @@ public:
     virtual void showLinkedStrips() = 0;
     // Holds back the device's status reports for a second after a user change.
     virtual void pauseLampUpdates() = 0;
-    // The strip of an output shows the model again: all of it, or only its
-    // bass phase; setStripSoloChecked checks its solo switch and does nothing else.
-    virtual void refreshStrip(int output) = 0;
-    virtual void refreshStripBassPhase(int output) = 0;
-    virtual void setStripSoloChecked(int output, bool checked) = 0;
-    // The master-volume pane shows the volume of the current source again.
-    virtual void refreshMasterVolume() = 0;
-    // The listening point is placed again from the delays of outputs 1 to 4.
-    virtual void placeListeningPoint() = 0;
+    // What the panes show follows the model's changes (Pane::modelChanged):
+    // there is no call to show the model again.
 
 protected:
     ~PaneHost() = default;

@@ -36,8 +36,6 @@ CH_OutRoute::CH_OutRoute(QWidget *parent)
             &CH_OutRoute::On_Change_GainToSlider);
     connect(ui->QSlider_Gain, &PixmapSlider::valueChanged, this,
             &CH_OutRoute::On_Change_GainToSpin);
-    connect(ui->QB_CH_TypeName, &CH_Map_Button::CHTypeChanged, this,
-            &CH_OutRoute::On_CHType_Changed);
     connect(ui->QBtn_Link, &LinkButton::linkClicked, this, &CH_OutRoute::Slot_LinkBtn_Clicked);
 }
 
@@ -129,20 +127,36 @@ void CH_OutRoute::refreshPane(bool channelOnly)
     update();
 }
 
+bool CH_OutRoute::showsChange(const ModelChange &c) const
+{
+    return c.touches(m_RouteID, ModelChange::Main) || c.touchesBand(m_RouteID, phaseBandIndex(m_RouteID))
+           || c.touchesSys(kSysChannelType + m_RouteID)
+           || c.touchesTables(ModelChange::LRLinks | ModelChange::Solo | ModelChange::TypeLock)
+           || c.locked;
+}
+
 void CH_OutRoute::refreshData()
 {
     OutputMainItem main;
     bool locked = false;
+    bool soloed = false;
+    bool typeLocked = false;
     {
         QMutexLocker lock(&g_ModelMutex);
         locked = g_Locked;
         main = (locked ? g_DefaultData : g_CurData).out[m_RouteID].main;
+        soloed = g_Solo[m_RouteID];
+        typeLocked = g_TypeButtonsLocked;
     }
     ui->QCH_B_Pharse->setSelected(main.polarity != 0, false);
     ui->QCH_B_Mute->setSelected(main.soundOn == 0, false);
     showGain(main.gain());
+    setSoloChecked(soloed);
     if (!locked)
         ui->QB_CH_TypeName->refreshText();
+    if (ui->QB_CH_TypeName->isLocked() != typeLocked)
+        setTypeLocked(typeLocked);
+    updateLinkButton();
     refreshBassPhase();
 }
 
@@ -245,12 +259,6 @@ void CH_OutRoute::paintEvent(QPaintEvent *event)
 
 // ---- edits --------------------------------------------------------------------------
 
-void CH_OutRoute::refreshStrips(const QVector<int> &outputs)
-{
-    for (int o : outputs)
-        paneHost()->refreshStrip(o);
-}
-
 void CH_OutRoute::on_QButton_CH_clicked()
 {
     paneHost()->selectOutput(m_RouteID);
@@ -264,7 +272,6 @@ void CH_OutRoute::on_QCH_B_Pharse_clicked()
         return;
     }
     ui->QCH_B_Pharse->setSelected(r.value != 0, false);
-    refreshStrips(r.linked);
 }
 
 void CH_OutRoute::on_QCH_B_Mute_clicked()
@@ -280,7 +287,6 @@ void CH_OutRoute::on_QCH_B_Mute_clicked()
         return;
     }
     ui->QCH_B_Mute->setSelected(r.value != 0, false);
-    refreshStrips(r.linked);
 }
 
 void CH_OutRoute::On_Change_GainToSlider(int m_Gain)
@@ -303,21 +309,13 @@ void CH_OutRoute::editGain(int gain)
     showGain(r.value);
     if (!r.changed)
         return;
-    // A gain step un-mutes the output; linked outputs moved with it (also
-    // those the range held where they were).
+    // A gain step un-mutes the output.
     ui->QCH_B_Mute->setSelected(false, false);
-    refreshStrips(r.linked);
 }
 
 void CH_OutRoute::on_QRbtn_Solo_clicked()
 {
-    const ModelEdit::Result r = ModelEdit::toggleSolo(m_RouteID);
-    if (!r.refused) {
-        for (int o : r.linked) {
-            paneHost()->setStripSoloChecked(o, false);
-            paneHost()->refreshStrip(o);
-        }
-    }
+    ModelEdit::toggleSolo(m_RouteID);
     bool soloed = false;
     {
         QMutexLocker lock(&g_ModelMutex);
@@ -336,8 +334,6 @@ void CH_OutRoute::SLOT_PhaseSpinvalueChanged(int mphase)
         return;
     }
     ui->QSP_Phase->setCheckedValue(r.value);
-    for (int o : r.linked)
-        paneHost()->refreshStripBassPhase(o);
     if (r.changed)
         m_EqMapTimer->start(kEqMapDelayMs);
 }
@@ -346,13 +342,6 @@ void CH_OutRoute::Slot_UpdateEQMap()
 {
     m_EqMapTimer->stop();
     emit updateEQMap();
-}
-
-void CH_OutRoute::On_CHType_Changed()
-{
-    // The crossover editor and the mixer show the new type's defaults.
-    if (m_RouteID == g_CurOutput)
-        paneHost()->refreshChannelData(true);
 }
 
 void CH_OutRoute::Slot_LinkBtn_Clicked()

@@ -7,7 +7,7 @@
 // Every edit goes through the edit path (ModelEdit), which follows the link
 // tables (polarity, mute and gain: left/right groups; bass phase: EQ groups),
 // keeps the ranges and refuses edits while the data are locked; the strips
-// of the other outputs an edit reached are shown again through the host.
+// of the other outputs an edit reached follow the change it published.
 // Nothing here sends.
 //
 // As a pane it shows its output: the defaults while the data are locked; the
@@ -42,7 +42,7 @@ public:
     void setRouteID(int route);
     int routeID() const { return m_RouteID; }
 
-    // Polarity, mute, gain and type, then the bass phase.
+    // Polarity, mute, gain, solo, type and its lock, link marks, then the bass phase.
     void refreshData();
     void refreshBassPhase();
     void retranslate();
@@ -60,6 +60,9 @@ public:
     // (a band edit may have cancelled it) and the marks of the current output.
     void refreshPane(bool channelOnly) override;
     void retranslatePane() override { retranslate(); }
+    // The output's main item and phase band, its type, the left/right links,
+    // solo and the type lock.
+    bool showsChange(const ModelChange &change) const override;
     // The keyboard walk: the gain field, or every field of the strip once the
     // bass-phase fields take part.
     NavigationSection navigationSection() const override { return NavigationSection::Strip; }
@@ -87,7 +90,6 @@ public slots:
     void on_QRbtn_Solo_clicked();
     void On_Change_GainToSlider(int m_Gain);
     void On_Change_GainToSpin(int m_Gain);
-    void On_CHType_Changed();
     void SLOT_PhaseSpinvalueChanged(int mphase);
     void Slot_LinkBtn_Clicked();
     void Slot_UpdateEQMap();
@@ -102,8 +104,6 @@ private:
     void showGain(int gain);
     // The select mark: selected when current or left/right linked to it.
     void showSelection();
-    // The strips of outputs an edit reached show the model again.
-    static void refreshStrips(const QVector<int> &outputs);
 
     std::unique_ptr<Ui::CH_OutRoute> ui;
     int m_RouteID = 0;

@@ -78,6 +78,14 @@ void CRQStatic::refreshCurves(int item)
     update();
 }
 
+void CRQStatic::selectItem(int item)
+{
+    m_selectedItem = item;
+    m_hoverItem = item;
+    placeRoundHandle();
+    update();
+}
+
 void CRQStatic::recomputeCurves(int item)
 {
     m_selectedItem = item;
@@ -148,6 +156,40 @@ void CRQStatic::refreshPane(bool channelOnly)
     setGEQMode(geq, false);
     if (!channelOnly)
         refreshCurves(-1);
+}
+
+bool CRQStatic::showsChange(const ModelChange &c) const
+{
+    const int current = std::clamp(g_CurOutput, 0, kOutputCount - 1);
+    return c.touchesAnyOutput(ModelChange::Bands | ModelChange::Crossover)
+           || c.touches(current, ModelChange::Main) || c.locked;
+}
+
+void CRQStatic::modelChanged(const ModelChange &c)
+{
+    if (!showsChange(c))
+        return;
+    int current;
+    bool geq;
+    {
+        QMutexLocker l(&g_ModelMutex);
+        current = std::clamp(g_CurOutput, 0, kOutputCount - 1);
+        geq = g_CurData.out[current].main.eqMode != 0;
+    }
+    if (c.locked || !m_setUp || current != m_route) {
+        refreshPane(false);
+        return;
+    }
+    if (geq != m_geq) {
+        setGEQMode(geq, false);
+        return;
+    }
+    // The graph's own drag has its filter up to date already.
+    if (c.origin != this && c.touches(m_route, ModelChange::Bands | ModelChange::Crossover))
+        m_filter->reload();
+    refreshCache();
+    placeRoundHandle();
+    update();
 }
 
 void CRQStatic::resizeEvent(QResizeEvent *event)

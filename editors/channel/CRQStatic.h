@@ -51,6 +51,8 @@ public:
     void setupGraph(const QRect &widgetRect, int recordClass, int route);
     // Selected and hover item := item (-1 none); curves reloaded; redraw.
     void refreshCurves(int item);
+    // Selected and hover item := item (-1 none); redraw.
+    void selectItem(int item);
     // The same with the plot geometry set again.
     void recomputeCurves(int item);
     void setGEQMode(bool geq, bool resetEQ);
@@ -69,6 +71,11 @@ public:
     // PEQ/GEQ mode; a full refresh also clears the selection.
     void refreshPane(bool channelOnly) override;
     void retranslatePane() override {}
+    // Any output's bands and crossover (each output's curve is cached), the
+    // current output's EQ mode. A change keeps the selection; the cache
+    // computes again only the curves whose data changed.
+    bool showsChange(const ModelChange &change) const override;
+    void modelChanged(const ModelChange &change) override;
 
     // ---- state ---------------------------------------------------------------
     int selectedItem() const { return m_selectedItem; }

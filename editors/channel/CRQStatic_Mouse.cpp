@@ -7,6 +7,7 @@
 #include "CRQStatic.h"
 
 #include "DeviceData.h"
+#include "ModelEvents.h"
 
 #include <QMouseEvent>
 #include <QMutexLocker>
@@ -98,6 +99,8 @@ void CRQStatic::mouseMoveEvent(QMouseEvent *event)
 
 void CRQStatic::drag(const QPoint &pos)
 {
+    // The drag's edits: the graph is their origin (its filter is up to date).
+    const ModelEvents::Origin origin(this);
     const int item = m_filter->dragItem();
     const SideState sides = sideState();
     bool changed = false;

@@ -28,6 +28,7 @@ public:
     void retranslate() {}
 
     void refreshPane(bool) override {}
+    bool showsChange(const ModelChange &) const override { return false; }
     void retranslatePane() override { retranslate(); }
 
     myPushButton *button(int output) const { return m_buttons.value(output); }

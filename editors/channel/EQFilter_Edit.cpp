@@ -48,14 +48,10 @@ bool EQFilter::dragBand(int x, int y, int band)
     bool changed = false;
     if (freq != oldFreq || d != int(gainToDb(oldGain)) || yy <= 0) {
         const int gain = d * 10 + kGainZero;
-        // The frequency is written only when it really moved: a gain-only
-        // drag of a band carrying the bass phase keeps its phase value.
-        bool refused = false;
-        if (freq != oldFreq)
-            refused = ModelEdit::setBandFrequency(m_route, band, freq).refused;
-        if (!refused)
-            refused = ModelEdit::setBandGain(m_route, band, gain).refused;
-        if (!refused) {
+        // Frequency and gain in one edit: the linked outputs never see the
+        // band half-changed. A band carrying the bass phase keeps it while
+        // its frequency stays.
+        if (!ModelEdit::dragBand(m_route, band, freq, gain).refused) {
             m_freq[band] = freq;
             m_gain[band] = gain;
             changed = true;

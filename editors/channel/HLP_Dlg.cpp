@@ -228,3 +228,8 @@ void HLP_Dlg::editSlope(Side side, int index)
     if (!r.refused && r.changed)
         emit hlpChanged(kSlopeItem);
 }
+
+bool HLP_Dlg::showsChange(const ModelChange &c) const
+{
+    return c.touches(output(), ModelChange::Crossover) || c.locked;
+}

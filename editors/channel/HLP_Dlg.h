@@ -50,6 +50,8 @@ public:
     void focusFreqSpin(int id);
 
     void refreshPane(bool channelOnly) override;
+    // The crossover of the current output.
+    bool showsChange(const ModelChange &change) const override;
     void retranslatePane() override { retranslate(); }
     // The keyboard walk: both frequency fields.
     NavigationSection navigationSection() const override { return NavigationSection::Crossover; }

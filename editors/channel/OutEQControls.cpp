@@ -90,6 +90,12 @@ void OutEQControls::refreshPane(bool /*channelOnly*/)
     setFreqBwEnabled(!geq);
 }
 
+bool OutEQControls::showsChange(const ModelChange &c) const
+{
+    const int current = std::clamp(g_CurOutput, 0, kOutputCount - 1);
+    return c.touchesBand(current, m_Band) || c.touches(current, ModelChange::Main) || c.locked;
+}
+
 QList<NumSpin *> OutEQControls::navigationFields(const NavigationContext &context) const
 {
     const int walked = context.output <= 1 ? 10 : 5;

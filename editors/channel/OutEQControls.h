@@ -48,6 +48,8 @@ public:
 
     // Pane: shows the current output.
     void refreshPane(bool channelOnly) override;
+    // Its band and the EQ mode of the current output.
+    bool showsChange(const ModelChange &change) const override;
     void retranslatePane() override {}
     // The keyboard walk: gain, and in PEQ mode bandwidth and frequency, of
     // columns 1 to 10 for outputs 1 and 2, of columns 1 to 5 otherwise.

@@ -6,6 +6,7 @@
 #include "DeviceData.h"
 #include "FieldNavigation.h"
 #include "ModelEdit.h"
+#include "ModelEvents.h"
 #include "NumSpin.h"
 #include "QMsgBox.h"
 #include "SingleGainForm.h"
@@ -48,6 +49,11 @@ CH_GainDlg::CH_GainDlg(QWidget *parent) : FieldDialog(parent)
         createRows();
         refreshRows();
     }
+    // While it is open its rows follow every change of the model.
+    connect(ModelEvents::hub(), &ModelEvents::Hub::changed, this, [this](const ModelChange &c) {
+        for (SingleGainForm *r : m_Rows)
+            r->showChange(c);
+    });
     // Only the close button closes the dialog; a group or mute button of a
     // row is never the default that Return presses.
     clearDefaultButtons();

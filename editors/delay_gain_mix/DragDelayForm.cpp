@@ -5,6 +5,7 @@
 #include "DeviceData.h"
 #include "DragDelayWidget.h"
 #include "ModelEdit.h"
+#include "ModelEvents.h"
 #include "UiGlobals.h"
 #include "myPushButton.h"
 
@@ -106,6 +107,19 @@ void DragDelayForm::refreshPane(bool /*channelOnly*/)
     placePointFromDelays();
 }
 
+bool DragDelayForm::showsChange(const ModelChange &c) const
+{
+    if (c.locked)
+        return true;
+    if (c.origin == this)
+        return false;
+    for (int k = 0; k < 4; ++k) {
+        if (c.touches(k, ModelChange::Delay))
+            return true;
+    }
+    return false;
+}
+
 void DragDelayForm::placePointFromDelays()
 {
     Delays d;
@@ -129,6 +143,8 @@ void DragDelayForm::movePointTo(QPoint p)
 {
     p = clampPoint(p);
     const Delays d = delaysFromPoint(p);
+    // The point stays where it was put, not where the delays would place it.
+    const ModelEvents::Origin origin(this);
     if (ModelEdit::setFrontRearDelays(d.data()).refused) {
         placePointFromDelays();
         return;

@@ -56,6 +56,8 @@ public:
     void applySeatPreset(int preset);
 
     void refreshPane(bool channelOnly) override;
+    // The delays of outputs 1 to 4, but those the point's own drag gave.
+    bool showsChange(const ModelChange &change) const override;
     void retranslatePane() override { retranslate(); }
 
     QPoint pointPosition() const { return m_PointPos; }

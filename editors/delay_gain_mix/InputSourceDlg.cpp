@@ -130,8 +130,6 @@ void InputSourceDlg::on_Qcom_InputSource_currentIndexChanged(int index)
     paneHost()->pauseLampUpdates();
     ModelEdit::setInputSource(source);
     updateMixerSourceColor();
-    // The master volume belongs to the source.
-    paneHost()->refreshMasterVolume();
 }
 
 void InputSourceDlg::on_Qcom_MixerSource_currentIndexChanged(int index)
@@ -142,4 +140,9 @@ void InputSourceDlg::on_Qcom_MixerSource_currentIndexChanged(int index)
     paneHost()->pauseLampUpdates();
     ModelEdit::setMixSource(source);
     updateMixerSourceColor();
+}
+
+bool InputSourceDlg::showsChange(const ModelChange &c) const
+{
+    return c.touchesSys(kSysSource);
 }

@@ -45,6 +45,8 @@ public:
 
     // Pane: a full refresh shows the stored source.
     void refreshPane(bool channelOnly) override;
+    // The input source (system byte 0).
+    bool showsChange(const ModelChange &change) const override;
     void retranslatePane() override { retranslate(); }
 
     ComBoxBtn *inputCombo() const;

@@ -57,6 +57,11 @@ void MainGain_Dlg::refreshPane(bool channelOnly)
         refreshFromData();
 }
 
+bool MainGain_Dlg::showsChange(const ModelChange &c) const
+{
+    return c.touchesSys(kSysSource) || c.touchesSys(kSysMasterVolume, 6) || c.touchesSys(kSysSoundOn);
+}
+
 void MainGain_Dlg::refreshFromData()
 {
     const int volume = ModelEdit::masterVolume();

@@ -37,6 +37,8 @@ public:
 
     // Pane: a full refresh shows the system settings again.
     void refreshPane(bool channelOnly) override;
+    // The source, its master volume and the master sound (system bytes).
+    bool showsChange(const ModelChange &change) const override;
     void retranslatePane() override { retranslate(); }
     // The keyboard walk, also while the data are locked: the volume field.
     NavigationSection navigationSection() const override { return NavigationSection::MasterVolume; }

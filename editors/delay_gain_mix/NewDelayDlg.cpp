@@ -7,6 +7,7 @@
 #include "DeviceData.h"
 #include "FieldNavigation.h"
 #include "ModelEdit.h"
+#include "ModelEvents.h"
 #include "NumSpin.h"
 #include "QMsgBox.h"
 #include "SingleDelayForm.h"
@@ -27,6 +28,11 @@ NewDelayDlg::NewDelayDlg(QWidget *parent) : FieldDialog(parent), ui(new Ui::NewD
     setWindowFlags(Qt::FramelessWindowHint | Qt::WindowSystemMenuHint
                    | Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint);
     createRows();
+    // While it is open its rows follow every change of the model.
+    connect(ModelEvents::hub(), &ModelEvents::Hub::changed, this, [this](const ModelChange &c) {
+        for (SingleDelayForm *r : m_Rows)
+            r->showChange(c);
+    });
     // Only the close button closes the dialog; a row's polarity or group
     // button is never the default that Return presses.
     clearDefaultButtons();

@@ -7,6 +7,7 @@
 #include "CustomButton.h"
 #include "DeviceData.h"
 #include "ModelEdit.h"
+#include "ModelEvents.h"
 #include "NewDelayDlg.h"
 #include "NumSpin.h"
 #include "PaneHost.h"
@@ -123,13 +124,30 @@ void SingleDelayForm::setIndex(int output)
 
 void SingleDelayForm::showDelay()
 {
+    showDelayExcept(nullptr);
+}
+
+void SingleDelayForm::showDelayExcept(const QObject *except)
+{
     if (output() < 0)
         return;
     const int d = storedDelay(output());
-    ui->QSpin_DelayCM->setCheckedValue(d);
-    ui->QSpin_DelayINCH->setCheckedValue(d);
-    ui->QSpin_DelayMS->setCheckedValue(d);
-    ui->QSlider_Delay->setValue(d, false);
+    for (NumSpin *s : {ui->QSpin_DelayCM, ui->QSpin_DelayINCH, ui->QSpin_DelayMS}) {
+        if (s != except)
+            s->setCheckedValue(d);
+    }
+    if (ui->QSlider_Delay != except)
+        ui->QSlider_Delay->setValue(d, false);
+}
+
+void SingleDelayForm::showChange(const ModelChange &c)
+{
+    if (output() < 0)
+        return;
+    if (c.touches(output(), ModelChange::Delay) || c.locked)
+        showDelayExcept(c.origin);
+    if (c.touches(output(), ModelChange::Main) || c.locked)
+        showPhase();
 }
 
 void SingleDelayForm::showPhase()
@@ -157,29 +175,16 @@ void SingleDelayForm::delayEdited(int nDelay, QObject *source)
 {
     if (output() < 0)
         return;
+    // The edited control keeps its typed text, also when the change reaches it.
+    const ModelEvents::Origin origin(source);
     const ModelEdit::Result r = ModelEdit::setDelay(output(), nDelay, ModelEdit::Link::Delay);
-    if (r.refused) {
+    if (r.refused || !r.changed) {
+        // Locked, the same delay, or one held at its limit: shown as stored.
         showDelay();
         return;
     }
-    if (!r.changed) {
-        // The same delay, or one held at its limit: shown as stored.
-        showDelay();
-        return;
-    }
-    // The other controls of the row (the edited one keeps its text).
-    const int d = storedDelay(output());
-    for (NumSpin *s : {ui->QSpin_DelayINCH, ui->QSpin_DelayMS, ui->QSpin_DelayCM}) {
-        if (s != source)
-            s->setCheckedValue(d);
-    }
-    if (source != ui->QSlider_Delay)
-        ui->QSlider_Delay->setValue(d, false);
-    for (int j : r.linked) {
-        if (SingleDelayForm *other = row(j))
-            other->showDelay();
-    }
-    paneHost()->placeListeningPoint();
+    // The other controls of the row at once.
+    showDelayExcept(source);
 }
 
 void SingleDelayForm::SLOT_SpinMSDelayChanged(int nDelay) { delayEdited(nDelay, ui->QSpin_DelayMS); }
@@ -194,14 +199,6 @@ void SingleDelayForm::on_QBtn_Phase_clicked()
 {
     if (output() < 0)
         return;
-    const ModelEdit::Result r = ModelEdit::togglePolarity(output(), ModelEdit::Link::Delay);
+    ModelEdit::togglePolarity(output(), ModelEdit::Link::Delay);
     showPhase();
-    if (r.refused)
-        return;
-    paneHost()->refreshStrip(output());
-    for (int j : r.linked) {
-        paneHost()->refreshStrip(j);
-        if (SingleDelayForm *other = row(j))
-            other->showPhase();
-    }
 }

@@ -37,6 +37,9 @@ public:
     void refresh();
     void showDelay();
     void showPhase();
+    // A change of the model: the row's delay (but on the control that made
+    // the edit, which keeps its typed text) and polarity.
+    void showChange(const ModelChange &change);
 
     NumSpin *msSpin() const;
     NumSpin *inchSpin() const;
@@ -68,6 +71,8 @@ private:
     void setupControls();
     // A new delay from one of the row's controls (source: not shown again).
     void delayEdited(int nDelay, QObject *source);
+    // The delay on every control of the row but except.
+    void showDelayExcept(const QObject *except);
     SingleDelayForm *row(int output) const;
 
     QString m_ImagePrefix;

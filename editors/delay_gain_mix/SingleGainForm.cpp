@@ -8,6 +8,7 @@
 #include "CustomButton.h"
 #include "DeviceData.h"
 #include "ModelEdit.h"
+#include "ModelEvents.h"
 #include "NumSpin.h"
 #include "PaneHost.h"
 #include "PixmapSlider.h"
@@ -99,13 +100,26 @@ void SingleGainForm::setIndex(int output)
 
 void SingleGainForm::showGain()
 {
+    showGainExcept(nullptr);
+}
+
+void SingleGainForm::showGainExcept(const QObject *except)
+{
     if (output() < 0)
         return;
     const OutputMainItem m = storedMain(output());
     // Selected = muted (the master pane's mute button reads the other way).
     ui->QBtn_Mute->setSelected(m.soundOn == 0);
-    ui->QSpin_CHGain->setCheckedValue(m.gain());
-    ui->QSlider_CHGain->setValue(m.gain(), false);
+    if (ui->QSpin_CHGain != except)
+        ui->QSpin_CHGain->setCheckedValue(m.gain());
+    if (ui->QSlider_CHGain != except)
+        ui->QSlider_CHGain->setValue(m.gain(), false);
+}
+
+void SingleGainForm::showChange(const ModelChange &c)
+{
+    if (output() >= 0 && (c.touches(output(), ModelChange::Main) || c.locked))
+        showGainExcept(c.origin);
 }
 
 void SingleGainForm::refresh()
@@ -120,26 +134,16 @@ void SingleGainForm::gainEdited(int gain, QObject *source)
 {
     if (output() < 0)
         return;
+    // The edited control keeps its typed text, also when the change reaches it.
+    const ModelEvents::Origin origin(source);
     const ModelEdit::Result r = ModelEdit::setOutputGain(output(), gain, ModelEdit::Link::Gain);
     if (r.refused || !r.changed) {
         // Locked, or the gain it already has: shown as stored.
         showGain();
         return;
     }
-    // The other control of the row (the edited one keeps its text), and the
-    // mute that the change lifted.
-    const int g = storedMain(output()).gain();
-    if (source != ui->QSpin_CHGain)
-        ui->QSpin_CHGain->setCheckedValue(g);
-    if (source != ui->QSlider_CHGain)
-        ui->QSlider_CHGain->setValue(g, false);
-    ui->QBtn_Mute->setSelected(false);
-    paneHost()->refreshStrip(output());
-    for (int j : r.linked) {
-        if (SingleGainForm *other = row(j))
-            other->showGain();
-        paneHost()->refreshStrip(j);
-    }
+    // The other control of the row and the mute that the change lifted, at once.
+    showGainExcept(source);
 }
 
 void SingleGainForm::SLOT_CHGain_Changed(int mGain) { gainEdited(mGain, ui->QSpin_CHGain); }
@@ -152,14 +156,6 @@ void SingleGainForm::on_QBtn_Mute_clicked()
 {
     if (output() < 0)
         return;
-    const ModelEdit::Result r = ModelEdit::toggleMuted(output(), ModelEdit::Link::LeftRight);
+    ModelEdit::toggleMuted(output(), ModelEdit::Link::LeftRight);
     showGain();
-    if (r.refused)
-        return;
-    for (int j : r.linked) {
-        paneHost()->refreshStrip(j);
-        if (SingleGainForm *other = row(j))
-            other->showGain();
-    }
-    paneHost()->refreshStrip(output());
 }

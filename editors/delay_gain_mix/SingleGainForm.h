@@ -38,6 +38,9 @@ public:
 
     void refresh();
     void showGain();
+    // A change of the model: the row's gain (but on the control that made
+    // the edit, which keeps its typed text) and mute.
+    void showChange(const ModelChange &change);
 
     NumSpin *gainSpin() const;
     PixmapSlider *slider() const;
@@ -63,6 +66,7 @@ private:
     void setupControls();
     // A new gain from the spin or the slider (source: not shown again).
     void gainEdited(int gain, QObject *source);
+    void showGainExcept(const QObject *except);
     SingleGainForm *row(int output) const;
 
     QString m_ImagePrefix;

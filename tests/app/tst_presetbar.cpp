@@ -282,7 +282,7 @@ void TestPresetBar::recallStoreDeleteOnDevice()
     QVERIFY(waitUntil([&] { return nameFromBytes(device()->name(3)).isEmpty(); }));
     QCOMPARE(framesOf(device(), kFrameWrite, kClassSys, 3, kSysName).size(), 1);
     QCOMPARE(dlg->slotButtons().at(2)->normalText(), QStringLiteral("预置3"));
-    QVERIFY(!dlg->slotButtons().at(2)->isSelected());
+    QTRY_VERIFY(!dlg->slotButtons().at(2)->isSelected());
     QVERIFY(g_DataEdited);
     QCOMPARE(nameFromBytes(g_CurData.name, 16), name);
     QCOMPARE(m_catcher.messages.size(), 1);

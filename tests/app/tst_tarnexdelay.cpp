@@ -97,7 +97,7 @@ void TestTarnexDelay::dragReachesTheProcessor()
 {
     QVERIFY(connectRock(m_w));
     DragDelayForm *f = m_w->listeningPosition();
-    m_w->placeListeningPoint();
+    f->placePointFromDelays();
     DragDelayWidget *p = f->point();
     const QPoint start = f->pointPosition();
     QTest::mousePress(p, Qt::LeftButton, Qt::NoModifier, QPoint(4, 4));
@@ -134,7 +134,7 @@ void TestTarnexDelay::arrowKeyMovesThePointOnce()
     m_w->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(m_w));
     DragDelayForm *f = m_w->listeningPosition();
-    m_w->placeListeningPoint();
+    f->placePointFromDelays();
     f->setFocus();
     QTRY_VERIFY(f->hasFocus());
     const QPoint start = f->pointPosition();

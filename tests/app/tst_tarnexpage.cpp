@@ -106,6 +106,7 @@ private slots:
     void bypassFollowsTheShownOutput();
     void lockShadesTheBypassButton_data();
     void lockShadesTheBypassButton();
+    void fullReadShowsTheBypassState();
     void lrLink_data();
     void lrLink();
     void lrLinkQuestionIsModal();
@@ -258,7 +259,7 @@ void TestTarnexPage::eqResetAndBypass()
 
     QVERIFY(ModelEdit::setBandGain(0, 3, 660).changed);
     m_w->SLOT_UpdateEQData(3, true);
-    QVERIFY(button("QBtn_EQ_Bypass")->isSelected());
+    QTRY_VERIFY(button("QBtn_EQ_Bypass")->isSelected());
     QCOMPARE(g_CurBand, 3);
     QVERIFY(waitUntil([this] { return simOutput(device(), 1).band[3].gainValue() == 660; }));
 
@@ -291,8 +292,8 @@ void TestTarnexPage::eqResetAndBypass()
     QCOMPARE(answer.texts.size(), 1);
     QCOMPARE(curGain(0, 3), kGainZero);
     QCOMPARE(curGain(1, 3), kGainZero);
-    QVERIFY(!button("QBtn_EQ_Bypass")->isSelected());
-    QVERIFY(!m_w->isEqBypassUsable());
+    QTRY_VERIFY(!button("QBtn_EQ_Bypass")->isSelected());
+    QTRY_VERIFY(!m_w->isEqBypassUsable());
     QVERIFY(waitUntil([this] { return simOutput(device(), 0).band[3].gainValue() == kGainZero; }));
 }
 
@@ -356,7 +357,7 @@ void TestTarnexPage::lockShadesTheBypassButton()
     // Output 1's EQ is active when the data are locked.
     QVERIFY(ModelEdit::setBandGain(0, 3, 660).changed);
     m_w->SLOT_UpdateEQData(3, true);
-    QVERIFY(button("QBtn_EQ_Bypass")->isSelected());
+    QTRY_VERIFY(button("QBtn_EQ_Bypass")->isSelected());
     {
         QMutexLocker lock(&g_ModelMutex);
         g_CurData.out[0].lock.marker = g_LockedMark;
@@ -386,6 +387,19 @@ void TestTarnexPage::lockShadesTheBypassButton()
         return QColor(most).name();
     };
     QCOMPARE(face("QBtn_EQ_Bypass"), face("QBtn_EQ_Reset"));
+}
+
+void TestTarnexPage::fullReadShowsTheBypassState()
+{
+    // The device's output 1 has an active band: once read, the page's
+    // bypass button offers to bypass it.
+    OutputRecord r = simOutput(device(), 0);
+    r.band[3].setGainValue(660);
+    device()->setOutput(0, 0, QByteArray(reinterpret_cast<const char *>(&r), sizeof r));
+    QVERIFY(!button("QBtn_EQ_Bypass")->isSelected());
+    QVERIFY(connectAndRead());
+    QTRY_VERIFY(button("QBtn_EQ_Bypass")->isSelected());
+    QVERIFY(m_w->isEqBypassUsable());
 }
 
 void TestTarnexPage::lrLink_data()
@@ -564,14 +578,14 @@ void TestTarnexPage::peqGeqSwitch()
     QCOMPARE(int(g_CurData.out[0].main.eqMode), 1);
     QCOMPARE(int(g_CurData.out[1].main.eqMode), 1);
     QCOMPARE(curGain(0, 2), int(g_DefaultData.out[0].band[2].gainValue()));
-    QVERIFY(!m_w->eqColumn(2)->frequencySpin()->isEnabled());
+    QTRY_VERIFY(!m_w->eqColumn(2)->frequencySpin()->isEnabled());
     QVERIFY(waitUntil([this] { return simOutput(device(), 1).main.eqMode == 1; }));
 
     answer.next(true);
     m_w->on_QBtn_PEQ_GEQ_clicked();
     QCOMPARE(answer.texts.takeLast(), QStringLiteral("确认GEQ转PEQ模式？"));
     QCOMPARE(int(g_CurData.out[0].main.eqMode), 0);
-    QVERIFY(m_w->eqColumn(2)->frequencySpin()->isEnabled());
+    QTRY_VERIFY(m_w->eqColumn(2)->frequencySpin()->isEnabled());
 }
 
 void TestTarnexPage::outputMapReset()

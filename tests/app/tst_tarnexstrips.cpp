@@ -1,14 +1,17 @@
 // The output strips in the main dialog: their places, the lock that covers
 // them, a click that selects an output with the strips linked to it marked,
-// and edits that reach the simulated processor as frames: linked mute,
-// solo, linked gain, bass phase and a channel type with its defaults.
+// edits that reach the simulated processor as frames: linked mute, solo,
+// linked gain, bass phase and a channel type with its defaults; and what the
+// other panes show after a strip's edit.
 #include "tst_tarnexsupport.h"
 
 #include "CH_Map_Button.h"
 #include "CH_OutRoute.h"
+#include "CRQStatic.h"
 #include "ChannelTables.h"
 #include "DeviceFrames.h"
 #include "LinkButton.h"
+#include "ModelEdit.h"
 #include "NumSpin.h"
 #include "TARNEX.h"
 #include "myPushButton.h"
@@ -32,6 +35,24 @@ void chooseLink(CH_OutRoute *strip, int row)
     });
 }
 
+// Chooses the front-left woofer on a strip's type button (reached by keys:
+// it lies below the shown part of the strip).
+void chooseFrontLeftWoofer(CH_OutRoute *strip)
+{
+    CH_Map_Button *type = strip->typeButton();
+    type->setFocus();
+    withMenu([type] { QTest::keyClick(type, Qt::Key_Space); }, [](QMenu *menu) {
+        QAction *front = menu->actions().value(1);
+        QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(front).center());
+        whenTrue([front] { return front->menu() && front->menu()->isVisible(); }, [front] {
+            QMenu *sub = front->menu();
+            QAction *woofer = sub->actions().value(3);
+            QCOMPARE(woofer->data().toInt(), int(kFrontLeftLow));
+            QTest::mouseClick(sub, Qt::LeftButton, {}, sub->actionGeometry(woofer).center());
+        });
+    });
+}
+
 } // namespace
 
 class TestTarnexStrips : public QObject
@@ -45,6 +66,7 @@ private slots:
     void lockedStripsShowDefaults();
     void selectMarksLinkedStrips();
     void editsReachTheProcessor();
+    void otherPanesFollowStripEdits();
 
 private:
     SimDevice *device() { return simDevice(); }
@@ -218,6 +240,33 @@ void TestTarnexStrips::editsReachTheProcessor()
     }));
     QVERIFY(m_catcher.messages.isEmpty());
     m_w->shutdownLink();
+}
+
+void TestTarnexStrips::otherPanesFollowStripEdits()
+{
+    // Output 2's curve is drawn beside the current output 1's.
+    m_w->selectOutput(0);
+    g_CurveVisible[1] = true;
+    auto *graph = m_w->findChild<CRQStatic *>(QStringLiteral("QOutputEQ_Map"));
+    QVERIFY(graph);
+    graph->refreshCurves(-1);
+    const QPolygonF before = graph->curveCache().path(1);
+    QVERIFY(!before.isEmpty());
+    // Output 2 takes a new type by its own strip's button: its crossover
+    // follows the type, and the graph draws output 2's new curve.
+    chooseFrontLeftWoofer(m_w->strip(1));
+    QCOMPARE(channelType(1), int(kFrontLeftLow));
+    QTRY_VERIFY(graph->curveCache().path(1) != before);
+
+    // The default pairs: output 2's strip is marked with the current one;
+    // new data end the links, and the mark goes with them.
+    ModelEdit::chooseLRLink(0, ModelEdit::kLinkDefault);
+    m_w->showLinkedStrips();
+    QVERIFY(m_w->strip(1)->isSelected());
+    m_w->clearSoloAndLinks();
+    QTRY_VERIFY(!m_w->strip(1)->isSelected());
+    QVERIFY(m_w->strip(0)->isSelected());
+    QVERIFY(m_catcher.messages.isEmpty());
 }
 
 TARNEX_TEST_MAIN(TestTarnexStrips)

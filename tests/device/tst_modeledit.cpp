@@ -1,10 +1,13 @@
 // The edit path: link tables, relative moves with their ranges, the bass
-// phase and crossover-off rules, and refusal while the data are locked.
+// phase and crossover-off rules, refusal while the data are locked, and the
+// change each edit publishes.
 #include <QtTest>
 
 #include "ChannelTables.h"
 #include "DeviceData.h"
 #include "ModelEdit.h"
+#include "ModelEvents.h"
+#include "PresetEdit.h"
 
 #include <cstring>
 #include <functional>
@@ -19,10 +22,63 @@ CrossoverItem &xoOf(int o) { return g_CurData.out[o].crossover; }
 CrossoverOffItem &offOf(int o) { return g_CurData.out[o].xoverOff; }
 
 using Edit = std::function<Result()>;
+using Action = std::function<void()>;
+
+// A change in short: "o<output>:" with b<band>.. (bands), X crossover, M main
+// item, I mix, D delay, L lock; "s<byte>" system bytes; "t:" tables EQ, LR,
+// DL, GL, SO, TL; "names"; "locked".
+QString describe(const ModelChange &c)
+{
+    QStringList out;
+    for (int o = 0; o < kOutputCount; ++o) {
+        QStringList p;
+        for (int b = 0; b < kBandCount; ++b) {
+            if (c.touchesBand(o, b))
+                p << QStringLiteral("b%1").arg(b);
+        }
+        const std::pair<uint8_t, const char *> parts[] = {
+            {ModelChange::Crossover, "X"}, {ModelChange::Main, "M"}, {ModelChange::Mix, "I"},
+            {ModelChange::Delay, "D"},     {ModelChange::Lock, "L"}};
+        for (const auto &[part, name] : parts) {
+            if (c.touches(o, part))
+                p << QLatin1String(name);
+        }
+        if (!p.isEmpty())
+            out << QStringLiteral("o%1:%2").arg(o).arg(p.join(QLatin1Char(',')));
+    }
+    for (int b = 0; b < int(sizeof g_CurSys.b); ++b) {
+        if (c.touchesSys(b))
+            out << QStringLiteral("s%1").arg(b);
+    }
+    QStringList t;
+    const std::pair<uint8_t, const char *> tables[] = {
+        {ModelChange::EqLinks, "EQ"},   {ModelChange::LRLinks, "LR"}, {ModelChange::DelayLinks, "DL"},
+        {ModelChange::GainLinks, "GL"}, {ModelChange::Solo, "SO"},    {ModelChange::TypeLock, "TL"}};
+    for (const auto &[table, name] : tables) {
+        if (c.touchesTables(table))
+            t << QLatin1String(name);
+    }
+    if (!t.isEmpty())
+        out << QStringLiteral("t:") + t.join(QLatin1Char(','));
+    if (c.names)
+        out << QStringLiteral("names");
+    if (c.locked)
+        out << QStringLiteral("locked");
+    return out.join(QLatin1Char(' '));
+}
+
+// What the hub delivers for the changes published so far ("" for none).
+QString delivered()
+{
+    QSignalSpy spy(ModelEvents::hub(), &ModelEvents::Hub::changed);
+    ModelEvents::flush();
+    return spy.isEmpty() ? QString() : describe(spy.at(0).at(0).value<ModelChange>());
+}
 
 } // namespace
 
 Q_DECLARE_METATYPE(Edit)
+Q_DECLARE_METATYPE(Action)
 
 class TestModelEdit : public QObject
 {
@@ -57,12 +113,19 @@ private slots:
     void delayIsRelativeWithinRange();
     void eqModeFollowsLeftRight();
     void channelTypesClearedOrDefault();
+
+    void editPublishesWhatChanged_data();
+    void editPublishesWhatChanged();
+    void changesOfOneTurnAreDeliveredOnce();
+    void originNamesTheControl();
+    void dragBandGivesTheGroupItsFrequency();
 };
 
 void TestModelEdit::init()
 {
     initDeviceData();
     resetLinkState();
+    ModelEvents::flush();   // nothing left over from the last case
 }
 
 void TestModelEdit::linkTables()
@@ -538,6 +601,141 @@ void TestModelEdit::channelTypesClearedOrDefault()
     QVERIFY(resetChannelTypes(true).refused);
     QCOMPARE(channelType(0), int(defaults.b[kSysChannelType]));
     g_Locked = false;
+}
+
+void TestModelEdit::editPublishesWhatChanged_data()
+{
+    QTest::addColumn<Action>("edit");
+    QTest::addColumn<QString>("change");
+    auto linkEq = [] { g_LinkGroup[1] = g_LinkGroup[0]; };
+    auto linkLR = [] { g_LRLinkGroup[0] = g_LRLinkGroup[1] = 1; };
+    QTest::newRow("band gain, EQ group")
+        << Action([=] { linkEq(); setBandGain(0, 4, 630); }) << "o0:b4 o1:b4";
+    QTest::newRow("band gain unchanged")
+        << Action([] { setBandGain(0, 4, bandOf(0, 4).gainValue()); }) << "";
+    QTest::newRow("bass phase on the phase band")
+        << Action([] { setBassPhase(4, 100); }) << "o4:b5";
+    QTest::newRow("reset eq, EQ group") << Action([=] {
+        linkEq();
+        bandOf(1, 0).setGainValue(700);
+        resetEq(0);
+    }) << "o1:b0";
+    QTest::newRow("crossover, left/right")
+        << Action([=] { linkLR(); setCrossoverFrequency(1, Side::HighPass, 300); }) << "o0:X o1:X";
+    QTest::newRow("gain un-mutes")
+        << Action([] { setMuted(2, true); setOutputGain(2, 300); }) << "o2:M";
+    QTest::newRow("delay") << Action([] { setDelay(3, 40); }) << "o3:D";
+    QTest::newRow("listening position") << Action([] {
+        const int d[4] = {1, 0, 3, 0};
+        setFrontRearDelays(d);
+    }) << "o0:D o2:D";
+    QTest::newRow("mix level") << Action([] { setMixLevel(5, 9, 55); }) << "o5:I";
+    QTest::newRow("channel type") << Action([] { setChannelType(2, 7); }) << "o2:X,I s18";
+    QTest::newRow("solo") << Action([] { toggleSolo(0); }) << "o1:M o2:M o3:M o4:M o5:M t:SO";
+    QTest::newRow("left/right link") << Action([] { chooseLRLink(0, kLinkDefault); }) << "t:LR";
+    QTest::newRow("delay link group") << Action([] { setDelayLinkGroup(4, 2); }) << "t:DL";
+    QTest::newRow("EQ pairs") << Action([] { linkEqPairs(); }) << "t:EQ";
+    QTest::newRow("type buttons") << Action([] { setTypeButtonsLocked(true); }) << "t:TL";
+    QTest::newRow("input source") << Action([] { setInputSource(kSourcePlayer); }) << "s0";
+    QTest::newRow("master volume, muted") << Action([] {
+        setMasterSoundOn(false);
+        delivered();
+        setMasterVolume(30);
+    }) << "s3 s14";
+    QTest::newRow("default source")
+        << Action([] { setDefaultSource(kSourcePlayer); }) << "s33";
+    QTest::newRow("noise gate") << Action([] { setNoiseGate(12); }) << "s11";
+    QTest::newRow("refused while locked") << Action([] {
+        g_Locked = true;
+        setOutputGain(0, 100);
+        g_Locked = false;
+    }) << "";
+    QTest::newRow("links cleared after new data") << Action([=] {
+        linkLR();
+        toggleSolo(3);
+        delivered();
+        PresetEdit::clearSoloAndLinks();
+    }) << "t:LR,SO";
+    QTest::newRow("data named") << Action([] { PresetEdit::nameCurrentData("abc"); }) << "names";
+}
+
+void TestModelEdit::editPublishesWhatChanged()
+{
+    QFETCH(Action, edit);
+    QFETCH(QString, change);
+    edit();
+    QCOMPARE(delivered(), change);
+}
+
+void TestModelEdit::changesOfOneTurnAreDeliveredOnce()
+{
+    QSignalSpy spy(ModelEvents::hub(), &ModelEvents::Hub::changed);
+    // A drag's worth of steps and a whole replacement before the loop turns.
+    for (int gain = 500; gain < 700; gain += 10)
+        setBandGain(1, 3, gain);
+    setDelay(0, 9);
+    QTRY_COMPARE(spy.count(), 1);
+    QCOMPARE(describe(spy.at(0).at(0).value<ModelChange>()), QStringLiteral("o0:D o1:b3"));
+    QCoreApplication::processEvents();
+    QCOMPARE(spy.count(), 1);
+    // A recall replaces the data: everything.
+    QVERIFY(PresetEdit::recallPreset(2, false));
+    QTRY_COMPARE(spy.count(), 2);
+    QCOMPARE(spy.at(1).at(0).value<ModelChange>(), ModelChange::everything());
+}
+
+void TestModelEdit::originNamesTheControl()
+{
+    QObject field, other;
+    QSignalSpy spy(ModelEvents::hub(), &ModelEvents::Hub::changed);
+    {
+        ModelEvents::Origin origin(&field);
+        QCOMPARE(setDelay(0, 5).change.origin, &field);
+    }
+    ModelEvents::flush();
+    QCOMPARE(spy.takeFirst().at(0).value<ModelChange>().origin, &field);
+    // Edits of two controls in one turn: neither is the origin.
+    {
+        ModelEvents::Origin origin(&field);
+        setDelay(0, 6);
+    }
+    {
+        ModelEvents::Origin origin(&other);
+        setDelay(1, 6);
+    }
+    ModelEvents::flush();
+    QCOMPARE(spy.takeFirst().at(0).value<ModelChange>().origin, nullptr);
+    QCOMPARE(ModelEvents::Origin::current(), nullptr);
+}
+
+void TestModelEdit::dragBandGivesTheGroupItsFrequency()
+{
+    // Outputs 0, 1 and 4 share EQ edits; band 5 is output 4's phase band.
+    g_LinkGroup[1] = g_LinkGroup[4] = g_LinkGroup[0];
+    bandOf(0, 5).setFrequency(400);
+    bandOf(1, 5).setFrequency(900);
+    bandOf(1, 5).setGainValue(610);
+    setBassPhase(4, 80);
+    const int phaseDefault = g_DefaultData.out[4].band[5].frequency();
+    // A drag step that keeps output 0's frequency: the group still takes it.
+    Result r = dragBand(0, 5, 400, 650);
+    QVERIFY(r.changed);
+    QCOMPARE(int(bandOf(1, 5).frequency()), 400);
+    QCOMPARE(int(bandOf(1, 5).gainValue()), 660);
+    QCOMPARE(int(bandOf(0, 5).gainValue()), 650);
+    // Output 4's band carries its phase: the frequency differs from the one
+    // it shows, so the phase is cancelled...
+    QCOMPARE(int(bandOf(4, 5).type), int(kBandTypePeak));
+    QCOMPARE(int(bandOf(4, 5).frequency()), 400);
+    // ...but a step at the frequency it shows keeps the phase value.
+    setBassPhase(4, 80);
+    bandOf(0, 5).setFrequency(uint16_t(phaseDefault));
+    r = dragBand(0, 5, phaseDefault, 660);
+    QCOMPARE(int(bandOf(4, 5).type), int(kBandTypeAllPass));
+    QCOMPARE(int(bandOf(4, 5).frequency()), 80);
+    QCOMPARE(int(bandOf(1, 5).frequency()), phaseDefault);
+    // One edit: one change naming the band of all three.
+    QCOMPARE(describe(r.change), QStringLiteral("o0:b5 o1:b5 o4:b5"));
 }
 
 QTEST_GUILESS_MAIN(TestModelEdit)

@@ -6,6 +6,7 @@
 #include <QtTest>
 
 #include "CH_GainDlg.h"
+#include "CH_OutRoute.h"
 #include "ChannelTables.h"
 #include "CustomButton.h"
 #include "DeviceData.h"
@@ -142,6 +143,12 @@ void TestChGainDlg::linkedGainsAreRelativeAndHeld()
     g_CurData.out[0].main.setGain(100);
     g_CurData.out[3].main.setGain(590);
     openDialog();
+    // Output 4's strip on the page follows the change, as do the rows.
+    CH_OutRoute strip;
+    strip.setRouteID(3);
+    strip.refreshData();
+    ChangeDelivery delivery;
+    delivery.panes = {&strip};
     typeInto(row(0)->gainSpin(), QStringLiteral("-48"));    // 100 -> 120
     QCOMPARE(gainOf(0), 120);
     // Return committed the field and pressed no button of the rows.
@@ -149,11 +156,11 @@ void TestChGainDlg::linkedGainsAreRelativeAndHeld()
     QVERIFY(row(0)->groupButton(1)->isSelected());
     QCOMPARE(row(0)->slider()->value(), 120);
     QCOMPARE(gainOf(3), 600);
-    QCOMPARE(row(3)->gainSpin()->value(), 600);
+    QTRY_COMPARE(row(3)->gainSpin()->value(), 600);
     QCOMPARE(row(3)->slider()->value(), 600);
+    QCOMPARE(strip.gainSpin()->value(), 600);
     QCOMPARE(gainOf(1), 300);
     QCOMPARE(gainOf(2), 300);
-    QCOMPARE(m_host.strips, QList<int>({0, 3}));
     typeInto(row(0)->gainSpin(), QStringLiteral("-50"));    // back to 100
     QCOMPARE(gainOf(0), 100);
     QCOMPARE(gainOf(3), 580);
@@ -162,7 +169,7 @@ void TestChGainDlg::linkedGainsAreRelativeAndHeld()
     QCOMPARE(gainOf(3), 581);
     QCOMPARE(row(3)->gainSpin()->value(), 581);
     QCOMPARE(gainOf(0), 101);
-    QCOMPARE(row(0)->slider()->value(), 101);
+    QTRY_COMPARE(row(0)->slider()->value(), 101);
 }
 
 void TestChGainDlg::gainChangeUnmutesWhatItReaches()
@@ -180,7 +187,7 @@ void TestChGainDlg::gainChangeUnmutesWhatItReaches()
     QCOMPARE(gainOf(5), 310);
     QVERIFY(!mutedOf(1) && !mutedOf(5));
     QVERIFY(!row(1)->muteButton()->isSelected());
-    QVERIFY(!row(5)->muteButton()->isSelected());
+    QTRY_VERIFY(!row(5)->muteButton()->isSelected());
     QVERIFY(mutedOf(4));
 }
 
@@ -196,12 +203,11 @@ void TestChGainDlg::muteFollowsLeftRightLinksOnly()
     QVERIFY(!mutedOf(1));
     QVERIFY(!mutedOf(2));
     QVERIFY(row(0)->muteButton()->isSelected());
-    QVERIFY(!row(1)->muteButton()->isSelected());
-    QCOMPARE(m_host.strips, QList<int>({1, 0}));
+    QTRY_VERIFY(!row(1)->muteButton()->isSelected());
     QTest::mouseClick(row(0)->muteButton(), Qt::LeftButton);
     QVERIFY(!mutedOf(0));
     QVERIFY(mutedOf(1));
-    QVERIFY(row(1)->muteButton()->isSelected());
+    QTRY_VERIFY(row(1)->muteButton()->isSelected());
 }
 
 void TestChGainDlg::groupsAndMarks()
@@ -299,6 +305,7 @@ void TestChGainDlg::lockedDataRefuseEdits()
     g_LRLinkGroup[0] = g_LRLinkGroup[1] = 1;
     g_CurData.out[0].main.setGain(400);
     openDialog();
+    QSignalSpy published(ModelEvents::hub(), &ModelEvents::Hub::changed);
     g_Locked = true;            // the data became locked while the dialog is open
     typeInto(row(0)->gainSpin(), QStringLiteral("-5"));
     QTest::mouseClick(row(0)->findChild<CustomButton *>("QBtn_Delay_Add"), Qt::LeftButton);
@@ -318,7 +325,9 @@ void TestChGainDlg::lockedDataRefuseEdits()
     QCOMPARE(row(0)->slider()->value(), 400);
     QVERIFY(!row(0)->muteButton()->isSelected());
     QVERIFY(row(0)->groupButton(1)->isSelected() && !row(0)->groupButton(2)->isSelected());
-    QVERIFY(m_host.strips.isEmpty());
+    // Nothing changed, nothing was published.
+    QCoreApplication::processEvents();
+    QCOMPARE(published.count(), 0);
     g_Locked = false;
 }
 

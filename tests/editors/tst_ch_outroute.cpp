@@ -46,11 +46,6 @@ public:
     void refreshChannelData(bool) override { ++channelRefreshes; }
     void showLinkedStrips() override { ++linkShows; }
     void pauseLampUpdates() override {}
-    void refreshStrip(int o) override { strips.at(o)->refreshData(); }
-    void refreshStripBassPhase(int o) override { strips.at(o)->refreshBassPhase(); }
-    void setStripSoloChecked(int o, bool c) override { strips.at(o)->setSoloChecked(c); }
-    void refreshMasterVolume() override {}
-    void placeListeningPoint() override {}
 };
 
 void wheel(QWidget *w, int steps)
@@ -102,6 +97,7 @@ private:
 
     QWidget *m_window = nullptr;
     StripHost m_host;
+    panetest::ChangeDelivery m_delivery;
 };
 
 void TestChOutRoute::initTestCase()
@@ -132,6 +128,7 @@ void TestChOutRoute::init()
         s->refreshData();
         m_host.strips << s;
     }
+    m_delivery.panes = {m_host.strips.begin(), m_host.strips.end()};
     setPaneHost(&m_host);
     m_window->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_window));
@@ -218,7 +215,8 @@ void TestChOutRoute::gainFollowsLeftRightLink()
     QCOMPARE(soundOn(), (QVector<int>{1, 1, 1, 1, 1, 1}));
     QVERIFY(!strip(0)->muteButton()->isSelected());
     QCOMPARE(strip(0)->gainSlider()->value(), 600);
-    QCOMPARE(strip(2)->gainSpin()->value(), 600);
+    // The other strips follow the change the edit published.
+    QTRY_COMPARE(strip(2)->gainSpin()->value(), 600);
     QVERIFY(!strip(2)->muteButton()->isSelected());
     QCOMPARE(strip(3)->gainSlider()->value(), 150);
 
@@ -233,7 +231,7 @@ void TestChOutRoute::gainFollowsLeftRightLink()
     QCOMPARE(int(mainOf(0).gain()), 590);
     QCOMPARE(int(mainOf(2).gain()), 590);
     QCOMPARE(strip(3)->gainSpin()->text(), QString::fromUtf8("关闭"));
-    QCOMPARE(strip(0)->gainSpin()->value(), 590);
+    QTRY_COMPARE(strip(0)->gainSpin()->value(), 590);
 
     // A press on the slider near its bottom moves output 1 down, the field
     // follows; a linked output at 0 stays there.
@@ -257,18 +255,18 @@ void TestChOutRoute::muteAndPolarityFollowLeftRightLink()
     QTest::mouseClick(strip(1)->muteButton(), Qt::LeftButton);
     QCOMPARE(soundOn(), (QVector<int>{1, 0, 1, 1, 0, 1}));
     QVERIFY(strip(1)->muteButton()->isSelected());
-    QVERIFY(strip(4)->muteButton()->isSelected());
+    QTRY_VERIFY(strip(4)->muteButton()->isSelected());
     // Un-mute from the linked strip: both sound again.
     QTest::mouseClick(strip(4)->muteButton(), Qt::LeftButton);
     QCOMPARE(soundOn(), (QVector<int>{1, 1, 1, 1, 1, 1}));
-    QVERIFY(!strip(1)->muteButton()->isSelected());
+    QTRY_VERIFY(!strip(1)->muteButton()->isSelected());
 
     // Polarity: the two keep their difference; an unlinked output is untouched.
     QTest::mouseClick(strip(1)->polarityButton(), Qt::LeftButton);
     QCOMPARE(int(mainOf(1).polarity), 1);
     QCOMPARE(int(mainOf(4).polarity), 0);
     QVERIFY(strip(1)->polarityButton()->isSelected());
-    QVERIFY(!strip(4)->polarityButton()->isSelected());
+    QTRY_VERIFY(!strip(4)->polarityButton()->isSelected());
     QCOMPARE(int(mainOf(0).polarity), 0);
     QTest::mouseClick(strip(0)->polarityButton(), Qt::LeftButton);
     QCOMPARE(int(mainOf(0).polarity), 1);
@@ -295,21 +293,21 @@ void TestChOutRoute::soloSequence()
 
     click(1);
     QCOMPARE(soundOn(), (QVector<int>{0, 1, 0, 0, 0, 0}));
-    QCOMPARE(checked(), (QVector<int>{0, 1, 0, 0, 0, 0}));
-    QCOMPARE(muteShown(), soundOn());
+    QTRY_COMPARE(checked(), (QVector<int>{0, 1, 0, 0, 0, 0}));
+    QTRY_COMPARE(muteShown(), soundOn());
     click(2);
     QCOMPARE(soundOn(), (QVector<int>{0, 1, 1, 0, 0, 0}));
-    QCOMPARE(checked(), (QVector<int>{0, 1, 1, 0, 0, 0}));
+    QTRY_COMPARE(checked(), (QVector<int>{0, 1, 1, 0, 0, 0}));
     // Solo off on output 2 while output 3 stays soloed: output 2 falls silent.
     click(1);
     QCOMPARE(soundOn(), (QVector<int>{0, 0, 1, 0, 0, 0}));
-    QCOMPARE(checked(), (QVector<int>{0, 0, 1, 0, 0, 0}));
-    QCOMPARE(muteShown(), soundOn());
+    QTRY_COMPARE(checked(), (QVector<int>{0, 0, 1, 0, 0, 0}));
+    QTRY_COMPARE(muteShown(), soundOn());
     // Solo off on the last soloed output: all six sound.
     click(2);
     QCOMPARE(soundOn(), (QVector<int>{1, 1, 1, 1, 1, 1}));
-    QCOMPARE(checked(), (QVector<int>{0, 0, 0, 0, 0, 0}));
-    QCOMPARE(muteShown(), soundOn());
+    QTRY_COMPARE(checked(), (QVector<int>{0, 0, 0, 0, 0, 0}));
+    QTRY_COMPARE(muteShown(), soundOn());
     // Space on a focused solo switch is a click too.
     strip(5)->soloButton()->setFocus();
     QTest::keyClick(strip(5)->soloButton(), Qt::Key_Space);
@@ -345,7 +343,7 @@ void TestChOutRoute::bassPhaseOnPhaseBand()
     QCOMPARE(int(b.bandwidth()), kBassPhaseBandwidth);
     QCOMPARE(int(lb.frequency()), 65);
     QCOMPARE(int(lb.type), int(kBandTypeAllPass));
-    QCOMPARE(strip(linked)->phaseSpin()->value(), 65);
+    QTRY_COMPARE(strip(linked)->phaseSpin()->value(), 65);
 
     // Two more steps by the wheel: one redraw, 500 ms after the last step.
     wheel(strip(output)->phaseSpin(), 1);
@@ -362,7 +360,7 @@ void TestChOutRoute::bassPhaseOnPhaseBand()
     QCOMPARE(int(b.frequency()), defaultFreq);
     QCOMPARE(int(lb.type), int(kBandTypePeak));
     QCOMPARE(int(lb.frequency()), linkedDefault);
-    QCOMPARE(strip(linked)->phaseSpin()->value(), int(kBassPhaseOff));
+    QTRY_COMPARE(strip(linked)->phaseSpin()->value(), int(kBassPhaseOff));
     // An unlinked output is untouched.
     const int other = output == 0 ? 1 : 3;
     QCOMPARE(int(g_CurData.out[other].band[phaseBandIndex(other)].type), int(kBandTypePeak));

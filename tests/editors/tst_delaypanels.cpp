@@ -44,11 +44,6 @@ public:
     void refreshChannelData(bool) override {}
     void showLinkedStrips() override {}
     void pauseLampUpdates() override {}
-    void refreshStrip(int) override {}
-    void refreshStripBassPhase(int) override {}
-    void setStripSoloChecked(int, bool) override {}
-    void refreshMasterVolume() override {}
-    void placeListeningPoint() override {}
 
     QList<int> selected;
 };

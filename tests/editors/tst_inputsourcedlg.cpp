@@ -6,6 +6,8 @@
 #include "ComBoxBtn.h"
 #include "DeviceData.h"
 #include "InputSourceDlg.h"
+#include "ModelEdit.h"
+#include "MainGain_Dlg.h"
 #include "UiGlobals.h"
 #include "tst_panesupport.h"
 
@@ -114,17 +116,22 @@ void TestInputSourceDlg::choiceIsWritten()
 {
     CountingHost host;
     makePane();
+    // The master volume belongs to the source: its pane follows the choice.
+    g_CurSys.b[ModelEdit::masterVolumeByte(kSourceBluetooth)] = 33;
+    MainGain_Dlg volume;
+    volume.refreshFromData();
+    ChangeDelivery delivery;
+    delivery.panes = {&volume};
     chooseEntry(m_pane->inputCombo(), 1);
     QCOMPARE(int(g_CurSys.b[kSysSource]), int(kSourceBluetooth));
     QCOMPARE(host.lampHolds, 1);
-    QCOMPARE(host.masterVolumeRefreshes, 1);
+    QTRY_COMPARE(volume.gainSpin()->value(), 33);
 
     // The model already holds the chosen source (the list showed another):
     // nothing is written or held.
     g_CurSys.b[kSysSource] = kSourcePlayer;
     chooseEntry(m_pane->inputCombo(), 2);
     QCOMPARE(host.lampHolds, 1);
-    QCOMPARE(host.masterVolumeRefreshes, 1);
 }
 
 void TestInputSourceDlg::refreshesWriteNothing()
@@ -160,7 +167,6 @@ void TestInputSourceDlg::mixerSource()
     chooseEntry(mixer, 0);
     QCOMPARE(int(g_CurSys.b[kSysMixSource]), int(kSourceHighLevel));
     QVERIFY(mixer->styleSheet().startsWith(QStringLiteral("color:#f00;")));
-    QCOMPARE(host.masterVolumeRefreshes, 0);
 }
 
 QTEST_MAIN(TestInputSourceDlg)

@@ -16,6 +16,7 @@
 #include "SingleDelayForm.h"
 #include "UiGlobals.h"
 #include "myPushButton.h"
+#include "DragDelayForm.h"
 #include "tst_panesupport.h"
 
 #include <QKeyEvent>
@@ -133,6 +134,12 @@ void TestNewDelayDlg::typedDelays()
     QFETCH(int, low);
     QFETCH(int, high);
     openDialog();
+    // The listening point on the page follows the new delay of output 3.
+    DragDelayForm position;
+    position.placePointFromDelays();
+    const QPoint before = position.pointPosition();
+    ChangeDelivery delivery;
+    delivery.panes = {&position};
     SingleDelayForm *r = row(2);
     NumSpin *spins[3] = {r->msSpin(), r->inchSpin(), r->cmSpin()};
     typeInto(spins[unit], text);
@@ -142,7 +149,7 @@ void TestNewDelayDlg::typedDelays()
         QCOMPARE(s->value(), d);
     QCOMPARE(r->slider()->value(), d);
     QCOMPARE(delayOf(1), 0);
-    QCOMPARE(m_host.placements, 1);
+    QTRY_VERIFY(position.pointPosition() != before);
     // Return took the text and pressed no button of the rows.
     for (int o = 0; o < kOutputCount; ++o)
         QCOMPARE(int(g_CurData.out[o].main.polarity), 0);
@@ -201,7 +208,7 @@ void TestNewDelayDlg::linkedDelaysAreRelativeAndHeld()
     typeInto(row(0)->msSpin(), QStringLiteral("2.083"));
     QCOMPARE(delayOf(0), 100);
     QCOMPARE(delayOf(3), 234);
-    QCOMPARE(row(3)->cmSpin()->value(), 234);
+    QTRY_COMPARE(row(3)->cmSpin()->value(), 234);
     // At the limit the minus button of a row at 0 moves nothing.
     g_CurData.out[0].main.setDelay(0);
     g_CurData.out[3].main.setDelay(30);
@@ -276,9 +283,8 @@ void TestNewDelayDlg::polarityFollowsDelayGroups()
     QCOMPARE(int(g_CurData.out[5].main.polarity), 0);   // members keep differing
     QCOMPARE(int(g_CurData.out[3].main.polarity), 0);
     QVERIFY(row(1)->phaseButton()->isSelected());
-    QVERIFY(row(2)->phaseButton()->isSelected());
-    QVERIFY(!row(5)->phaseButton()->isSelected());
-    QCOMPARE(m_host.strips, QList<int>({1, 2, 5}));
+    QTRY_VERIFY(row(2)->phaseButton()->isSelected());
+    QTRY_VERIFY(!row(5)->phaseButton()->isSelected());
 }
 
 void TestNewDelayDlg::keyNavigation()

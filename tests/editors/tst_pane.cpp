@@ -1,6 +1,7 @@
 // The pane contract: a locked pane takes no mouse, key, Space, wheel or Tab
-// input in any child, and gets it all back when unlocked; the host that
-// panes reach without a main dialog does nothing.
+// input in any child, and gets it all back when unlocked; a change of the
+// model refreshes a pane that shows it; the host that panes reach without a
+// main dialog does nothing.
 #include <QtTest>
 
 #include "NumSpin.h"
@@ -38,6 +39,8 @@ public:
         QObject::connect(slider, &PixmapSlider::valueChanged, [this](int) { ++sliderEdits; });
     }
     void refreshPane(bool channelOnly) override { lastRefresh = channelOnly ? 1 : 2; }
+    // Shows output 3's delay only.
+    bool showsChange(const ModelChange &c) const override { return c.touches(2, ModelChange::Delay); }
     void retranslatePane() override { ++retranslations; }
 
     NumSpin *spin;
@@ -68,6 +71,7 @@ private slots:
     void input_data();
     void input();
     void focusLeavesALockedPane();
+    void changeRefreshesWhatItTouches();
     void ownDisabledChildStaysDisabled();
     void hostWithoutMainDialog();
 
@@ -167,14 +171,27 @@ void TestPaneContract::ownDisabledChildStaysDisabled()
     QVERIFY(m_pane->spin->isEnabled());
 }
 
+void TestPaneContract::changeRefreshesWhatItTouches()
+{
+    ModelChange other;
+    other.addOutput(2, ModelChange::Main);
+    other.addOutput(3, ModelChange::Delay);
+    m_pane->modelChanged(other);
+    QCOMPARE(m_pane->lastRefresh, 0);
+    ModelChange delay;
+    delay.addOutput(2, ModelChange::Delay);
+    m_pane->modelChanged(delay);
+    QCOMPARE(m_pane->lastRefresh, 2);       // the whole pane
+}
+
 void TestPaneContract::hostWithoutMainDialog()
 {
     QVERIFY(paneHost() != nullptr);
     // The null host takes every call.
     paneHost()->selectOutput(3);
     paneHost()->refreshChannelData(true);
-    paneHost()->refreshStrip(9);
-    paneHost()->placeListeningPoint();
+    paneHost()->showLinkedStrips();
+    paneHost()->pauseLampUpdates();
 
     struct Recorder : PaneHost {
         int selected = -1;
@@ -182,11 +199,6 @@ void TestPaneContract::hostWithoutMainDialog()
         void refreshChannelData(bool) override {}
         void showLinkedStrips() override {}
         void pauseLampUpdates() override {}
-        void refreshStrip(int) override {}
-        void refreshStripBassPhase(int) override {}
-        void setStripSoloChecked(int, bool) override {}
-        void refreshMasterVolume() override {}
-        void placeListeningPoint() override {}
     } recorder;
     setPaneHost(&recorder);
     paneHost()->selectOutput(2);

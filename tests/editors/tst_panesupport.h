@@ -125,9 +125,30 @@ inline void answerNextBox(bool ok, QString *text)
 } // namespace panetest
 
 #include "DeviceData.h"
+#include "ModelEvents.h"
+#include "Pane.h"
 #include "PaneHost.h"
 
 namespace panetest {
+
+// Hands every change the model publishes to the panes listed, as the main
+// dialog does with its pane list.
+class ChangeDelivery
+{
+public:
+    ChangeDelivery()
+    {
+        QObject::connect(ModelEvents::hub(), &ModelEvents::Hub::changed, &m_context,
+                         [this](const ModelChange &c) {
+                             for (Pane *p : qAsConst(panes))
+                                 p->modelChanged(c);
+                         });
+    }
+    QList<Pane *> panes;
+
+private:
+    QObject m_context;
+};
 
 // A host that counts what a pane asks of the main dialog.
 class CountingHost final : public PaneHost
@@ -139,14 +160,8 @@ public:
     void refreshChannelData(bool) override {}
     void showLinkedStrips() override {}
     void pauseLampUpdates() override { ++lampHolds; }
-    void refreshStrip(int) override {}
-    void refreshStripBassPhase(int) override {}
-    void setStripSoloChecked(int, bool) override {}
-    void refreshMasterVolume() override { ++masterVolumeRefreshes; }
-    void placeListeningPoint() override {}
 
     int lampHolds = 0;
-    int masterVolumeRefreshes = 0;
 };
 
 // A host that records what the rows of a dialog ask of the main window; a
@@ -158,15 +173,8 @@ public:
     void refreshChannelData(bool) override {}
     void showLinkedStrips() override {}
     void pauseLampUpdates() override {}
-    void refreshStrip(int output) override { strips << output; }
-    void refreshStripBassPhase(int) override {}
-    void setStripSoloChecked(int, bool) override {}
-    void refreshMasterVolume() override {}
-    void placeListeningPoint() override { ++placements; }
 
     QList<int> selected;
-    QList<int> strips;
-    int placements = 0;
 };
 
 } // namespace panetest
