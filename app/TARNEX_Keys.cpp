@@ -319,7 +319,9 @@ bool TARNEX::navigateSpinList(QKeyEvent *event, const QList<NumSpin *> &list)
     default:
         return false;
     }
+    // A keyboard move: the field shows it as Tab would (FocusMark.h).
     if (next != i && next >= 0 && next < count && list.at(next))
-        list.at(next)->setFocus(Qt::OtherFocusReason);
+        list.at(next)->setFocus(event->key() == Qt::Key_Left ? Qt::BacktabFocusReason
+                                                             : Qt::TabFocusReason);
     return true;
 }

@@ -1,6 +1,7 @@
 #include "ThemeStyle.h"
 
 #include "DeviceData.h"
+#include "FocusMark.h"
 #include "ProductStrings.h"
 #include "UiGlobals.h"
 
@@ -97,4 +98,6 @@ void initApplicationLook()
     QCoreApplication::setOrganizationDomain(g_MakerUrl);
     QCoreApplication::setApplicationName(g_ProductName);
     setThemeStyle(g_ThemeId);
+    // The skins show the buttons' focus ring for keyboard focus only.
+    trackKeyboardFocus();
 }

@@ -46,6 +46,7 @@ ComBoxBtn::ComBoxBtn(QWidget *parent)
     setLineEdit(m_lineEdit);
     connect(m_lineEdit, &PopupLineEdit::clicked, this, &ComBoxBtn::popupTop);
     setMaxVisibleItems(20);
+    trackKeyboardFocus();
 }
 
 void ComBoxBtn::showPopup()
@@ -114,6 +115,6 @@ void ComBoxBtn::paintEvent(QPaintEvent *event)
     QPainter painter(this);
     const QPixmap &face = hovered ? m_hoverImage : m_normalImage;
     painter.drawPixmap(0, 0, face);
-    if (hasFocus())
+    if (hasKeyboardFocus(this))
         drawFocusMark(painter, face.rect());
 }

@@ -1,8 +1,8 @@
 #pragma once
 // ComBoxBtn: an image-drawn drop-down. Its face is an image (normal or
 // hover), the current text sits centred in a read-only line edit, and the
-// list opens when that line edit is clicked. The focus mark shows while it
-// has the keyboard focus.
+// list opens when that line edit is clicked. The focus mark shows while the
+// keyboard gave it the focus (FocusMark.h).
 
 #include <QComboBox>
 #include <QLineEdit>

@@ -43,7 +43,8 @@ bool navigate(const QList<NumSpin *> &fields, int key, Commit commit)
     default:
         return false;
     }
-    fields.at(next)->setFocus(Qt::OtherFocusReason);
+    // A keyboard move: the field shows it as Tab would (FocusMark.h).
+    fields.at(next)->setFocus(key == Qt::Key_Left ? Qt::BacktabFocusReason : Qt::TabFocusReason);
     return true;
 }
 

@@ -33,6 +33,7 @@ myPushButton::myPushButton(QWidget *parent) : QPushButton(parent)
     setFlat(true);
     setStyleSheet(QStringLiteral("QPushButton{background:transparent;}"));
     QPixmapCache::setCacheLimit(1);
+    trackKeyboardFocus();
 }
 
 void myPushButton::setImages(const QString &normal, const QString &hover, const QString &selected,
@@ -214,7 +215,7 @@ void myPushButton::paintEvent(QPaintEvent *event)
         const int flags = m_alignLeft ? int(Qt::AlignLeft | Qt::AlignVCenter) : int(Qt::AlignCenter);
         painter.drawText(m_textRect, flags, *caption);
     }
-    if (hasFocus())
+    if (hasKeyboardFocus(this))
         drawFocusMark(painter, QRect(QPoint(m_imageX, m_imageY), image->size()));
 }
 

@@ -13,6 +13,7 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <cmath>
 #include <iterator>
 
 namespace {
@@ -194,6 +195,10 @@ void CRQStatic::paintCurves(QPainter &p)
     }
     drawCurve(p, m_cache.path(m_route), kCurve);
 
+    // Handles, labels and marks may reach past the plot's edge (a band at
+    // 20 Hz or 20 kHz has its handle centred on the frame): they are drawn
+    // whole, as far as the widget reaches, where the mouse finds them.
+    p.setClipping(false);
     p.setFont(m_font);
     for (int b = 0; b < m_shownBands; ++b)
         if (itemShown(b))
@@ -257,9 +262,15 @@ void CRQStatic::placeRoundHandle()
             m_handle->hideHandle();
         return;
     }
+    // The box enlarged by 12 pixels on every side, less where the widget's
+    // edge is nearer: the handle stays centred on its item and whole.
     const QRectF box = m_filter->itemBox(sel);
-    const QRect g(int(box.x() - 12), int(box.y() - 12), int(box.width() + 24),
-                  int(box.height() + 24));
+    const int room = std::min({int(box.left()), int(box.top()),
+                               width() - int(std::ceil(box.left() + box.width())),
+                               height() - int(std::ceil(box.top() + box.height()))});
+    const int m = std::clamp(room, 0, 12);
+    const QRect g(int(box.x() - m), int(box.y() - m), int(box.width() + 2 * m),
+                  int(box.height() + 2 * m));
     if (m_handle->geometry() != g)
         m_handle->setGeometry(g);
     const QString text = handleText(sel);

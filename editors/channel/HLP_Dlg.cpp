@@ -125,9 +125,10 @@ void HLP_Dlg::refreshData()
         spin->setEnabled(!d.off);
         ComBoxBtn *slope = slopeCombo(side);
         const QSignalBlocker block(slope);
-        // A stored slope outside the list shows the first entry.
+        // A stored slope the list does not offer shows no entry: any choice
+        // then changes the index and is written.
         slope->setCurrentIndex(d.off ? ModelEdit::kSlopeOffIndex
-                                     : (d.slope < kSlopeCount ? d.slope : 0));
+                                     : (d.slope >= 0 && d.slope < kSlopeCount ? d.slope : -1));
     }
     refreshTypeCombos();
 }
@@ -140,8 +141,10 @@ void HLP_Dlg::refreshTypeCombos()
         ComBoxBtn *family = familyCombo(side);
         const QSignalBlocker block(family);
         const bool firstOrder = !d.off && d.slope == 0;
-        family->setCurrentIndex(firstOrder ? kNullFamilyIndex
-                                           : (d.family < kFamilyCount ? d.family : 0));
+        // An unknown family shows no entry, as an unknown slope does.
+        family->setCurrentIndex(firstOrder
+                                    ? kNullFamilyIndex
+                                    : (d.family >= 0 && d.family < kFamilyCount ? d.family : -1));
         family->setEnabled(!firstOrder);
     }
 }

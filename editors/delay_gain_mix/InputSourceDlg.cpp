@@ -47,14 +47,12 @@ int InputSourceDlg::inputSourceCode(int index)
 
 int InputSourceDlg::inputSourceIndex(int source)
 {
-    switch (source) {
-    case kSourceBluetooth:
-        return 1;
-    case kSourcePlayer:
-        return 2;
-    default:
-        return 0;
-    }
+    // A source the list does not offer (optical, low level, anything else)
+    // has no entry: the list then shows none, and every choice is written.
+    for (int i = 0; i < int(std::size(kInputCodes)); ++i)
+        if (kInputCodes[i] == source)
+            return i;
+    return -1;
 }
 
 int InputSourceDlg::mixerSourceCode(int index)

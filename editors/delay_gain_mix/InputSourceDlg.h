@@ -9,7 +9,8 @@
 // Refreshes (the stored source, a source the device reported, a language
 // change) set the lists with their signals blocked: what the pane shows is
 // never taken for a choice, so it never sends a source of its own back. A
-// stored source that the list does not offer shows the first entry.
+// stored source that the list does not offer shows no entry, so that any
+// entry the user then chooses is written.
 // GUI thread only.
 
 #include "Pane.h"
@@ -31,7 +32,8 @@ public:
     explicit InputSourceDlg(QWidget *parent = nullptr);
     ~InputSourceDlg() override;
 
-    // Source codes of the list entries, and the entry that shows a code.
+    // Source codes of the list entries (-1 for no entry), and the entry that
+    // shows a code (-1 for a code the list does not offer).
     static int inputSourceCode(int index);
     static int inputSourceIndex(int source);
     static int mixerSourceCode(int index);

@@ -12,6 +12,7 @@
 #include "DeviceFrames.h"
 #include "ProductStrings.h"
 #include "HID_UsbTool.h"
+#include "LoadDisplayDlg.h"
 #include "QMsgBox.h"
 #include "TARNEX.h"
 #include "ThemeStyle.h"
@@ -163,9 +164,10 @@ inline void openMainWindow(TARNEX *&w)
 }
 
 // Connects the main window to the simulated processor, named "Rock", and
-// waits until its data are read; then the frame log is cleared and, with
-// activate, the main window is made the active window again (the loading
-// dialog of the read took it). False when a step failed.
+// waits until its data are read and the loading dialog is over; then the
+// frame log is cleared and, with activate, the main window is made the
+// active window again (the loading dialog of the read took it). False when
+// a step failed.
 inline bool connectRock(TARNEX *w, bool activate = true)
 {
     simDevice()->setName(0, QByteArray("Rock"));
@@ -174,6 +176,12 @@ inline bool connectRock(TARNEX *w, bool activate = true)
     if (!waitUntil([w] {
             return w->findChild<QLabel *>("QLabel_CurEffName")->text().endsWith(QStringLiteral("Rock"));
         }))
+        return false;
+    // The loading dialog's call is queued twice over (from the link thread,
+    // then by its connection): after a quick read it can come after the
+    // read's end. Let it run, and end, before the test goes on.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
+    if (!waitUntil([w] { return !w->loadDialog()->isVisible(); }))
         return false;
     simDevice()->clearLog();
     if (!activate)

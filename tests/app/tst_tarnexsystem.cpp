@@ -96,17 +96,33 @@ void TestTarnexSystem::placesAndLock()
 
 void TestTarnexSystem::crossoverReachesTheProcessor()
 {
-    QVERIFY(connectRock(m_w));
-    HLP_Dlg *crossover = m_w->crossoverEditor();
-    panetest::typeInto(crossover->frequencySpin(ModelEdit::Side::HighPass), QStringLiteral("321"));
-    auto storedHp = [this] {
+    auto storedXover = [this] {
         const QByteArray record = device()->output(0, 0);
         CrossoverItem x{};
-        if (record.size() < int((kOutCrossover + 1) * sizeof x))
-            return -1;
-        std::memcpy(&x, record.constData() + kOutCrossover * sizeof x, sizeof x);
-        return int(x.hpFreq());
+        if (record.size() >= int((kOutCrossover + 1) * sizeof x))
+            std::memcpy(&x, record.constData() + kOutCrossover * sizeof x, sizeof x);
+        return x;
     };
+    auto storedHp = [&] { return int(storedXover().hpFreq()); };
+    // The processor holds a high-pass slope code the list does not offer.
+    {
+        QByteArray record = device()->output(0, 0);
+        QVERIFY(record.size() >= int((kOutCrossover + 1) * sizeof(CrossoverItem)));
+        CrossoverItem x = storedXover();
+        x.hpSlope = 6;
+        record.replace(int(kOutCrossover * sizeof x), int(sizeof x),
+                       QByteArray(reinterpret_cast<const char *>(&x), int(sizeof x)));
+        device()->setOutput(0, 0, record);
+    }
+    QVERIFY(connectRock(m_w));
+    HLP_Dlg *crossover = m_w->crossoverEditor();
+    ComBoxBtn *slope = crossover->slopeCombo(ModelEdit::Side::HighPass);
+    QCOMPARE(slope->currentIndex(), -1);
+    QCOMPARE(slope->currentText(), QString());
+    panetest::chooseEntry(slope, 0);
+    QVERIFY(waitUntil([&] { return storedXover().hpSlope == 0; }));
+
+    panetest::typeInto(crossover->frequencySpin(ModelEdit::Side::HighPass), QStringLiteral("321"));
     QVERIFY(waitUntil([&] { return storedHp() == 321; }));
 
     panetest::chooseEntry(crossover->slopeCombo(ModelEdit::Side::HighPass), ModelEdit::kSlopeOffIndex);
@@ -154,10 +170,11 @@ void TestTarnexSystem::processorChangesAreShownNotSentBack()
     QVERIFY(waitUntil([&] { return gain->gainSpin()->value() == 50; }));
     QCOMPARE(int(g_CurSys.b[kSysSource]), int(kSourcePlayer));
 
-    // A source the list does not offer shows the first entry and is not
-    // replaced by the high level.
+    // A source the list does not offer shows no entry and is not replaced
+    // by the high level.
     device()->setSysByte(kSysSource, kSourceOptical);
-    QVERIFY(waitUntil([&] { return source->inputCombo()->currentIndex() == 0; }));
+    QVERIFY(waitUntil([&] { return source->inputCombo()->currentIndex() == -1; }));
+    QCOMPARE(source->inputCombo()->currentText(), QString());
     QTest::qWait(500);
     QCOMPARE(int(g_CurSys.b[kSysSource]), int(kSourceOptical));
     QCOMPARE(uint8_t(device()->sys().at(kSysSource)), uint8_t(kSourceOptical));
@@ -167,6 +184,13 @@ void TestTarnexSystem::processorChangesAreShownNotSentBack()
         const uint8_t sent = uint8_t(f.at(kFrameHeaderSize + kSysSource));
         QVERIFY2(sent == kSourcePlayer || sent == kSourceOptical, qPrintable(QString::number(sent)));
     }
+
+    // "高电平", the entry that such a source used to show, is a choice like
+    // any other and reaches the processor.
+    panetest::chooseEntry(source->inputCombo(), 0);
+    QVERIFY(
+        waitUntil([this] { return uint8_t(device()->sys().at(kSysSource)) == kSourceHighLevel; }));
+    QCOMPARE(int(g_CurSys.b[kSysSource]), int(kSourceHighLevel));
 }
 
 void TestTarnexSystem::masterVolumeUsableWhileLocked()

@@ -1,7 +1,8 @@
 // The EQ response graph and the curve-visibility column, driven by real
 // mouse events on offscreen widgets: hover priority, presses, band,
 // bandwidth and crossover drags with linked outputs, switched-off sides,
-// the curve cache, the locked view and the curve toggles.
+// handles drawn whole at the plot's edges, the curve cache, the locked view
+// and the curve toggles.
 #include <QtTest>
 
 #include "CRQStatic.h"
@@ -111,6 +112,8 @@ private slots:
     void crossoverDragLimits_data();
     void crossoverDragLimits();
     void offSideHasNoHandle();
+    void edgeHandlesAreWhole_data();
+    void edgeHandlesAreWhole();
     void shownBandsFollowTheOutput();
     void cacheComputesOnlyChangedOutputs();
     void refreshThatChangesNothingDoesNotDrift();
@@ -416,6 +419,58 @@ void TestCRQStatic::offSideHasNoHandle()
                         QColor("#61686d"), 12), 0);
     QVERIFY(pixelsNear(img, filter().lowPassBox().toRect().adjusted(4, 4, -4, -4),
                        QColor("#61686d"), 12) > 0);
+}
+
+void TestCRQStatic::edgeHandlesAreWhole_data()
+{
+    QTest::addColumn<int>("item");
+    // The crossover sides sit at their stops (plainModel).
+    QTest::newRow("band at 20 Hz") << 0;
+    QTest::newRow("band at 20 kHz") << 1;
+    QTest::newRow("high-pass at 20 Hz") << 31;
+    QTest::newRow("low-pass at 20 kHz") << 32;
+}
+
+void TestCRQStatic::edgeHandlesAreWhole()
+{
+    QFETCH(int, item);
+    {
+        QMutexLocker l(&g_ModelMutex);
+        out(0).band[0].setFrequency(20);
+        out(0).band[0].setGainValue(660);
+        out(0).band[1].setFrequency(20000);
+        out(0).band[1].setGainValue(660);
+    }
+    reset();
+    const QRectF box = filter().itemBox(item);
+    QVERIFY(QRectF(m_graph->rect()).contains(box));
+    // Centred on the plot's left or right edge.
+    const int edge =
+        item == 0 || item == 31 ? m_graph->plotRect().left() : m_graph->plotRect().right();
+    QVERIFY(std::abs(box.center().x() - edge) <= 2);
+
+    // Both halves of the disc are drawn, about alike.
+    const QImage img = m_graph->grab().toImage();
+    const QRect r = box.toRect();
+    const int half = r.width() / 2;
+    const int left =
+        pixelsNear(img, QRect(r.left(), r.top(), half - 1, r.height()), QColor("#61686d"), 12);
+    const int right = pixelsNear(img, QRect(r.right() - half + 2, r.top(), half - 1, r.height()),
+                                 QColor("#61686d"), 12);
+    QVERIFY2(left > 30 && right > 30, qPrintable(QStringLiteral("%1 / %2").arg(left).arg(right)));
+    QVERIFY(std::abs(left - right) * 4 <= left + right);
+
+    // Selected: the round handle stays centred on it, inside the widget.
+    move(centre(box));
+    QCOMPARE(m_graph->selectedItem(), item);
+    const QRect g = m_graph->roundHandle()->geometry();
+    QVERIFY2(
+        m_graph->rect().contains(g),
+        qPrintable(
+            QStringLiteral("%1,%2 %3x%4").arg(g.x()).arg(g.y()).arg(g.width()).arg(g.height())));
+    QVERIFY(g.width() >= int(box.width()));
+    QVERIFY(std::abs(g.center().x() - box.center().x()) <= 1);
+    QVERIFY(std::abs(g.center().y() - box.center().y()) <= 1);
 }
 
 void TestCRQStatic::shownBandsFollowTheOutput()

@@ -64,6 +64,8 @@ private slots:
     void typedFrequency();
     void sideOffAndOn();
     void familyAndFirstOrder();
+    void unofferedCodeTakesEveryChoice_data();
+    void unofferedCodeTakesEveryChoice();
     void refreshWritesNothingAndKeepsTheNextChoice();
     void focusFreqSpin();
     void lockedDataTakeNoEdit();
@@ -106,26 +108,42 @@ void TestHLPDlg::makePane()
 void TestHLPDlg::refreshShows_data()
 {
     QTest::addColumn<int>("hpSlope");
+    QTest::addColumn<int>("hpFamily");
     QTest::addColumn<bool>("hpOff");
     QTest::addColumn<bool>("locked");
     QTest::addColumn<QString>("slopeText");
     QTest::addColumn<QString>("familyText");
     QTest::addColumn<bool>("familyEnabled");
-    QTest::newRow("12 dB") << 1 << false << false << "12dB/Oct" << "巴特沃斯" << true;
-    QTest::newRow("6 dB: no family") << 0 << false << false << "6dB/Oct" << "空" << false;
-    QTest::newRow("off: end stop, family usable") << 0 << true << false << "关闭" << "巴特沃斯" << true;
-    QTest::newRow("locked: the live data") << 2 << false << true << "18dB/Oct" << "巴特沃斯" << true;
+    QTest::newRow("12 dB") << 1 << 1 << false << false << "12dB/Oct"
+                           << "巴特沃斯" << true;
+    QTest::newRow("6 dB: no family") << 0 << 1 << false << false << "6dB/Oct"
+                                     << "空" << false;
+    QTest::newRow("off: end stop, family usable") << 0 << 1 << true << false << "关闭"
+                                                  << "巴特沃斯" << true;
+    QTest::newRow("locked: the live data") << 2 << 1 << false << true << "18dB/Oct"
+                                           << "巴特沃斯" << true;
+    // Codes the lists do not offer show no entry.
+    QTest::newRow("slope code 4 is not the off entry") << 4 << 1 << false << false << ""
+                                                       << "巴特沃斯" << true;
+    QTest::newRow("slope code 7") << 7 << 2 << false << false << ""
+                                  << "贝塞尔" << true;
+    QTest::newRow("unknown family") << 1 << 3 << false << false << "12dB/Oct"
+                                    << "" << true;
+    QTest::newRow("unknown family, off side") << 1 << 255 << true << false << "关闭"
+                                              << "" << true;
 }
 
 void TestHLPDlg::refreshShows()
 {
     QFETCH(int, hpSlope);
+    QFETCH(int, hpFamily);
     QFETCH(bool, hpOff);
     QFETCH(bool, locked);
     QFETCH(QString, slopeText);
     QFETCH(QString, familyText);
     QFETCH(bool, familyEnabled);
     xo(0).hpSlope = uint8_t(hpSlope);
+    xo(0).hpFamily = uint8_t(hpFamily);
     if (hpOff) {
         off(0).hpOff = 1;
         off(0).setHpSaved(100);
@@ -136,7 +154,9 @@ void TestHLPDlg::refreshShows()
 
     QCOMPARE(m_pane->slopeCombo(Side::HighPass)->count(), 5);
     QCOMPARE(m_pane->slopeCombo(Side::HighPass)->currentText(), slopeText);
+    QCOMPARE(m_pane->slopeCombo(Side::HighPass)->lineEdit()->text(), slopeText);
     QCOMPARE(m_pane->familyCombo(Side::HighPass)->currentText(), familyText);
+    QCOMPARE(m_pane->familyCombo(Side::HighPass)->lineEdit()->text(), familyText);
     QCOMPARE(m_pane->familyCombo(Side::HighPass)->isEnabled(), familyEnabled);
     NumSpin *hp = m_pane->frequencySpin(Side::HighPass);
     QCOMPARE(hp->value(), hpOff ? 20 : 100);
@@ -247,6 +267,40 @@ void TestHLPDlg::familyAndFirstOrder()
     QVERIFY(family->isEnabled());
     // "空" is no family a user can choose.
     QVERIFY(!(family->model()->flags(family->model()->index(3, 0)) & Qt::ItemIsEnabled));
+}
+
+void TestHLPDlg::unofferedCodeTakesEveryChoice_data()
+{
+    QTest::addColumn<bool>("slope"); // the slope list, else the family list
+    QTest::addColumn<int>("stored");
+    QTest::addColumn<int>("chosen");
+    QTest::addColumn<int>("signalled");
+    // The first entry is the one an unknown code used to stand for.
+    QTest::newRow("slope 5, 6 dB/Oct chosen") << true << 5 << 0 << -1;
+    QTest::newRow("slope 7, 24 dB/Oct chosen") << true << 7 << 3 << -1;
+    QTest::newRow("family 3, Link-Ril chosen") << false << 3 << 0 << 31;
+    QTest::newRow("family 200, Bessel chosen") << false << 200 << 2 << 31;
+}
+
+void TestHLPDlg::unofferedCodeTakesEveryChoice()
+{
+    QFETCH(bool, slope);
+    QFETCH(int, stored);
+    QFETCH(int, chosen);
+    QFETCH(int, signalled);
+    (slope ? xo(0).hpSlope : xo(0).hpFamily) = uint8_t(stored);
+    makePane();
+    ComBoxBtn *list =
+        slope ? m_pane->slopeCombo(Side::HighPass) : m_pane->familyCombo(Side::HighPass);
+    QCOMPARE(list->currentIndex(), -1);
+    QSignalSpy changed(m_pane, &HLP_Dlg::hlpChanged);
+
+    chooseEntry(list, chosen);
+    QCOMPARE(int(slope ? xo(0).hpSlope : xo(0).hpFamily), chosen);
+    QCOMPARE(int(slope ? xo(1).hpSlope : xo(1).hpFamily), chosen); // linked
+    QCOMPARE(list->currentIndex(), chosen);
+    QCOMPARE(changed.count(), 1);
+    QCOMPARE(changed.first().at(0).toInt(), signalled);
 }
 
 void TestHLPDlg::refreshWritesNothingAndKeepsTheNextChoice()

@@ -1,6 +1,7 @@
 // Input-source pane: the source tables both ways, a choice with its
 // status-report hold and master-volume refresh, refreshes that never write
-// a source (also one the list does not offer), and the mixer source colour.
+// a source (one the list does not offer shows no entry, and any choice then
+// counts), and the mixer source colour.
 #include <QtTest>
 
 #include "ComBoxBtn.h"
@@ -25,6 +26,8 @@ private slots:
     void refreshShows_data();
     void refreshShows();
     void choiceIsWritten();
+    void unofferedSourceTakesEveryChoice_data();
+    void unofferedSourceTakesEveryChoice();
     void refreshesWriteNothing();
     void mixerSource();
 
@@ -76,8 +79,8 @@ void TestInputSourceDlg::sourceTables()
     }
     QCOMPARE(InputSourceDlg::inputSourceCode(-1), -1);
     QCOMPARE(InputSourceDlg::inputSourceCode(3), -1);
-    for (int other : {int(kSourceOptical), int(kSourceLowLevel), 4, int(kSourceOff)})
-        QCOMPARE(InputSourceDlg::inputSourceIndex(other), 0);
+    for (int other : {int(kSourceOptical), int(kSourceLowLevel), 4, int(kSourceOff), -1})
+        QCOMPARE(InputSourceDlg::inputSourceIndex(other), -1);
     const int mixer[] = {kSourceHighLevel, kSourceLowLevel, kSourceOptical, kSourceBluetooth, kSourceOff};
     for (int i = 0; i < 5; ++i)
         QCOMPARE(InputSourceDlg::mixerSourceCode(i), mixer[i]);
@@ -91,8 +94,10 @@ void TestInputSourceDlg::refreshShows_data()
     QTest::newRow("high level") << int(kSourceHighLevel) << "高电平";
     QTest::newRow("bluetooth") << int(kSourceBluetooth) << "蓝牙";
     QTest::newRow("player") << int(kSourcePlayer) << "播放器";
-    QTest::newRow("optical is not offered") << int(kSourceOptical) << "高电平";
-    QTest::newRow("low level is not offered") << int(kSourceLowLevel) << "高电平";
+    // A source the list does not offer shows no entry.
+    QTest::newRow("optical is not offered") << int(kSourceOptical) << "";
+    QTest::newRow("low level is not offered") << int(kSourceLowLevel) << "";
+    QTest::newRow("an unknown code") << 9 << "";
 }
 
 void TestInputSourceDlg::refreshShows()
@@ -107,6 +112,9 @@ void TestInputSourceDlg::refreshShows()
     const SysData before = g_CurSys;
     m_pane->refreshPane(false);
     QCOMPARE(m_pane->inputCombo()->currentText(), text);
+    QCOMPARE(m_pane->inputCombo()->lineEdit()->text(), text);
+    QCOMPARE(m_pane->inputCombo()->currentIndex(),
+             text.isEmpty() ? -1 : m_pane->inputCombo()->findText(text));
     // Shown, never written: the stored source stays, nothing is held.
     QCOMPARE(std::memcmp(before.b, g_CurSys.b, sizeof before.b), 0);
     QCOMPARE(host.lampHolds, 0);
@@ -132,6 +140,35 @@ void TestInputSourceDlg::choiceIsWritten()
     g_CurSys.b[kSysSource] = kSourcePlayer;
     chooseEntry(m_pane->inputCombo(), 2);
     QCOMPARE(host.lampHolds, 1);
+}
+
+void TestInputSourceDlg::unofferedSourceTakesEveryChoice_data()
+{
+    QTest::addColumn<int>("stored");
+    QTest::addColumn<int>("chosen");
+    QTest::addColumn<int>("written");
+    // "高电平" is the entry such a source used to be shown as.
+    QTest::newRow("optical, high level chosen")
+        << int(kSourceOptical) << 0 << int(kSourceHighLevel);
+    QTest::newRow("low level, high level chosen")
+        << int(kSourceLowLevel) << 0 << int(kSourceHighLevel);
+    QTest::newRow("low level, player chosen") << int(kSourceLowLevel) << 2 << int(kSourcePlayer);
+}
+
+void TestInputSourceDlg::unofferedSourceTakesEveryChoice()
+{
+    QFETCH(int, stored);
+    QFETCH(int, chosen);
+    QFETCH(int, written);
+    CountingHost host;
+    g_CurSys.b[kSysSource] = uint8_t(stored);
+    makePane();
+    QCOMPARE(m_pane->inputCombo()->currentIndex(), -1);
+    chooseEntry(m_pane->inputCombo(), chosen);
+    QCOMPARE(int(g_CurSys.b[kSysSource]), written);
+    QCOMPARE(m_pane->inputCombo()->currentIndex(), chosen);
+    QCOMPARE(host.lampHolds, 1);
+    QCOMPARE(host.masterVolumeRefreshes, 1);
 }
 
 void TestInputSourceDlg::refreshesWriteNothing()

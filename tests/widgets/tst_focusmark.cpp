@@ -1,9 +1,11 @@
 // Keyboard focus shows on every button that draws its own face (the image
 // push button, the image drop-down) and on those the skin's style sheet
 // draws: a white ring appears inside the face of the control that Tab moves
-// to, in each of its states, and goes again when Tab moves on.
+// to, in each of its states, and goes again when Tab moves on. A click gives
+// the focus without the ring.
 
 #include "ComBoxBtn.h"
+#include "FocusMark.h"
 #include "UiGlobals.h"
 #include "myPushButton.h"
 
@@ -31,6 +33,8 @@ private slots:
     void initTestCase();
     void markFollowsTheFocus_data();
     void markFollowsTheFocus();
+    void clickShowsNoMark_data();
+    void clickShowsNoMark();
 };
 
 void TestFocusMark::initTestCase()
@@ -39,6 +43,7 @@ void TestFocusMark::initTestCase()
     QFile sheet(QStringLiteral(":/Theme/Default/MainStyle.qss"));
     QVERIFY(sheet.open(QIODevice::ReadOnly));
     qApp->setStyleSheet(QString::fromLatin1(sheet.readAll()));
+    trackKeyboardFocus();
 }
 
 void TestFocusMark::markFollowsTheFocus_data()
@@ -137,6 +142,55 @@ void TestFocusMark::markFollowsTheFocus()
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
     QTRY_VERIFY(before->hasFocus());
     QCOMPARE(subject->grab().toImage().convertToFormat(QImage::Format_RGB32), plain);
+}
+
+void TestFocusMark::clickShowsNoMark_data()
+{
+    QTest::addColumn<bool>("image");
+    QTest::newRow("image button") << true;
+    QTest::newRow("text button") << false;
+}
+
+void TestFocusMark::clickShowsNoMark()
+{
+    QFETCH(bool, image);
+    QWidget window;
+    window.resize(160, 90);
+    auto *before = new QPushButton(QStringLiteral("before"), &window);
+    before->setGeometry(0, 0, 60, 23);
+    QPushButton *subject;
+    if (image) {
+        const QString b = QStringLiteral(":/Theme/Default/Button/Btn");
+        auto *button = new myPushButton(&window);
+        button->setImages(b + "_Normal", b + "_Focus", b + "_Sel", QString(), QString(), QString());
+        button->setObjectName(QStringLiteral("QBtn_Encry"));
+        subject = button;
+    } else {
+        subject = new QPushButton(QStringLiteral("File"), &window);
+        subject->setObjectName(QStringLiteral("QB_File_Menu"));
+        subject->setFixedSize(62, 23);
+    }
+    subject->move(20, 40);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    // Tabbed to first: the keyboard focus; a click elsewhere ends it.
+    before->setFocus(Qt::OtherFocusReason);
+    QTest::keyClick(before, Qt::Key_Tab);
+    QTRY_VERIFY(subject->hasFocus());
+    QVERIFY(hasKeyboardFocus(subject));
+    QTest::mouseClick(window.windowHandle(), Qt::LeftButton, {}, before->geometry().center());
+    QTRY_VERIFY(before->hasFocus());
+
+    // Clicked: the focus, and the face as without it.
+    const QPoint centre = subject->geometry().center();
+    QTest::mouseMove(window.windowHandle(), centre);
+    QTRY_VERIFY(subject->underMouse());
+    const QImage plain = subject->grab().toImage();
+    QTest::mouseClick(window.windowHandle(), Qt::LeftButton, {}, centre);
+    QTRY_VERIFY(subject->hasFocus());
+    QVERIFY(!hasKeyboardFocus(subject));
+    QCOMPARE(subject->grab().toImage(), plain);
 }
 
 QTEST_MAIN(TestFocusMark)
