@@ -10,6 +10,7 @@
 #include "TARNEX.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -40,6 +41,17 @@ QString withExtension(const QString &path, const QString &ext)
     if (path.isEmpty() || !QFileInfo(path).suffix().isEmpty())
         return path;
     return path + ext;
+}
+
+// A preset file carries the data with the lock's password characters in
+// the open: while the data are locked, no file is saved.
+bool refusedWhileLocked()
+{
+    if (!g_Locked)
+        return false;
+    showMessage(QCoreApplication::translate("TARNEX", "数据已加密!"), kMsgWarning, kButtonsOk,
+                kMessageMs);
+    return true;
 }
 
 } // namespace
@@ -196,6 +208,8 @@ void PresetFileBtn::OnOpenAllPreset()
 
 void PresetFileBtn::OnSaveSiglePreset()
 {
+    if (refusedWhileLocked())
+        return;
     const QString chosen = QFileDialog::getSaveFileName(nullptr, tr("另存为电脑上的场景文件"),
                                                         dialogFolder(), g_SingleFileFilter);
     if (chosen.isEmpty())
@@ -212,6 +226,8 @@ void PresetFileBtn::OnSaveSiglePreset()
 
 void PresetFileBtn::OnSaveAllPreset()
 {
+    if (refusedWhileLocked())
+        return;
     const QString chosen = QFileDialog::getSaveFileName(nullptr, tr("保存整机场景"), dialogFolder(),
                                                         g_AllFileFilter);
     // A cancelled dialog keeps the path of an earlier confirmed save: a
@@ -230,6 +246,9 @@ void PresetFileBtn::OnSaveAllPreset()
 
 void PresetFileBtn::SaveAllPresetFile()
 {
+    // The data may have been locked since the read was asked for.
+    if (refusedWhileLocked())
+        return;
     if (m_wholeMachinePath.isEmpty() || !m_presetFile.save(m_wholeMachinePath, false)) {
         showMessage(tr("保存整机场景错误！"), kMsgError, kButtonsOk, kMessageMs);
         return;
