@@ -5,6 +5,7 @@
 #include "MCUPreset_Load_Save_Dlg.h"
 #include "PresetEdit.h"
 #include "ProductStrings.h"
+#include "ProgramSettings.h"
 #include "QMsgBox.h"
 #include "RequestFlags.h"
 #include "TARNEX.h"
@@ -16,7 +17,6 @@
 #include <QFileInfo>
 #include <QMenu>
 #include <QMutexLocker>
-#include <QSettings>
 #include <QShortcut>
 
 namespace {
@@ -102,8 +102,8 @@ void PresetFileBtn::buildMenu()
     connect(open, &QShortcut::activated, this, &PresetFileBtn::OnOpenSiglePreset);
 
     setLinkedActionsEnabled(true);
-    QSettings settings(g_OrgName, g_FileSettingsApp);
-    m_lastFolder = settings.value(m_settingsKey).toString();
+    const auto settings = openSettings(g_FileSettingsApp);
+    m_lastFolder = settings->value(m_settingsKey).toString();
     dialogFolder();
 }
 
@@ -138,8 +138,8 @@ QString PresetFileBtn::dialogFolder()
 void PresetFileBtn::rememberFolder(const QString &path)
 {
     m_lastFolder = QFileInfo(path).absolutePath();
-    QSettings settings(g_OrgName, g_FileSettingsApp);
-    settings.setValue(m_settingsKey, m_lastFolder);
+    const auto settings = openSettings(g_FileSettingsApp);
+    settings->setValue(m_settingsKey, m_lastFolder);
 }
 
 void PresetFileBtn::popupmenu()

@@ -6,6 +6,7 @@
 #include "DataCommunication.h"
 #include "DeviceData.h"
 #include "ProductStrings.h"
+#include "ProgramSettings.h"
 #include "LoadDisplayDlg.h"
 #include "NoPowerFrom.h"
 #include "Pane.h"
@@ -21,7 +22,6 @@
 #include <QMutexLocker>
 #include <QPainter>
 #include <QScreen>
-#include <QSettings>
 #include <QShowEvent>
 #include <QTimer>
 
@@ -175,9 +175,9 @@ void TARNEX::createChildWidgets()
 
 void TARNEX::loadFileSettings()
 {
-    QSettings settings(g_OrgName, g_FileSettingsApp);
-    g_HexFilePath = settings.value(g_KeyHexName).toString();
-    g_HexFolder = settings.value(g_KeyHexPath).toString();
+    const auto settings = openSettings(g_FileSettingsApp);
+    g_HexFilePath = settings->value(g_KeyHexName).toString();
+    g_HexFolder = settings->value(g_KeyHexPath).toString();
     if (g_HexFolder.isEmpty())
         g_HexFolder = QDir::currentPath();
 }

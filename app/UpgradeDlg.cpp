@@ -5,6 +5,7 @@
 #include "DataCommunication.h"
 #include "FirmwareFile.h"
 #include "ProductStrings.h"
+#include "ProgramSettings.h"
 #include "QMsgBox.h"
 #include "TARNEX.h"
 #include "TopBandDrag.h"
@@ -15,7 +16,6 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMenu>
-#include <QSettings>
 
 namespace {
 constexpr int kMessageMs = 2200;
@@ -88,9 +88,9 @@ void UpgradeDlg::on_m_bBrowse_clicked()
     g_HexFilePath = path;
     ui->m_EHexFile->setText(path);
     g_HexFolder = QFileInfo(path).absolutePath();
-    QSettings settings(g_OrgName, g_FileSettingsApp);
-    settings.setValue(g_KeyHexName, g_HexFilePath);
-    settings.setValue(g_KeyHexPath, g_HexFolder);
+    const auto settings = openSettings(g_FileSettingsApp);
+    settings->setValue(g_KeyHexName, g_HexFilePath);
+    settings->setValue(g_KeyHexPath, g_HexFolder);
 }
 
 void UpgradeDlg::on_QButton_Upgrade_clicked()
