@@ -78,13 +78,23 @@ private slots:
 
 private:
     PresetFileBtn *button() { return m_w->findChild<PresetFileBtn *>("QB_File_Menu"); }
-    // Picks an entry of the preset-file menu with the mouse.
-    void pickFromMenu(QAction *action)
+    // Picks an entry of the preset-file menu with the mouse; false when it
+    // never triggered. A menu that opens while the window system is still
+    // moving the activation (after a dialog closed) closes again at once;
+    // the user then clicks again.
+    bool pickFromMenu(QAction *action)
     {
-        withMenu([this] { QTest::mouseClick(button(), Qt::LeftButton); },
-                 [action](QMenu *menu) {
-                     QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(action).center());
-                 });
+        bool triggered = false;
+        const auto seen = connect(action, &QAction::triggered, [&triggered] { triggered = true; });
+        for (int attempt = 0; attempt < 5 && !triggered; ++attempt) {
+            withMenu([this] { QTest::mouseClick(button(), Qt::LeftButton); },
+                     [action](QMenu *menu) {
+                         QTest::mouseClick(menu, Qt::LeftButton, {},
+                                           menu->actionGeometry(action).center());
+                     });
+        }
+        disconnect(seen);
+        return triggered;
     }
     // Saves through the menu to path (a whole machine or a scene); the
     // message it ends with.
@@ -92,8 +102,8 @@ private:
     {
         m_catcher.clear();
         FileDialogAnswerer answer(path);
-        pickFromMenu(whole ? button()->wholeSaveAction() : button()->sceneSaveAction());
-        if (!m_catcher.waitFor(1, 15000))
+        if (!pickFromMenu(whole ? button()->wholeSaveAction() : button()->sceneSaveAction())
+            || !m_catcher.waitFor(1, 15000))
             return QString();
         return m_catcher.texts().join('|');
     }
@@ -179,17 +189,21 @@ void TestPresetFileSave::lockedDataAreNotSaved()
         m_w->SLOT_USB_UnLink(false);
     }
     simDevice()->lock("Ab12Cd");
-    QVERIFY(connectRock(m_w));
+    // Named anew, so that the wait ends with this read, not an earlier one.
+    QVERIFY(connectAndRead(m_w));
     QVERIFY(waitUntil([] { return g_Locked; }));
+    simDevice()->clearLog();
 
     m_catcher.clear();
     FileDialogAnswerer answer(path);
     if (how == "scene") {
-        pickFromMenu(button()->sceneSaveAction());
+        QVERIFY(pickFromMenu(button()->sceneSaveAction()));
     } else if (how == "ctrl+s") {
+        m_w->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(m_w));
         QTest::keyClick(m_w, Qt::Key_S, Qt::ControlModifier);
     } else if (how == "whole") {
-        pickFromMenu(button()->wholeSaveAction());
+        QVERIFY(pickFromMenu(button()->wholeSaveAction()));
     } else {
         QCOMPARE(button()->wholeMachinePath(), path);
         button()->SaveAllPresetFile();      // as the link's readOutAllData
