@@ -58,7 +58,8 @@ SettingsFiles settingsFiles(const QString &application)
     const QString appFile = g_OrgName + QLatin1Char('/') + application + QStringLiteral(".conf");
     const QString orgFile = g_OrgName + QStringLiteral(".conf");
     const QString userDir = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
-    QStringList systemDirs = QStandardPaths::standardLocations(QStandardPaths::GenericConfigLocation);
+    QStringList systemDirs =
+        QStandardPaths::standardLocations(QStandardPaths::GenericConfigLocation);
     systemDirs.removeAll(userDir);
 
     SettingsFiles files;

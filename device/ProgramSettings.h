@@ -18,9 +18,9 @@
 #include <memory>
 
 struct SettingsFiles {
-    QString user;           // the user's own file, written by setValue
-    QString userLock;       // the lock file QSettings takes while writing it
-    QStringList fallbacks;  // read too, never written
+    QString user;          // the user's own file, written by setValue
+    QString userLock;      // the lock file QSettings takes while writing it
+    QStringList fallbacks; // read too, never written
 };
 
 // The files QSettings(g_OrgName, application) reads and writes.

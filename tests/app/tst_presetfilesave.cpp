@@ -148,8 +148,8 @@ void TestPresetFileSave::failedSaveShowsFailure()
     FailingFolder folder(folderPath);
     const QString name = whole ? QStringLiteral("Car.ezqf") : QStringLiteral("Car.ezqg");
     const QString path = QDir(folderPath).filePath(name);
-    QCOMPARE(saveThroughMenu(whole, path), whole ? QStringLiteral("保存整机场景成功！")
-                                                 : QStringLiteral("保存场景成功！"));
+    QCOMPARE(saveThroughMenu(whole, path),
+             whole ? QStringLiteral("保存整机场景成功！") : QStringLiteral("保存场景成功！"));
     const QByteArray old = fileBytes(path);
     QVERIFY(old.size() > qint64(FailingFolder::kFileSizeLimit));
 
@@ -158,8 +158,9 @@ void TestPresetFileSave::failedSaveShowsFailure()
         QSKIP("root ignores folder permissions and no file system could be mounted");
     const QString shown = saveThroughMenu(whole, path);
     folder.disarm();
-    QCOMPARE(shown, whole ? QStringLiteral("保存整机场景错误！")
-                          : QStringLiteral("另存为电脑上场景保存错误！"));
+    QCOMPARE(shown,
+             whole ? QStringLiteral("保存整机场景错误！")
+                   : QStringLiteral("另存为电脑上场景保存错误！"));
     QCOMPARE(fileBytes(path), old);
     QCOMPARE(folder.files(), QStringList({name}));
 }
@@ -178,7 +179,8 @@ void TestPresetFileSave::lockedDataAreNotSaved_data()
 void TestPresetFileSave::lockedDataAreNotSaved()
 {
     QFETCH(QString, how);
-    const QString path = m_dir.filePath(how + (how == "scene" || how == "ctrl+s" ? ".ezqg" : ".ezqf"));
+    const QString path =
+        m_dir.filePath(how + (how == "scene" || how == "ctrl+s" ? ".ezqg" : ".ezqf"));
     QByteArray before;
     if (how == "pending") {
         // A whole-machine save was confirmed while unlocked; the data are
@@ -206,7 +208,7 @@ void TestPresetFileSave::lockedDataAreNotSaved()
         QVERIFY(pickFromMenu(button()->wholeSaveAction()));
     } else {
         QCOMPARE(button()->wholeMachinePath(), path);
-        button()->SaveAllPresetFile();      // as the link's readOutAllData
+        button()->SaveAllPresetFile(); // as the link's readOutAllData
     }
     QVERIFY(m_catcher.waitFor(1));
     QCOMPARE(m_catcher.texts(), QStringList({"数据已加密!"}));

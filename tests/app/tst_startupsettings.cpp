@@ -82,7 +82,8 @@ void TestStartupSettings::blockedFileIsNotRead_data()
     QTest::newRow("language settings, a folder") << "config/ZQ VORNEXA/Setting.conf" << false << 1;
     QTest::newRow("file settings") << "config/ZQ VORNEXA/PC_File.conf" << true << 2;
     QTest::newRow("USB settings") << "config/ZQ VORNEXA/USB.conf" << true << 2;
-    QTest::newRow("lock file of the USB settings") << "config/ZQ VORNEXA/USB.conf.lock" << true << 2;
+    QTest::newRow("lock file of the USB settings")
+        << "config/ZQ VORNEXA/USB.conf.lock" << true << 2;
     QTest::newRow("organisation's file") << "config/ZQ VORNEXA.conf" << true << 2;
     QTest::newRow("system's language settings") << "system/ZQ VORNEXA/Setting.conf" << true << 2;
 }

@@ -36,9 +36,9 @@ public:
     {
         QDir().mkpath(path);
         m_mounted = mayMount()
-                    && ::mount("vornexa-test", QFile::encodeName(path).constData(), "tmpfs", 0,
-                               "size=512k,mode=0755")
-                           == 0;
+            && ::mount("vornexa-test", QFile::encodeName(path).constData(), "tmpfs", 0,
+                       "size=512k,mode=0755")
+                == 0;
     }
     ~FailingFolder()
     {
@@ -67,7 +67,7 @@ public:
             if (m_mounted) {
                 m_remounted = ::mount(nullptr, QFile::encodeName(m_path).constData(), nullptr,
                                       MS_REMOUNT | MS_RDONLY, nullptr)
-                              == 0;
+                    == 0;
                 return m_remounted;
             }
             if (geteuid() == 0)
@@ -110,7 +110,7 @@ private:
     static bool mayMount()
     {
         static const bool ok = ::unshare(CLONE_NEWNS) == 0
-                               && ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0;
+            && ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0;
         return ok;
     }
 
@@ -151,6 +151,6 @@ private:
     bool m_remounted = false;
     bool m_chmodded = false;
     bool m_capped = false;
-    rlimit m_oldLimit {};
+    rlimit m_oldLimit{};
     struct sigaction m_oldAction {};
 };
