@@ -7,13 +7,13 @@
 #include "HID_UsbTool.h"
 #include "PresetEdit.h"
 #include "ProductStrings.h"
+#include "ProgramSettings.h"
 #include "QMsgBox.h"
 #include "TARNEX.h"
 #include "TopBandDrag.h"
 #include "UiGlobals.h"
 
 #include <QRegularExpressionValidator>
-#include <QSettings>
 #include <QShortcut>
 #include <QTextCodec>
 
@@ -58,8 +58,8 @@ EncryPwd_Dlg::~EncryPwd_Dlg()
 
 QString EncryPwd_Dlg::accessCode()
 {
-    QSettings settings(g_OrgName, g_LangSettingsApp);
-    return settings.value(QLatin1String(kAccessCodeKey), QLatin1String(kDefaultAccessCode)).toString();
+    const auto settings = openSettings(g_LangSettingsApp);
+    return settings->value(QLatin1String(kAccessCodeKey), QLatin1String(kDefaultAccessCode)).toString();
 }
 
 void EncryPwd_Dlg::setMode(unsigned char mode)

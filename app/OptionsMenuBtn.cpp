@@ -4,6 +4,7 @@
 #include "EncryPwd_Dlg.h"
 #include "HID_UsbTool.h"
 #include "ProductStrings.h"
+#include "ProgramSettings.h"
 #include "QMsgBox.h"
 #include "SetLanguage.h"
 #include "TARNEX.h"
@@ -12,7 +13,6 @@
 
 #include <QAction>
 #include <QMenu>
-#include <QSettings>
 #include <QTimer>
 
 namespace {
@@ -85,8 +85,8 @@ void OptionsMenuBtn::On_Open_Language_Dlg()
         g_LanguageId = previous;
         return;
     }
-    QSettings settings(g_OrgName, g_LangSettingsApp);
-    settings.setValue(g_KeyLang, g_LanguageId);
+    const auto settings = openSettings(g_LangSettingsApp);
+    settings->setValue(g_KeyLang, g_LanguageId);
 }
 
 void OptionsMenuBtn::On_Open_Upgrade_Dlg()

@@ -6,17 +6,18 @@
 #include "MCUPreset_Load_Save_Dlg.h"
 #include "PresetEdit.h"
 #include "ProductStrings.h"
+#include "ProgramSettings.h"
 #include "QMsgBox.h"
 #include "RequestFlags.h"
 #include "TARNEX.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMenu>
 #include <QMutexLocker>
-#include <QSettings>
 #include <QShortcut>
 
 namespace {
@@ -41,6 +42,17 @@ QString withExtension(const QString &path, const QString &ext)
     if (path.isEmpty() || !QFileInfo(path).suffix().isEmpty())
         return path;
     return path + ext;
+}
+
+// A preset file carries the data with the lock's password characters in
+// the open: while the data are locked, no file is saved.
+bool refusedWhileLocked()
+{
+    if (!g_Locked)
+        return false;
+    showMessage(QCoreApplication::translate("TARNEX", "数据已加密!"), kMsgWarning, kButtonsOk,
+                kMessageMs);
+    return true;
 }
 
 } // namespace
@@ -91,8 +103,8 @@ void PresetFileBtn::buildMenu()
     connect(open, &QShortcut::activated, this, &PresetFileBtn::OnOpenSiglePreset);
 
     setLinkedActionsEnabled(true);
-    QSettings settings(g_OrgName, g_FileSettingsApp);
-    m_lastFolder = settings.value(m_settingsKey).toString();
+    const auto settings = openSettings(g_FileSettingsApp);
+    m_lastFolder = settings->value(m_settingsKey).toString();
     dialogFolder();
 }
 
@@ -126,8 +138,8 @@ QString PresetFileBtn::dialogFolder()
 void PresetFileBtn::rememberFolder(const QString &path)
 {
     m_lastFolder = QFileInfo(path).absolutePath();
-    QSettings settings(g_OrgName, g_FileSettingsApp);
-    settings.setValue(m_settingsKey, m_lastFolder);
+    const auto settings = openSettings(g_FileSettingsApp);
+    settings->setValue(m_settingsKey, m_lastFolder);
 }
 
 void PresetFileBtn::popupmenu()
@@ -192,6 +204,8 @@ void PresetFileBtn::OnOpenAllPreset()
 
 void PresetFileBtn::OnSaveSiglePreset()
 {
+    if (refusedWhileLocked())
+        return;
     const QString chosen = QFileDialog::getSaveFileName(nullptr, tr("另存为电脑上的场景文件"),
                                                         dialogFolder(), g_SingleFileFilter);
     if (chosen.isEmpty())
@@ -208,6 +222,8 @@ void PresetFileBtn::OnSaveSiglePreset()
 
 void PresetFileBtn::OnSaveAllPreset()
 {
+    if (refusedWhileLocked())
+        return;
     const QString chosen = QFileDialog::getSaveFileName(nullptr, tr("保存整机场景"), dialogFolder(),
                                                         g_AllFileFilter);
     // A cancelled dialog keeps the path of an earlier confirmed save: a
@@ -226,6 +242,9 @@ void PresetFileBtn::OnSaveAllPreset()
 
 void PresetFileBtn::SaveAllPresetFile()
 {
+    // The data may have been locked since the read was asked for.
+    if (refusedWhileLocked())
+        return;
     if (m_wholeMachinePath.isEmpty() || !m_presetFile.save(m_wholeMachinePath, false)) {
         showMessage(tr("保存整机场景错误！"), kMsgError, kButtonsOk, kMessageMs);
         return;

@@ -5,7 +5,8 @@
 // A load replaces the model and asks the link to send it; the whole-machine
 // save first has the link read the six stored presets and writes the file
 // when the last one arrived (SaveAllPresetFile, on the link's
-// readOutAllData).
+// readOutAllData). While the data are locked both saves are refused with
+// "数据已加密!": a file would carry the lock's password characters.
 
 #include "PresetFile.h"
 

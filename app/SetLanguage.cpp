@@ -2,10 +2,10 @@
 
 #include "DeviceData.h"
 #include "ProductStrings.h"
+#include "ProgramSettings.h"
 #include "UiGlobals.h"
 
 #include <QCoreApplication>
-#include <QSettings>
 #include <QTranslator>
 
 const char *const SetLanguage::kEnglishFile = ":/Language/QT_English.qm";
@@ -47,8 +47,8 @@ void SetLanguage::setLanguage(int id)
 int applyStartupLanguage()
 {
     {
-        QSettings settings(g_OrgName, g_LangSettingsApp);
-        g_LanguageId = settings.value(g_KeyLang).toInt();
+        const auto settings = openSettings(g_LangSettingsApp);
+        g_LanguageId = settings->value(g_KeyLang).toInt();
     }
     SetLanguage *language = SetLanguage::getInstance();
     if (g_LanguageId == 0) {

@@ -6,6 +6,7 @@
 #include "DataCommunication.h"
 #include "DeviceData.h"
 #include "ProductStrings.h"
+#include "ProgramSettings.h"
 #include "LoadDisplayDlg.h"
 #include "ModelEvents.h"
 #include "NoPowerFrom.h"
@@ -21,7 +22,6 @@
 #include <QMutexLocker>
 #include <QPainter>
 #include <QScreen>
-#include <QSettings>
 #include <QShowEvent>
 #include <QTimer>
 
@@ -177,10 +177,10 @@ void TARNEX::createChildWidgets()
 
 void TARNEX::loadFileSettings()
 {
-    QSettings settings(g_OrgName, g_FileSettingsApp);
-    g_HexFilePath = settings.value(g_KeyHexName).toString();
+    const auto settings = openSettings(g_FileSettingsApp);
+    g_HexFilePath = settings->value(g_KeyHexName).toString();
     // None stored: the upgrade dialog starts in the documents folder.
-    g_HexFolder = settings.value(g_KeyHexPath).toString();
+    g_HexFolder = settings->value(g_KeyHexPath).toString();
 }
 
 void TARNEX::setupImageButtons()

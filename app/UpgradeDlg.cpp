@@ -6,6 +6,7 @@
 #include "DialogFolder.h"
 #include "FirmwareFile.h"
 #include "ProductStrings.h"
+#include "ProgramSettings.h"
 #include "QMsgBox.h"
 #include "TARNEX.h"
 #include "TopBandDrag.h"
@@ -16,7 +17,6 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMenu>
-#include <QSettings>
 
 namespace {
 constexpr int kMessageMs = 2200;
@@ -89,9 +89,9 @@ void UpgradeDlg::on_m_bBrowse_clicked()
     g_HexFilePath = path;
     ui->m_EHexFile->setText(path);
     g_HexFolder = QFileInfo(path).absolutePath();
-    QSettings settings(g_OrgName, g_FileSettingsApp);
-    settings.setValue(g_KeyHexName, g_HexFilePath);
-    settings.setValue(g_KeyHexPath, g_HexFolder);
+    const auto settings = openSettings(g_FileSettingsApp);
+    settings->setValue(g_KeyHexName, g_HexFilePath);
+    settings->setValue(g_KeyHexPath, g_HexFolder);
 }
 
 void UpgradeDlg::on_QButton_Upgrade_clicked()

@@ -1,5 +1,5 @@
 # The forms-only yardstick: stock-class copies of the main page's forms
-# (bench/stock_form.cmake), compiled by uic into bench_startup_forms.
+# (cmake/StockForm.cmake), compiled by uic into bench_startup_forms.
 set(_vx_page_forms TARNEX MCUPresetDlg editors/OutEQControls editors/CH_OutRoute
     editors/HLP_Dlg editors/MainGain_Dlg editors/InputSourceDlg editors/DragDelayForm
     editors/Channel_LineDlg)
@@ -14,9 +14,9 @@ foreach(_vx_form ${_vx_page_forms})
     OUTPUT ${_vx_h}
     COMMAND ${CMAKE_COMMAND} -E make_directory ${_vx_stock_dir}
     COMMAND ${CMAKE_COMMAND} -DIN=${_vx_in} -DOUT=${_vx_ui} -DPREFIX=Stock
-            -P ${CMAKE_CURRENT_SOURCE_DIR}/stock_form.cmake
+            -P ${CMAKE_SOURCE_DIR}/cmake/StockForm.cmake
     COMMAND Qt5::uic ${_vx_ui} -o ${_vx_h}
-    DEPENDS ${_vx_in} ${CMAKE_CURRENT_SOURCE_DIR}/stock_form.cmake
+    DEPENDS ${_vx_in} ${CMAKE_SOURCE_DIR}/cmake/StockForm.cmake
     COMMENT "Stock-class copy of ${_vx_name}.ui"
     VERBATIM)
   list(APPEND _vx_stock_headers ${_vx_h})

@@ -1,6 +1,7 @@
 #include "HID_UsbTool.h"
 #include "DeviceData.h"
 #include "ProductStrings.h"
+#include "ProgramSettings.h"
 #include "hid/UdevMonitor.h"
 
 #include <QDebug>
@@ -9,10 +10,10 @@
 #include <QMutexLocker>
 #include <QObject>
 #include <QPointer>
-#include <QSettings>
 #include <QThread>
 
 #include <cstring>
+#include <memory>
 
 std::atomic<bool> g_UsbOpen{false};
 std::atomic<bool> g_Linked{false};
@@ -49,9 +50,9 @@ void zeroReports()
     std::memset(g_ReadReport, 0, sizeof g_ReadReport);
 }
 
-QSettings *usbSettings()
+std::unique_ptr<QSettings> usbSettings()
 {
-    return new QSettings(g_OrgName, g_UsbSettingsApp);
+    return openSettings(g_UsbSettingsApp);
 }
 
 bool isAllZero(const uint8_t *p, int n)
@@ -86,7 +87,7 @@ bool HID_UsbTool::findDevices()
 
 bool HID_UsbTool::isDeviceFree(const QString &path)
 {
-    QScopedPointer<QSettings> s(usbSettings());
+    const auto s = usbSettings();
     s->sync();      // another running copy may have written it meanwhile
     if (s->status() != QSettings::NoError) {
         s->setValue(g_KeyPath, path);
@@ -240,7 +241,7 @@ bool HID_UsbTool::reopenAfterUpgrade()
 
 void HID_UsbTool::storeDevicePath()
 {
-    QScopedPointer<QSettings> s(usbSettings());
+    const auto s = usbSettings();
     if (s->status() != QSettings::NoError)
         return;
     s->setValue(g_KeyPath, g_DevicePath);
@@ -249,14 +250,14 @@ void HID_UsbTool::storeDevicePath()
 
 void HID_UsbTool::removeDevicePathSetting()
 {
-    QScopedPointer<QSettings> s(usbSettings());
+    const auto s = usbSettings();
     s->remove(g_KeyPath);
     s->sync();
 }
 
 void HID_UsbTool::clearUsbSettings()
 {
-    QScopedPointer<QSettings> s(usbSettings());
+    const auto s = usbSettings();
     s->clear();
     s->setValue(g_KeyName, g_ProductName);
     s->sync();

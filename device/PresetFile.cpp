@@ -14,6 +14,7 @@
 #include <QMutexLocker>
 #include <QSaveFile>
 
+#include <cerrno>
 #include <cmath>
 #include <csignal>
 #include <cstring>
@@ -50,6 +51,19 @@ private:
     struct sigaction m_old {};
     bool m_saved = false;
 };
+
+// fsync of a file just written: false when the disk refused the data (a
+// file system that cannot sync at all is not an error).
+bool syncedToDisk(int fd)
+{
+    if (fd < 0)
+        return false;
+    int rc;
+    do {
+        rc = ::fsync(fd);
+    } while (rc != 0 && errno == EINTR);
+    return rc == 0 || errno == EINVAL || errno == EROFS;
+}
 
 } // namespace
 
@@ -340,7 +354,13 @@ bool PresetFile::save(const QString &path, bool single)
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return false;
-    if (file.write(bytes) != bytes.size()) {
+    // A small file stays in QSaveFile's buffer until it is flushed, and
+    // commit() flushes without reporting a failed write (it would replace
+    // the old file with what was written). So every byte is flushed and
+    // synced to the disk here, and commit() only renames.
+    const bool written = file.write(bytes) == bytes.size() && file.flush()
+                         && file.error() == QFileDevice::NoError && syncedToDisk(file.handle());
+    if (!written) {
         file.cancelWriting();
         file.commit();      // discards the temporary file; the old file stays
         return false;

@@ -589,6 +589,7 @@ void SimDevice::setVersionText(const QString &t) { SIM_LOCK; m_core->proc.setVer
 QString SimDevice::versionText() const { SIM_LOCK; return m_core->proc.versionText(); }
 QByteArray SimDevice::name(int value) const { SIM_LOCK; return m_core->proc.name(value); }
 void SimDevice::setName(int value, const QByteArray &n) { SIM_LOCK; m_core->proc.setName(value, n); }
+void SimDevice::lock(const QByteArray &password) { SIM_LOCK; m_core->proc.lock(password); }
 QByteArray SimDevice::output(int value, int ch) const { SIM_LOCK; return m_core->proc.output(value, ch); }
 void SimDevice::setOutput(int value, int ch, const QByteArray &r) { SIM_LOCK; m_core->proc.setOutput(value, ch, r); }
 QByteArray SimDevice::music(int value) const { SIM_LOCK; return m_core->proc.music(value); }

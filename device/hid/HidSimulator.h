@@ -118,6 +118,9 @@ public:
     QString versionText() const;
     QByteArray name(int value) const;
     void setName(int value, const QByteArray &name);
+    // Locks the current data with a password of six characters, as
+    // VORNEXA_SIM_LOCKED does for a new device.
+    void lock(const QByteArray &password);
     QByteArray output(int value, int channel) const;
     void setOutput(int value, int channel, const QByteArray &record);
     QByteArray music(int value) const;

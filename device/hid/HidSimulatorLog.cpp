@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 std::shared_ptr<SimFrameLog> SimFrameLog::fromEnvironment()
@@ -27,6 +28,16 @@ std::shared_ptr<SimFrameLog> SimFrameLog::open(const QString &path)
     if (fd < 0) {
         qWarning("Simulator: cannot open the frame log %s (%s); going on without it",
                  name.constData(), std::strerror(errno));
+        return nullptr;
+    }
+    // Lock items carry the password: a log file that was there before is
+    // made the user's alone too. A log that cannot be is not written.
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || (S_ISREG(st.st_mode) && (st.st_mode & 077) != 0
+                                  && ::fchmod(fd, st.st_mode & 0700) != 0)) {
+        qWarning("Simulator: cannot make the frame log %s private (%s); going on without it",
+                 name.constData(), std::strerror(errno));
+        ::close(fd);
         return nullptr;
     }
     const int flags = fcntl(fd, F_GETFL);

@@ -2,9 +2,11 @@
 // The simulator's frame log (VORNEXA_SIM_LOG=<file>): one line per frame the
 // simulated devices receive or send, "<local time with ms> <recv|send> <hex>",
 // so that a test or a user at the window can see what the device got.
-// The file is opened for appending and created (mode 0600: lock items carry
-// the password) when missing; a file that cannot be opened, or a write that
-// fails, is reported once on stderr and the simulator goes on without a log.
+// The file is opened for appending and created when missing; lock items
+// carry the password, so a regular file is the user's alone (mode 0600, also
+// when it was there before). A file that cannot be opened or made private,
+// or a write that fails, is reported once on stderr and the simulator goes
+// on without a log.
 
 #include <QByteArray>
 #include <QString>

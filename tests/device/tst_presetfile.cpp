@@ -2,6 +2,7 @@
 // on-disk scramble, paths and failing saves.
 
 #include "tst_presetfile_support.h"
+#include "tst_failingfolder.h"
 #include "ProductStrings.h"
 #include "RequestFlags.h"
 
@@ -477,19 +478,26 @@ void TestPresetFile::saveOverFileSizeLimitFails()
 void TestPresetFile::failedSaveKeepsOldFile_data()
 {
     QTest::addColumn<QString>("how");
-    // Tests run as root, where permission bits stop no write: the failures
-    // are forced by a parent that is a regular file, a folder of /proc, a
-    // file-size limit (as a full disk) and, for other users, a read-only
-    // folder.
-    QTest::newRow("parent is a regular file") << "notadir";
-    QTest::newRow("folder in /proc") << "proc";
-    QTest::newRow("disk full") << "full";
-    QTest::newRow("read-only folder") << "readonly";
+    QTest::addColumn<bool>("single");
+    // Tests run as root, where permission bits stop no write: besides the
+    // folders of FailingFolder, failures are forced by a parent that is a
+    // regular file and a folder of /proc. A scene file is small enough to
+    // stay in the write buffer until the save ends, a whole-machine file
+    // is not: both kinds are tried.
+    QTest::newRow("parent is a regular file") << "notadir" << true;
+    QTest::newRow("folder in /proc") << "proc" << false;
+    for (const bool single : {true, false}) {
+        const char *kind = single ? "scene" : "whole machine";
+        QTest::addRow("%s, disk full", kind) << "full" << single;
+        QTest::addRow("%s, file-size limit", kind) << "limit" << single;
+        QTest::addRow("%s, read-only folder", kind) << "readonly" << single;
+    }
 }
 
 void TestPresetFile::failedSaveKeepsOldFile()
 {
     QFETCH(QString, how);
+    QFETCH(bool, single);
     PresetFile pf;
 
     if (how == "notadir") {
@@ -498,42 +506,40 @@ void TestPresetFile::failedSaveKeepsOldFile()
         QVERIFY(f.open(QIODevice::WriteOnly));
         QVERIFY(f.write("x") == 1);
         f.close();
-        QVERIFY(!pf.save(plain + "/scene.ezqg", true));
+        QVERIFY(!pf.save(plain + "/scene.ezqg", single));
         QCOMPARE(QFileInfo(plain).size(), qint64(1));
         return;
     }
     if (how == "proc") {
-        QVERIFY(!pf.save("/proc/vornexa-test.ezqf", false));
+        QVERIFY(!pf.save("/proc/vornexa-test.ezqf", single));
         QVERIFY(!QFileInfo::exists("/proc/vornexa-test.ezqf"));
         return;
     }
 
-    const QString folder = m_dir.filePath(how);
-    QVERIFY(QDir().mkpath(folder));
-    const QString path = QDir(folder).filePath("machine.ezqf");
+    const QString folderPath = m_dir.filePath(QString(QTest::currentDataTag()).replace(' ', '_'));
+    FailingFolder folder(folderPath);
+    const QString path = QDir(folderPath).filePath(single ? "scene.ezqg" : "machine.ezqf");
     fillModel(11);
-    QVERIFY(pf.save(path, false));
+    QVERIFY(pf.save(path, single));
     QFile oldFile(path);
     QVERIFY(oldFile.open(QIODevice::ReadOnly));
     const QByteArray old = oldFile.readAll();
     oldFile.close();
+    QVERIFY(old.size() > qint64(FailingFolder::kFileSizeLimit));
     fillModel(12);
 
-    if (how == "full") {
-        FileSizeCap cap(4096);
-        QVERIFY(!pf.save(path, false));
-    } else {
-        if (geteuid() == 0)
-            QSKIP("root ignores folder permissions (covered by the other rows)");
-        QVERIFY(QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner));
-        const bool saved = pf.save(path, false);
-        QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        QVERIFY(!saved);
-    }
+    const FailingFolder::Kind kind = how == "full"    ? FailingFolder::Full
+                                     : how == "limit" ? FailingFolder::FileSizeLimit
+                                                      : FailingFolder::ReadOnly;
+    if (!folder.arm(kind))
+        QSKIP("root ignores folder permissions and no file system could be mounted");
+    const bool saved = pf.save(path, single);
+    folder.disarm();
+    QVERIFY(!saved);
     QFile again(path);
     QVERIFY(again.open(QIODevice::ReadOnly));
     QCOMPARE(again.readAll(), old);
-    QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList({"machine.ezqf"}));
+    QCOMPARE(folder.files(), QStringList({QFileInfo(path).fileName()}));
 }
 
 // The lock marker and the password travel inside output 1 as the device

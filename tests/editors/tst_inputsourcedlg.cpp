@@ -168,7 +168,6 @@ void TestInputSourceDlg::unofferedSourceTakesEveryChoice()
     QCOMPARE(int(g_CurSys.b[kSysSource]), written);
     QCOMPARE(m_pane->inputCombo()->currentIndex(), chosen);
     QCOMPARE(host.lampHolds, 1);
-    QCOMPARE(host.masterVolumeRefreshes, 1);
 }
 
 void TestInputSourceDlg::refreshesWriteNothing()

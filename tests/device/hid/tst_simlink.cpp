@@ -197,6 +197,9 @@ private slots:
             QVERIFY(f.open(QIODevice::WriteOnly));
             f.write("earlier line\n");
         }
+        // Readable by all, as a file made with a common umask.
+        const auto owner = QFile::ReadOwner | QFile::WriteOwner;
+        QVERIFY(QFile::setPermissions(path, owner | QFile::ReadGroup | QFile::ReadOther));
         EnvVar env("VORNEXA_SIM_LOG", path.toLocal8Bit());
         SimDevice *dev = freshSimulator();
         QVERIFY(dev);
@@ -241,12 +244,15 @@ private slots:
         QCOMPARE(frameKeys(received).mid(0, 6),
                  QStringList({"R9/4/0v0", "R9/2/0v0", "R9/5/0v0", "R9/52/0v0", "R9/8/0v0", "R9/0/0v0"}));
 
-        // A log the simulator creates is the user's alone: lock items carry
-        // the password.
+        // A log is the user's alone, whether the simulator created it or it
+        // was there: lock items carry the password.
         const QString created = dir.filePath("created.log");
         QVERIFY(SimFrameLog::open(created));
         QVERIFY(QFileInfo::exists(created));
-        QCOMPARE(QFileInfo(created).permissions() & (QFile::ReadOther | QFile::ReadGroup), QFile::Permissions());
+        const auto others = QFile::ReadOther | QFile::ReadGroup | QFile::WriteOther | QFile::WriteGroup;
+        QCOMPARE(QFileInfo(created).permissions() & others, QFile::Permissions());
+        QCOMPARE(QFileInfo(path).permissions() & others, QFile::Permissions());
+        QCOMPARE(QFileInfo(path).permissions() & owner, owner);
     }
 
     // A log that cannot be opened or written is reported once; the device
@@ -267,7 +273,10 @@ private slots:
         QFETCH(QString, message);
         QTemporaryDir dir;
         QVERIFY(dir.isValid());
-        EnvVar env("VORNEXA_SIM_LOG", QDir(dir.path()).absoluteFilePath(path).toLocal8Bit());
+        const QString target = QDir(dir.path()).absoluteFilePath(path);
+        // What is not a regular file keeps its mode (a device is everyone's).
+        const QFile::Permissions mode = QFileInfo(target).permissions();
+        EnvVar env("VORNEXA_SIM_LOG", target.toLocal8Bit());
         s_warnings.clear();
         QtMessageHandler previous = qInstallMessageHandler(keepWarnings);
         bool read = false;
@@ -284,6 +293,7 @@ private slots:
         QCOMPARE(s_warnings.size(), 1);
         QVERIFY2(s_warnings.first().contains(message), qPrintable(s_warnings.first()));
         QVERIFY(!QFileInfo::exists(dir.filePath("no-such-folder")));
+        QCOMPARE(QFileInfo(target).permissions(), mode);
     }
 };
 
