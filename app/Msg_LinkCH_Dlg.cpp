@@ -13,7 +13,9 @@ Msg_LinkCH_Dlg::Msg_LinkCH_Dlg(QWidget *parent) : QDialog(parent), ui(new Ui::Ms
 {
     ui->setupUi(this);
     m_Drag = TopBandDrag::install(this, kDragBand);
-    setWindowFlags(Qt::FramelessWindowHint | Qt::WindowSystemMenuHint
+    // A window of its own, also when it has a parent (flags without a
+    // window type would make it a child widget that exec() cannot make modal).
+    setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint | Qt::WindowSystemMenuHint
                    | Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint);
     applyUiScale(this);
 }

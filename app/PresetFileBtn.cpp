@@ -1,6 +1,7 @@
 #include "PresetFileBtn.h"
 
 #include "DeviceData.h"
+#include "DialogFolder.h"
 #include "HID_UsbTool.h"
 #include "MCUPreset_Load_Save_Dlg.h"
 #include "PresetEdit.h"
@@ -118,8 +119,7 @@ void PresetFileBtn::retranslateMenu()
 
 QString PresetFileBtn::dialogFolder()
 {
-    if (m_lastFolder.isEmpty() || !QFileInfo(m_lastFolder).isDir())
-        m_lastFolder = QStringLiteral("/");
+    m_lastFolder = dialogStartFolder(m_lastFolder);
     return m_lastFolder;
 }
 

@@ -55,7 +55,8 @@ public slots:
 
 private:
     void buildMenu();
-    // The folder the dialogs start in: the last one, or "/" when it is gone.
+    // The folder the dialogs start in: the last one, or the documents folder
+    // when there is none or it is gone.
     QString dialogFolder();
     void rememberFolder(const QString &path);
     void runSlotDialog(int mode);

@@ -16,7 +16,6 @@
 #include "UiGlobals.h"
 #include "hid/UdevMonitor.h"
 
-#include <QDir>
 #include <QGuiApplication>
 #include <QMutexLocker>
 #include <QPainter>
@@ -151,7 +150,7 @@ void TARNEX::createChildWidgets()
 
     // Lock overlay: above the page, hidden until the data are locked.
     m_NoPowerFrom = new NoPowerFrom(this);
-    m_NoPowerFrom->raise();
+    raiseLockOverlay();
     m_NoPowerFrom->hide();
 
     m_LoadDlg = new LoadDisplayDlg(nullptr);
@@ -177,9 +176,8 @@ void TARNEX::loadFileSettings()
 {
     QSettings settings(g_OrgName, g_FileSettingsApp);
     g_HexFilePath = settings.value(g_KeyHexName).toString();
+    // None stored: the upgrade dialog starts in the documents folder.
     g_HexFolder = settings.value(g_KeyHexPath).toString();
-    if (g_HexFolder.isEmpty())
-        g_HexFolder = QDir::currentPath();
 }
 
 void TARNEX::setupImageButtons()

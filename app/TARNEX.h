@@ -117,6 +117,8 @@ public:
     // The output strip of an output (0..5), or null.
     CH_OutRoute *strip(int output) const;
     HLP_Dlg *crossoverEditor() const { return m_Crossover; }
+    // True until the graph's first set-up after construction has run.
+    bool isEqMapInitPending() const { return m_EqMapInitPending; }
     MainGain_Dlg *masterVolumePane() const { return m_MainGain; }
     InputSourceDlg *inputSourcePane() const { return m_InputSource; }
     // After a status report was applied: the source and master-volume panes
@@ -148,6 +150,9 @@ public:
 
     // ---- refresh and views ----------------------------------------------
     void updateLockView();
+    // Lays the lock overlay over the page, with the master-volume pane above
+    // it: the pane stays usable while the data are locked.
+    void raiseLockOverlay();
     // After new data replaced the old: no solo (the soloed outputs sound
     // again) and no link of any kind survives.
     void clearSoloAndLinks();
@@ -233,6 +238,9 @@ public slots:
     void SLOT_UpdateEQData(int mEQ_Num, bool updateEQMap = true);
     void SLOT_Update_EQMap(int mEQ_Num = -1);
     void SLOT_CheckEQByPass();
+    // The graph set up for the current output and drawn with nothing
+    // selected; runs once by itself 50 ms after construction.
+    void SLOT_Init_EQMap();
     void on_QBtn_EQ_Reset_clicked();
     void on_QBtn_EQ_Bypass_clicked();
     void on_QBtn_RL_Link_clicked();
@@ -246,6 +254,9 @@ public slots:
     void on_QBtn_CHGain_clicked();
 
     void on_btnMenu_Min_clicked();
+    // The hidden maximise button: the screen's work area, or the geometry
+    // saved before it, in turn.
+    void on_btnMenu_Max_clicked();
     void on_btnMenu_Close_clicked();
     void SLOT_CloseWindows();
 
@@ -346,6 +357,7 @@ private:
     bool m_EqBypassUsable = false;
     bool m_GeqMode = false;
     bool m_PhaseUnlocked = false;
+    bool m_EqMapInitPending = false; // the graph's first set-up is to come
 
     MCUPresetDlg *m_PresetBar = nullptr;
     QTimer *m_LampTimer = nullptr;

@@ -7,7 +7,13 @@
 #include "DeviceFrames.h"
 #include "DeviceData.h"
 
+#include <QTimer>
 #include <QVBoxLayout>
+
+namespace {
+// The graph's first set-up follows the construction by this long.
+constexpr int kInitEqMapDelayMs = 50;
+} // namespace
 
 void TARNEX::createEqGraph()
 {
@@ -24,4 +30,16 @@ void TARNEX::createEqGraph()
     // A toggled curve: the graph draws again, nothing selected.
     connect(curves, &Channel_LineDlg::updateEQMap, this, [this] { SLOT_Update_EQMap(-1); });
     addPane(curves);
+
+    m_EqMapInitPending = true;
+    QTimer::singleShot(kInitEqMapDelayMs, this, [this] {
+        m_EqMapInitPending = false;
+        SLOT_Init_EQMap();
+    });
+}
+
+void TARNEX::SLOT_Init_EQMap()
+{
+    setupEqGraph(g_CurOutput);
+    refreshEqGraph(-1);
 }

@@ -170,8 +170,10 @@ void TARNEX::on_QBtn_RL_Link_clicked()
 void TARNEX::SLOT_CheckEQByPass()
 {
     const int output = qBound(0, g_CurOutput, kOutputCount - 1);
-    const bool active = isEqModified(output, kClassOutput);
-    const bool saved = isSavedEqModified(output, kClassOutput);
+    // Locked data are not shown (the page shows the defaults): nothing to
+    // bypass or restore, and the button looks as the others under the shade.
+    const bool active = !g_Locked && isEqModified(output, kClassOutput);
+    const bool saved = !g_Locked && isSavedEqModified(output, kClassOutput);
     setEqGraphFlat(!active);
     // Selected, the button offers "直通EQ": there is something to bypass.
     ui->QBtn_EQ_Bypass->setSelected(active, false);

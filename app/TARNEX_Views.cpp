@@ -6,6 +6,7 @@
 #include "AboutDlg.h"
 #include "DefaultSourceDlg.h"
 #include "DeviceData.h"
+#include "MainGain_Dlg.h"
 #include "ModelEdit.h"
 #include "NoPowerFrom.h"
 #include "NumSpin.h"
@@ -14,8 +15,10 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QGuiApplication>
 #include <QMutexLocker>
 #include <QPropertyAnimation>
+#include <QScreen>
 
 namespace {
 constexpr int kCloseFadeMs = 1000;
@@ -45,6 +48,8 @@ void TARNEX::refreshChannelData(bool channelOnly)
     for (Pane *pane : qAsConst(m_Panes))
         pane->refreshPane(channelOnly);
     refreshOpenDialogs(channelOnly);
+    // The whole-EQ bypass button follows the output now shown.
+    SLOT_CheckEQByPass();
 }
 
 void TARNEX::updateLockView()
@@ -54,7 +59,7 @@ void TARNEX::updateLockView()
         m_NoPowerFrom->setGeometry(3, int(76 * g_UiScale), width() - 6,
                                    int(height() - 79 * g_UiScale));
         m_NoPowerFrom->show();
-        m_NoPowerFrom->raise();
+        raiseLockOverlay();
     } else {
         ui->QBtn_Encry->setText(tr("加密"));
         m_NoPowerFrom->hide();
@@ -67,6 +72,15 @@ void TARNEX::updateLockView()
     for (QWidget *b : {static_cast<QWidget *>(ui->QBtn_EQ_Reset), static_cast<QWidget *>(ui->QBtn_EQ_Bypass),
                        static_cast<QWidget *>(ui->QBtn_RL_Link), static_cast<QWidget *>(ui->QBtn_PEQ_GEQ)})
         b->setEnabled(!g_Locked);
+}
+
+void TARNEX::raiseLockOverlay()
+{
+    m_NoPowerFrom->raise();
+    // The shade leaves the bottom-left corner open; the pane there takes the
+    // mouse only when it lies above the overlay.
+    if (m_MainGain)
+        m_MainGain->raise();
 }
 
 void TARNEX::showAboutBox()
@@ -86,6 +100,21 @@ void TARNEX::showDefaultSourceDialog()
 void TARNEX::on_btnMenu_Min_clicked()
 {
     showMinimized();
+}
+
+void TARNEX::on_btnMenu_Max_clicked()
+{
+    if (m_Maximized) {
+        setGeometry(m_NormalGeometry);
+        ui->btnMenu_Max->setToolTip(tr("最大化"));
+    } else {
+        m_NormalGeometry = geometry();
+        if (QScreen *screen = QGuiApplication::primaryScreen())
+            setGeometry(screen->availableGeometry());
+        ui->btnMenu_Max->setToolTip(tr("还原"));
+    }
+    m_Maximized = !m_Maximized;
+    ui->btnMenu_Max->setSelected(m_Maximized, false);
 }
 
 void TARNEX::on_btnMenu_Close_clicked()

@@ -3,6 +3,7 @@
 
 #include "Conversions.h"
 #include "DataCommunication.h"
+#include "DialogFolder.h"
 #include "FirmwareFile.h"
 #include "ProductStrings.h"
 #include "QMsgBox.h"
@@ -77,7 +78,7 @@ bool UpgradeDlg::parseFirmwareFile()
 
 void UpgradeDlg::on_m_bBrowse_clicked()
 {
-    const QString folder = QFileInfo(g_HexFolder).isDir() ? g_HexFolder : QStringLiteral("/");
+    const QString folder = dialogStartFolder(g_HexFolder);
     const QString path = QFileDialog::getOpenFileName(
         this, tr("请选择固件文件"), folder, QStringLiteral("files(*.bin);;All files (*.*)"));
     if (path.isEmpty()) {

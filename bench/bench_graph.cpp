@@ -9,10 +9,14 @@
 //   plain  - the same graph whose paint computes every visible curve (a
 //            fresh filter per output, all 31 bands and both sides) and its
 //            smooth path, as a paint that caches nothing would.
-// Prints both medians and their ratio; target: cached at most 2 ms.
+// Prints both medians and their ratio; goal: cached at most 2 ms.
 //
 // Full refresh: the main window's refresh of every pane after a full read
 // (every output's bands and crossover changed), and the graph's share.
+//
+// Run without arguments: measures offscreen and then under an Xvfb server
+// that it starts (each in a child process, --child), and exits 1 when a
+// figure misses its goal, 2 when a run fails.
 
 #include "CRQStatic.h"
 #include "ChannelTables.h"
@@ -23,7 +27,12 @@
 #include "TARNEX.h"
 #include "ThemeStyle.h"
 
+#include "bench_figure.h"
+#include "bench_xvfb.h"
+
 #include <QApplication>
+#include <QProcess>
+#include <cstring>
 #include <QElapsedTimer>
 #include <QMouseEvent>
 #include <QMutexLocker>
@@ -121,11 +130,9 @@ double dragFrames(PlainGraph &g, bool plain)
     return median(ms);
 }
 
-} // namespace
-
-int main(int argc, char **argv)
+// The measurement on the platform of the environment.
+int runChild(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
     qputenv("VORNEXA_HID_BACKEND", "simulator");
     QTemporaryDir config;
     qputenv("XDG_CONFIG_HOME", config.path().toLocal8Bit());
@@ -152,8 +159,10 @@ int main(int argc, char **argv)
     std::printf("  cached: %.3f ms median\n", cached);
     std::printf("  plain:  %.3f ms median\n", plain);
     std::printf("  ratio plain / cached: %.2f\n", cached > 0 ? plain / cached : 0.0);
-    std::printf("  target: cached at most %.1f ms: %s\n", kTargetMs,
+    std::printf("  goal: cached at most %.1f ms: %s\n", kTargetMs,
                 cached <= kTargetMs ? "met" : "MISSED");
+    const bool pass = printFigure("drag-frame", qPrintable(QGuiApplication::platformName()),
+                                  cached, kTargetMs);
 
     // ---- full refresh -----------------------------------------------------------
     TARNEX window;
@@ -189,5 +198,53 @@ int main(int argc, char **argv)
     std::printf("full refresh after a full read (%d runs)\n", kRefreshRuns);
     std::printf("  whole page (every listed pane, painted): %.3f ms median\n", median(page));
     std::printf("  the graph alone (refresh and paint): %.3f ms median\n", median(graphOnly));
-    return 0;
+    std::fflush(stdout);
+    return pass ? 0 : 1;
+}
+
+// One platform in a child process; its exit code.
+int runPlatform(const QString &platform, const QString &display)
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), platform);
+    if (!display.isEmpty())
+        env.insert(QStringLiteral("DISPLAY"), display);
+    QProcess p;
+    p.setProcessEnvironment(env);
+    p.setProcessChannelMode(QProcess::ForwardedChannels);
+    std::printf("%s:\n", qPrintable(platform));
+    std::fflush(stdout);
+    p.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--child")});
+    if (!p.waitForFinished(600000) || p.exitStatus() != QProcess::NormalExit) {
+        p.kill();
+        p.waitForFinished(3000);
+        return 2;
+    }
+    return p.exitCode();
+}
+
+int runParent(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    const int offscreen = runPlatform(QStringLiteral("offscreen"), QString());
+    BenchXvfb xvfb;
+    if (!xvfb.start()) {
+        std::fprintf(stderr, "Xvfb did not start\n");
+        return 2;
+    }
+    const int xcb = runPlatform(QStringLiteral("xcb"), xvfb.display());
+    if (offscreen == 2 || xcb == 2)
+        return 2;
+    return offscreen || xcb ? 1 : 0;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--child") == 0)
+            return runChild(argc, argv);
+    }
+    return runParent(argc, argv);
 }

@@ -1,18 +1,23 @@
 // CPU of the idle linked program: the main window linked to the simulated
 // processor, nothing edited, the status polled as it is whenever the link is
 // idle. Measured over 30 s (or the seconds given), GUI thread, link thread
-// and every other thread of the process together, once offscreen and once
-// under an Xvfb server that this program starts.
-// Goal: under 1.5 % of one core on each platform. Exits 1 when a figure
-// misses it, 2 when a run fails (Xvfb missing, no link).
-// Beside it, as a yardstick of this machine, the wake-up floor: what a
-// thread that wakes at the program's poll rate and wakes the main thread
-// each time costs without doing anything else.
+// and every other thread of the program together, once offscreen and once
+// under an Xvfb server that this program starts. The simulator runs in the
+// program's process but is not the program: its thread ("vx-simulator") is
+// reported apart and left out of the figure.
+//
+// The yardstick is the wake-up floor of this machine: a bare program (this
+// file in --floor mode, on the same platform) whose one thread pauses on a
+// deadline as often as the program's link thread woke, and does nothing
+// else. Goal: the program at most 1.2 x that floor on each platform. The
+// share of one core stays beside it as a diagnostic. Exits 1 when a figure
+// misses its goal, 2 when a run fails (Xvfb missing, no link).
 //
 // Run by hand: ./bench_idle [seconds, default 30]
-// Child mode (--child SECONDS): the program's own start-up on the platform
+// Child modes: --child SECONDS, the program's own start-up on the platform
 // of the environment, linked, measured; prints one "IDLE ..." line and a
-// "THREAD ..." line per thread.
+// "THREAD ..." line per thread. --floor SECONDS RATE: the floor; prints
+// "FLOOR <percent>".
 
 #include "TARNEX.h"
 #include "TARNEX_Startup.h"
@@ -20,6 +25,7 @@
 #include "ThreadTiming.h"
 #include "hid/HidSimulator.h"
 
+#include "bench_figure.h"
 #include "bench_xvfb.h"
 
 #include <QApplication>
@@ -46,7 +52,7 @@
 
 namespace {
 
-constexpr double kGoalPercent = 1.5;
+constexpr double kFloorFactor = 1.2;
 constexpr int kSettleMs = 1000;     // after the full read, before measuring
 
 struct ThreadUse {
@@ -87,24 +93,21 @@ double processCpuSeconds()
     return double(ts.tv_sec) + double(ts.tv_nsec) / 1e9;
 }
 
-// The wake-up pattern of the idle program without its work: a thread that
-// pauses on a deadline `rate` times a second and posts one event to the
-// main thread each time. Percent of one core over ms.
+// The floor: one thread that pauses on a deadline `rate` times a second,
+// as the link thread does, and nothing else. Percent of one core over ms.
 double wakeFloorPercent(double rate, int ms)
 {
-    QObject receiver;
     std::atomic<bool> stop{false};
     QMutex mutex;
     QWaitCondition never;
     QThread *t = QThread::create([&] {
         useExactTimers();
-        const qint64 periodNs = qint64(1e9 / rate);
+        const qint64 periodNs = qint64(1e9 / std::max(rate, 1.0));
         QMutexLocker lock(&mutex);
         while (!stop) {
             const QDeadlineTimer deadline(std::chrono::nanoseconds(periodNs), Qt::PreciseTimer);
             while (!stop && !deadline.hasExpired())
                 never.wait(&mutex, deadline);
-            QMetaObject::invokeMethod(&receiver, [] {}, Qt::QueuedConnection);
         }
     });
     t->start();
@@ -116,9 +119,18 @@ double wakeFloorPercent(double rate, int ms)
     loop.exec();
     const double percent = 100.0 * (processCpuSeconds() - cpu0) / (wall.nsecsElapsed() / 1e9);
     stop = true;
+    never.wakeAll();
     t->wait();
     delete t;
     return percent;
+}
+
+int runFloor(int argc, char **argv, int seconds, double rate)
+{
+    QApplication app(argc, argv);
+    std::printf("FLOOR %.4f\n", wakeFloorPercent(rate, seconds * 1000));
+    std::fflush(stdout);
+    return 0;
 }
 
 int runChild(int argc, char **argv, int seconds)
@@ -170,8 +182,12 @@ int runChild(int argc, char **argv, int seconds)
                 std::printf("IDLE %.3f %.2f %d\n", 100.0 * cpu / s, s, polls);
                 for (auto it = after.cbegin(); it != after.cend(); ++it) {
                     const ThreadUse b = before.value(it.key());
-                    const bool isGui = it.key().toLongLong() == long(getpid());
-                    std::printf("THREAD %s %s %.3f %.1f\n", isGui ? "gui" : "other",
+                    const QString &name = it.value().name;
+                    const char *role = it.key().toLongLong() == long(getpid()) ? "gui"
+                        : name.startsWith(QLatin1String("DataCommunicati"))    ? "link"
+                        : name == QLatin1String("vx-simulator")                ? "simulator"
+                                                                               : "other";
+                    std::printf("THREAD %s %s %.3f %.1f\n", role,
                                 qPrintable(QString(it.value().name).replace(' ', '_')),
                                 100.0 * (it.value().cpuSeconds - b.cpuSeconds) / s,
                                 (it.value().wakeUps - b.wakeUps) / s);
@@ -190,16 +206,18 @@ int runChild(int argc, char **argv, int seconds)
 
 struct Result {
     bool ok = false;
-    double percent = 0;
+    double percent = 0;         // the whole process
+    double simulator = 0;       // of which the simulator's thread
+    double linkWakeUps = 0;     // per second
     double seconds = 0;
     int polls = 0;
     QStringList threads;
+    double program() const { return percent - simulator; }
 };
 
-Result runPlatform(const QString &platform, const QString &display, int seconds,
-                   const QString &configDir)
+QProcessEnvironment childEnvironment(const QString &platform, const QString &display,
+                                     const QString &configDir)
 {
-    QProcess p;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), platform);
     env.insert(QStringLiteral("VORNEXA_HID_BACKEND"), QStringLiteral("simulator"));
@@ -208,44 +226,93 @@ Result runPlatform(const QString &platform, const QString &display, int seconds,
     env.remove(QStringLiteral("QT_XCB_GL_INTEGRATION"));
     if (!display.isEmpty())
         env.insert(QStringLiteral("DISPLAY"), display);
+    return env;
+}
+
+// Runs this program in a child mode; its standard output, empty on failure.
+QByteArray runMode(const QStringList &args, const QProcessEnvironment &env, int seconds)
+{
+    QProcess p;
     p.setProcessEnvironment(env);
     p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    p.start(QCoreApplication::applicationFilePath(),
-            {QStringLiteral("--child"), QString::number(seconds)});
-    Result r;
+    p.start(QCoreApplication::applicationFilePath(), args);
     if (!p.waitForFinished((seconds + 60) * 1000) || p.exitCode() != 0) {
         p.kill();
         p.waitForFinished(3000);
-        return r;
+        return QByteArray();
     }
-    for (const QByteArray &line : p.readAllStandardOutput().split('\n')) {
+    return p.readAllStandardOutput();
+}
+
+Result runPlatform(const QProcessEnvironment &env, int seconds)
+{
+    Result r;
+    const QByteArray out =
+        runMode({QStringLiteral("--child"), QString::number(seconds)}, env, seconds);
+    for (const QByteArray &line : out.split('\n')) {
         const QList<QByteArray> w = line.trimmed().split(' ');
         if (w.value(0) == "IDLE" && w.size() >= 4) {
             r.ok = true;
             r.percent = w.value(1).toDouble();
             r.seconds = w.value(2).toDouble();
             r.polls = w.value(3).toInt();
-        } else if (w.value(0) == "THREAD" && w.size() >= 5 && w.value(3).toDouble() >= 0.005) {
+        } else if (w.value(0) == "THREAD" && w.size() >= 5) {
+            const double share = w.value(3).toDouble();
+            if (w.value(1) == "simulator")
+                r.simulator += share;
+            if (w.value(1) == "link")
+                r.linkWakeUps += w.value(4).toDouble();
+            if (share < 0.005)
+                continue;
             r.threads << QStringLiteral("%1 %2 %3 %, %4 wake-ups/s")
-                             .arg(QString::fromUtf8(w.value(1)), -5)
+                             .arg(QString::fromUtf8(w.value(1)), -9)
                              .arg(QString::fromUtf8(w.value(2)), -16)
-                             .arg(w.value(3).toDouble(), 6, 'f', 3)
+                             .arg(share, 6, 'f', 3)
                              .arg(w.value(4).toDouble(), 6, 'f', 1);
         }
     }
     return r;
 }
 
-bool report(const char *platform, const Result &r)
+// The floor on the same platform, at the link thread's wake-up rate.
+double runFloorOn(const QProcessEnvironment &env, int seconds, double rate)
 {
-    const bool pass = r.percent < kGoalPercent;
-    std::printf("  %-9s %6.3f %% of one core over %.1f s, %d status polls (%.0f/s)"
-                "   goal < %.1f %%   %s\n",
-                platform, r.percent, r.seconds, r.polls, r.polls / r.seconds, kGoalPercent,
-                pass ? "PASS" : "FAIL");
+    const QByteArray out = runMode(
+        {QStringLiteral("--floor"), QString::number(seconds), QString::number(rate, 'f', 1)}, env,
+        seconds);
+    const QList<QByteArray> w = out.trimmed().split(' ');
+    return w.value(0) == "FLOOR" ? w.value(1).toDouble() : -1;
+}
+
+// Measures one platform and prints it; 0 met, 1 missed, 2 failed.
+int measurePlatform(const char *name, const char *platform, const QString &display, int seconds,
+                    const QString &configDir)
+{
+    const QProcessEnvironment env = childEnvironment(QString::fromLatin1(platform), display,
+                                                     configDir);
+    const Result r = runPlatform(env, seconds);
+    if (!r.ok) {
+        std::fprintf(stderr, "%s: the linked run failed\n", name);
+        return 2;
+    }
+    const double floor = runFloorOn(env, seconds, r.linkWakeUps);
+    if (floor <= 0) {
+        std::fprintf(stderr, "%s: the floor run failed\n", name);
+        return 2;
+    }
+    const double ratio = r.program() / floor;
+    std::printf("  %s, %.1f s, %d status polls (%.0f/s):\n", name, r.seconds, r.polls,
+                r.polls / r.seconds);
+    std::printf("    program    %6.3f %% of one core (the simulator's thread left out)\n",
+                r.program());
+    std::printf("    simulator  %6.3f %% (reported apart)\n", r.simulator);
+    std::printf("    floor      %6.3f %% (one thread waking %.0f times a second, nothing else)\n",
+                floor, r.linkWakeUps);
+    std::printf("    program / floor %.2f   goal <= %.2f\n", ratio, kFloorFactor);
     for (const QString &t : r.threads)
         std::printf("      %s\n", qPrintable(t));
-    return pass;
+    std::fflush(stdout);
+    return printFigure("idle-vs-floor", platform, ratio, kFloorFactor) ? 0 : 1;
 }
 
 int runParent(int argc, char **argv)
@@ -256,31 +323,19 @@ int runParent(int argc, char **argv)
     std::printf("idle linked program against the simulator, %d s per platform:\n", seconds);
     std::fflush(stdout);
 
-    const Result offscreen = runPlatform(QStringLiteral("offscreen"), QString(), seconds, config.path());
-    if (!offscreen.ok) {
-        std::fprintf(stderr, "offscreen run failed\n");
+    const int offscreen = measurePlatform("offscreen", "offscreen", QString(), seconds,
+                                          config.path());
+    if (offscreen == 2)
         return 2;
-    }
-    bool pass = report("offscreen", offscreen);
-    std::fflush(stdout);
-
     BenchXvfb xvfb;
     if (!xvfb.start()) {
         std::fprintf(stderr, "Xvfb did not start\n");
         return 2;
     }
-    const Result xcb = runPlatform(QStringLiteral("xcb"), xvfb.display(), seconds, config.path());
-    if (!xcb.ok) {
-        std::fprintf(stderr, "run under Xvfb failed\n");
+    const int xcb = measurePlatform("Xvfb", "xcb", xvfb.display(), seconds, config.path());
+    if (xcb == 2)
         return 2;
-    }
-    pass = report("Xvfb", xcb) && pass;
-
-    const double rate = offscreen.polls / offscreen.seconds;
-    std::printf("  wake-up floor of this machine: %.3f %% of one core (%.0f timed wake-ups/s of a thread,\n"
-                "  each waking the main thread, and no other work; not a goal)\n",
-                wakeFloorPercent(rate, std::min(seconds, 10) * 1000), rate);
-    return pass ? 0 : 1;
+    return offscreen || xcb ? 1 : 0;
 }
 
 } // namespace
@@ -288,8 +343,11 @@ int runParent(int argc, char **argv)
 int main(int argc, char **argv)
 {
     for (int i = 1; i < argc; ++i) {
+        const int seconds = i + 1 < argc ? std::max(1, std::atoi(argv[i + 1])) : 30;
         if (std::strcmp(argv[i], "--child") == 0)
-            return runChild(argc, argv, i + 1 < argc ? std::max(1, std::atoi(argv[i + 1])) : 30);
+            return runChild(argc, argv, seconds);
+        if (std::strcmp(argv[i], "--floor") == 0)
+            return runFloor(argc, argv, seconds, i + 2 < argc ? std::atof(argv[i + 2]) : 100);
     }
     return runParent(argc, argv);
 }

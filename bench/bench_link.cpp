@@ -18,6 +18,7 @@
 #include "RequestFlags.h"
 #include "hid/HidSimulator.h"
 
+#include "bench_figure.h"
 #include "bench_median.h"
 
 #include <QCoreApplication>
@@ -174,7 +175,7 @@ private:
 };
 
 // Prints one figure; true when its median meets the goal.
-bool report(const char *what, const QVector<Sample> &samples)
+bool report(const char *what, const char *figure, const QVector<Sample> &samples)
 {
     QVector<double> ms, ratios;
     for (const Sample &s : samples) {
@@ -191,6 +192,7 @@ bool report(const char *what, const QVector<Sample> &samples)
                 *std::min_element(ratios.begin(), ratios.end()),
                 *std::max_element(ratios.begin(), ratios.end()),
                 (m - first.floorMs()) / first.pauses, kGoal, pass ? "PASS" : "FAIL");
+    printFigure(figure, "headless", ratio, kGoal);
     return pass;
 }
 
@@ -226,7 +228,7 @@ int main(int argc, char **argv)
     }
     std::printf("link against the simulator, %d runs, cycle pause %d ms:\n", runs,
                 DataCommunication::kCyclePauseMs);
-    const bool readOk = report("full read", reads);
-    const bool downloadOk = report("whole-machine download", downloads);
+    const bool readOk = report("full read", "read-vs-floor", reads);
+    const bool downloadOk = report("whole-machine download", "download-vs-floor", downloads);
     return readOk && downloadOk ? 0 : 1;
 }

@@ -1,27 +1,41 @@
-// Start-up time and memory of the program against a bare Qt program.
+// Start-up time and memory of the program against two yardsticks.
 //
-// Run without arguments: starts this program in child mode and the bare
-// program (bench_startup_bare, built beside it) one after the other, each
-// several times, offscreen and then under an Xvfb server that it starts,
-// and measures from process start to the first paint of the main window,
-// taken once the window system has it (bench_shown.h).
-// Prints the medians, their ratio and the peak memory of both programs.
-// Goals: at most 1.25 x the bare time on each platform; peak memory under
-// 50 MB under Xvfb. Exits 1 when a figure misses its goal, 2 when a run
-// fails.
+// Run without arguments: starts the program (this file in child mode), the
+// forms-only yardstick (bench_startup_forms: the main page's own designer
+// forms in stock Qt classes, with the skin, the English translation and the
+// background, no program logic) and the bare dialog (bench_startup_bare: one
+// dialog that draws the background) in rounds, offscreen and then under an
+// Xvfb server that it starts, and measures from process start to the first
+// frame of each window, taken once the window system has it (bench_shown.h).
+// The order of the three rotates from round to round; each round gives the
+// program's ratio to each yardstick, and the figures are the medians of
+// those per-round ratios.
+// Goals: start-up at most 0.95 x the forms-only yardstick on each platform;
+// peak memory at the first frame at most the yardstick's + 6 MB; linked to
+// the simulator and idle, peak memory under 50 MB under Xvfb. The bare
+// dialog is a diagnostic beside them. Exits 1 when a figure misses its goal,
+// 2 when a run fails.
+//
+// The timed span ends at the first frame: the child ends its event loop as
+// soon as it has reported, so the work the program leaves for after the
+// first frame (the EQ columns no output shows) never runs inside it.
 //
 // The program starts with the environment of the caller, less any GL
-// integration setting, so that its own choice is measured. The bare dialog
-// is given QT_XCB_GL_INTEGRATION=none: it is the yardstick of the least a
-// Qt dialog costs, not of a GL driver being loaded.
+// integration setting, so that its own choice is measured. The yardsticks are
+// given QT_XCB_GL_INTEGRATION=none: they measure the least a Qt page costs,
+// not a GL driver being loaded.
 //
-// Child mode (--child): the program's own start-up, main window shown, then
-// "SHOWN <peak kB>" on stdout and exit.
+// Child modes: --child, the program's own start-up, main window shown, then
+// "SHOWN <peak kB>" on stdout and exit; --child-linked, the same against the
+// simulator, reported once the link is idle (its first status poll) and a
+// moment has passed.
 
 #include "DeviceData.h"
 #include "TARNEX.h"
 #include "TARNEX_Startup.h"
+#include "hid/HidSimulator.h"
 
+#include "bench_figure.h"
 #include "bench_median.h"
 #include "bench_shown.h"
 #include "bench_xvfb.h"
@@ -40,9 +54,11 @@
 
 namespace {
 
-constexpr int kRuns = 21;
-constexpr double kTimeFactor = 1.25;
-constexpr double kMemoryLimitMb = 50.0;     // under Xvfb
+constexpr int kRounds = 21;
+constexpr double kFormsFactor = 0.95;
+constexpr double kPeakAboveFormsMb = 6.0;
+constexpr double kLinkedLimitMb = 50.0;     // under Xvfb
+constexpr int kLinkedSettleMs = 500;        // after the first status poll
 
 // Prints the line once the window has been painted, then ends the loop.
 class FirstPaint : public QObject
@@ -74,6 +90,34 @@ int runChild(int argc, char **argv)
     return code;
 }
 
+// The program linked to the simulator (the silent connect a second after
+// start, then the full read), reported once the link polls the status.
+int runLinkedChild(int argc, char **argv)
+{
+    if (!HidBackend::simulatorRequested())
+        return 2;
+    initDeviceData();
+    prepareStartupEnvironment();
+    QApplication app(argc, argv);
+    TARNEX *window = startMainWindow(app);
+    HidSimulator *sim = HidSimulator::active();
+    SimDevice *dev = sim ? sim->device(0) : nullptr;
+    if (!dev)
+        return 2;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        if (dev->statusPollCount() == 0)
+            return;
+        poll.stop();
+        QTimer::singleShot(kLinkedSettleMs, [] { reportShownSoon(); });
+    });
+    poll.start(20);
+    QTimer::singleShot(20000, [] { QCoreApplication::exit(2); });
+    const int code = app.exec();
+    endMainWindow(window);
+    return code;
+}
+
 struct Run {
     double ms = 0;
     long peak = -1;
@@ -93,12 +137,12 @@ Run runOnce(const QString &program, const QStringList &args, const QProcessEnvir
         return r;
     QByteArray out;
     while (!out.contains('\n')) {
-        if (!p.waitForReadyRead(10000))
+        if (!p.waitForReadyRead(30000))
             break;
         out += p.readAllStandardOutput();
     }
     r.ms = t.nsecsElapsed() / 1e6;
-    p.waitForFinished(5000);
+    p.waitForFinished(10000);
     const QList<QByteArray> words = out.trimmed().split(' ');
     if (words.value(0) == "SHOWN") {
         r.ok = true;
@@ -107,16 +151,25 @@ Run runOnce(const QString &program, const QStringList &args, const QProcessEnvir
     return r;
 }
 
-struct Platform {
-    bool ok = false;
-    double programMs = 0, bareMs = 0;
-    double programMb = 0, bareMb = 0;
-    double ratio() const { return bareMs > 0 ? programMs / bareMs : 0; }
+// One of the three programs of a round.
+struct Subject {
+    QString program;
+    QStringList args;
+    QProcessEnvironment env;
+    QVector<double> ms;
+    long peak = 0;
 };
 
-// kRuns alternating runs of the program and the bare dialog on one platform.
-Platform measure(const QString &self, const QString &bare, const QString &platform,
-                 const QString &display, const QString &configDir)
+struct Platform {
+    bool ok = false;
+    double programMs = 0, formsMs = 0, bareMs = 0;  // medians of each
+    double vsForms = 0, vsBare = 0;                 // medians of per-round ratios
+    double programMb = 0, formsMb = 0, bareMb = 0;  // peaks at the first frame
+};
+
+// kRounds rounds of the three programs on one platform, in rotated order.
+Platform measure(const QString &self, const QString &forms, const QString &bare,
+                 const QString &platform, const QString &display, const QString &configDir)
 {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), platform);
@@ -124,78 +177,123 @@ Platform measure(const QString &self, const QString &bare, const QString &platfo
     if (!display.isEmpty())
         env.insert(QStringLiteral("DISPLAY"), display);
     env.remove(QStringLiteral("QT_XCB_GL_INTEGRATION"));
-    QProcessEnvironment bareEnv = env;
-    bareEnv.insert(QStringLiteral("QT_XCB_GL_INTEGRATION"), QStringLiteral("none"));
+    env.remove(QStringLiteral("VORNEXA_HID_BACKEND"));
+    QProcessEnvironment yardstickEnv = env;
+    yardstickEnv.insert(QStringLiteral("QT_XCB_GL_INTEGRATION"), QStringLiteral("none"));
 
+    Subject subjects[3] = {{self, {QStringLiteral("--child")}, env, {}, 0},
+                           {forms, {}, yardstickEnv, {}, 0},
+                           {bare, {}, yardstickEnv, {}, 0}};
     Platform m;
-    QVector<double> appMs, bareMs;
-    long appPeak = 0, barePeak = 0;
-    // One warm-up each (disk cache), then alternating runs.
-    runOnce(self, {QStringLiteral("--child")}, env);
-    runOnce(bare, {}, bareEnv);
-    for (int i = 0; i < kRuns; ++i) {
-        const Run a = runOnce(self, {QStringLiteral("--child")}, env);
-        const Run b = runOnce(bare, {}, bareEnv);
-        if (!a.ok || !b.ok) {
-            std::fprintf(stderr, "%s run %d failed (program %d, bare %d)\n", qPrintable(platform), i,
-                         a.ok, b.ok);
-            return m;
+    // One warm-up each (disk cache), then the rounds.
+    for (const Subject &s : subjects)
+        runOnce(s.program, s.args, s.env);
+    QVector<double> vsForms, vsBare;
+    for (int round = 0; round < kRounds; ++round) {
+        double ms[3] = {};
+        for (int k = 0; k < 3; ++k) {
+            const int i = (round + k) % 3;
+            Subject &s = subjects[i];
+            const Run r = runOnce(s.program, s.args, s.env);
+            if (!r.ok) {
+                std::fprintf(stderr, "%s round %d: %s failed\n", qPrintable(platform), round,
+                             qPrintable(QFileInfo(s.program).fileName()));
+                return m;
+            }
+            ms[i] = r.ms;
+            s.ms << r.ms;
+            s.peak = std::max(s.peak, r.peak);
         }
-        appMs << a.ms;
-        bareMs << b.ms;
-        appPeak = std::max(appPeak, a.peak);
-        barePeak = std::max(barePeak, b.peak);
+        vsForms << ms[0] / ms[1];
+        vsBare << ms[0] / ms[2];
     }
     m.ok = true;
-    m.programMs = median(appMs);
-    m.bareMs = median(bareMs);
-    m.programMb = appPeak / 1024.0;
-    m.bareMb = barePeak / 1024.0;
+    m.programMs = median(subjects[0].ms);
+    m.formsMs = median(subjects[1].ms);
+    m.bareMs = median(subjects[2].ms);
+    m.vsForms = median(vsForms);
+    m.vsBare = median(vsBare);
+    m.programMb = subjects[0].peak / 1024.0;
+    m.formsMb = subjects[1].peak / 1024.0;
+    m.bareMb = subjects[2].peak / 1024.0;
     return m;
 }
 
 // Prints one platform; true when it meets its goals.
-bool report(const char *name, const Platform &m, bool memoryGoal)
+bool report(const char *name, const char *platform, const Platform &m)
 {
-    const bool timeOk = m.ratio() <= kTimeFactor;
-    const bool memoryOk = !memoryGoal || m.programMb < kMemoryLimitMb;
-    std::printf("%s, median of %d:\n", name, kRuns);
-    std::printf("  program   %8.1f ms   peak memory %6.1f MB\n", m.programMs, m.programMb);
-    std::printf("  bare Qt   %8.1f ms   peak memory %6.1f MB\n", m.bareMs, m.bareMb);
-    std::printf("  ratio     %8.2f      goal <= %.2f      %s\n", m.ratio(), kTimeFactor,
-                timeOk ? "PASS" : "FAIL");
-    if (memoryGoal)
-        std::printf("  memory    %8.1f MB   goal < %.0f MB      %s\n", m.programMb, kMemoryLimitMb,
-                    memoryOk ? "PASS" : "FAIL");
+    std::printf("%s, %d rounds (medians; ratios are medians of per-round ratios):\n", name,
+                kRounds);
+    std::printf("  program      %8.1f ms   peak memory %6.1f MB\n", m.programMs, m.programMb);
+    std::printf("  forms only   %8.1f ms   peak memory %6.1f MB\n", m.formsMs, m.formsMb);
+    std::printf("  bare dialog  %8.1f ms   peak memory %6.1f MB\n", m.bareMs, m.bareMb);
+    std::printf("  program / forms only  %5.2f   goal <= %.2f\n", m.vsForms, kFormsFactor);
+    std::printf("  program / bare dialog %5.2f   (diagnostic)\n", m.vsBare);
+    std::printf("  peak at the first frame %.1f MB   goal <= forms only + %.0f MB = %.1f MB\n",
+                m.programMb, kPeakAboveFormsMb, m.formsMb + kPeakAboveFormsMb);
     std::fflush(stdout);
-    return timeOk && memoryOk;
+    bool pass = printFigure("startup-vs-forms", platform, m.vsForms, kFormsFactor);
+    pass = printFigure("peak-first-frame", platform, m.programMb, m.formsMb + kPeakAboveFormsMb)
+           && pass;
+    return pass;
+}
+
+// Peak memory of the linked, idle program: the highest of three runs.
+bool reportLinked(const QString &self, const QString &display, const QString &configDir)
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    env.insert(QStringLiteral("DISPLAY"), display);
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), configDir);
+    env.insert(QStringLiteral("VORNEXA_HID_BACKEND"), QStringLiteral("simulator"));
+    env.remove(QStringLiteral("QT_XCB_GL_INTEGRATION"));
+    long peak = 0;
+    for (int i = 0; i < 3; ++i) {
+        const Run r = runOnce(self, {QStringLiteral("--child-linked")}, env);
+        if (!r.ok) {
+            std::fprintf(stderr, "linked run %d failed\n", i + 1);
+            return false;
+        }
+        peak = std::max(peak, r.peak);
+    }
+    const double mb = peak / 1024.0;
+    std::printf("linked to the simulator and idle, Xvfb: peak memory %.1f MB   goal < %.0f MB\n",
+                mb, kLinkedLimitMb);
+    return printFigure("peak-linked", "xcb", mb, kLinkedLimitMb) && mb < kLinkedLimitMb;
 }
 
 int runParent(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     const QString self = QCoreApplication::applicationFilePath();
-    const QString bare = QFileInfo(self).dir().filePath(QStringLiteral("bench_startup_bare"));
-    if (!QFileInfo::exists(bare)) {
-        std::fprintf(stderr, "bench_startup_bare not found beside %s\n", qPrintable(self));
-        return 2;
+    const QDir here = QFileInfo(self).dir();
+    const QString forms = here.filePath(QStringLiteral("bench_startup_forms"));
+    const QString bare = here.filePath(QStringLiteral("bench_startup_bare"));
+    for (const QString &yardstick : {forms, bare}) {
+        if (!QFileInfo::exists(yardstick)) {
+            std::fprintf(stderr, "%s not found\n", qPrintable(yardstick));
+            return 2;
+        }
     }
     QTemporaryDir config;
-    std::printf("start-up to the first paint of the main window:\n");
-    const Platform offscreen = measure(self, bare, QStringLiteral("offscreen"), QString(), config.path());
+    std::printf("start-up to the first frame of the main window:\n");
+    const Platform offscreen =
+        measure(self, forms, bare, QStringLiteral("offscreen"), QString(), config.path());
     if (!offscreen.ok)
         return 2;
-    bool pass = report("offscreen", offscreen, false);
+    bool pass = report("offscreen", "offscreen", offscreen);
 
     BenchXvfb xvfb;
     if (!xvfb.start()) {
         std::fprintf(stderr, "Xvfb did not start\n");
         return 2;
     }
-    const Platform xcb = measure(self, bare, QStringLiteral("xcb"), xvfb.display(), config.path());
+    const Platform xcb =
+        measure(self, forms, bare, QStringLiteral("xcb"), xvfb.display(), config.path());
     if (!xcb.ok)
         return 2;
-    pass = report("Xvfb", xcb, true) && pass;
+    pass = report("Xvfb", "xcb", xcb) && pass;
+    pass = reportLinked(self, xvfb.display(), config.path()) && pass;
     std::printf("%s\n", pass ? "PASS" : "FAIL");
     return pass ? 0 : 1;
 }
@@ -207,6 +305,8 @@ int main(int argc, char **argv)
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--child") == 0)
             return runChild(argc, argv);
+        if (std::strcmp(argv[i], "--child-linked") == 0)
+            return runLinkedChild(argc, argv);
     }
     return runParent(argc, argv);
 }

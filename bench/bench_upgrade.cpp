@@ -7,14 +7,18 @@
 // Floor: the waits the sequence must make, taken from the values in use:
 // the handshake, one report pause per written frame and one restart pause
 // per restart command. Goal: the whole upgrade at most 1.2 x its floor.
-// Exits 1 when it misses the goal, 2 when the upgrade fails.
+// Exits 1 when it misses the goal, 2 when the upgrade fails or its count of
+// replies does not end at the progress total.
 // Run by hand: ./bench_upgrade [dsp bytes, default 262139] [mcu bytes,
 // default 60004] [pan bytes, default 20004]
 #include "DataCommunication.h"
 #include "DeviceData.h"
 #include "FirmwareImage.h"
 #include "HID_UsbTool.h"
+#include "UpgradeSequence.h"
 #include "hid/HidSimulator.h"
+
+#include "bench_figure.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -74,6 +78,7 @@ int main(int argc, char **argv)
     g_PanChecksum = checksum(g_PanImage);
     g_McuStep = g_HasDsp ? 1 : 0;
     g_HandshakeRequest = true;
+    const int total = upgradeReplyTotal();
 
     HID_UsbTool tool;
     g_UpgradeDevicePaths = QStringList{dev->path()};
@@ -117,16 +122,20 @@ int main(int argc, char **argv)
     const int restarts = int(commands.count(kUpStart));
     const double floorMs = handshakeMs + double(commands.size()) * reportPauseMs
                            + double(restarts) * restartPauseMs;
-    std::printf("upgrade: %d packets (%d accepted), %d restarts\n", int(commands.size()), accepted,
-                restarts);
+    std::printf("upgrade: %d packets (%d accepted of %d expected), %d restarts\n",
+                int(commands.size()), accepted, total, restarts);
     std::printf("floor: %d ms handshake + %d x %d ms reports + %d x %d ms restarts = %.0f ms\n",
                 handshakeMs, int(commands.size()), reportPauseMs, restarts, restartPauseMs, floorMs);
     if (!ok) {
         std::printf("upgrade FAILED after %.0f ms\n", ms);
         return 2;
     }
+    if (accepted != total) {
+        std::printf("upgrade counted %d replies, its total is %d\n", accepted, total);
+        return 2;
+    }
     const double ratio = ms / floorMs;
     std::printf("measured: %.0f ms, ratio %.3f (goal <= %.2f) %s\n", ms, ratio, kGoal,
                 ratio <= kGoal ? "ok" : "MISSED");
-    return ratio <= kGoal ? 0 : 1;
+    return printFigure("upgrade-vs-floor", "headless", ratio, kGoal) ? 0 : 1;
 }

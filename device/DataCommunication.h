@@ -46,6 +46,8 @@
 #include "hid/HidBackend.h"
 
 class BufDataProce;
+struct UpgradeCursor;
+struct UpgradeFrameSpec;
 
 // ---- send queue --------------------------------------------------------------
 // Three parallel lists; one index is one entry and the head is the frame in
@@ -182,6 +184,11 @@ private:
     void upgradeRead(int command, quint64 generation);
     void writeHandshake(quint64 generation);
     void fillUpgradeQueue();
+    // Runs one walk of UpgradeSequence.h from the image state and queues
+    // the frames it gives.
+    using UpgradeSequenceFn = QList<UpgradeFrameSpec> (*)(UpgradeCursor &);
+    void queueSequence(UpgradeSequenceFn sequence);
+    void queueUpgradeFrames(const QList<UpgradeFrameSpec> &specs);
     // After a restart: pause, have the device reopened, take its new handle.
     void reopenAfterRestart();
     enum class UpgradeReply { Accepted, NotYet, Refused };

@@ -13,6 +13,7 @@
 #include "ProductStrings.h"
 #include "DeviceFrames.h"
 #include "HID_UsbTool.h"
+#include "ModelEdit.h"
 
 #include <QMutexLocker>
 #include <cstring>
@@ -134,7 +135,10 @@ DataCommunication::Store DataCommunication::storeReply(const FrameHeader &h, con
             const int m = qBound(0, n, kLampSize);
             for (int i = 0; i < m; ++i)
                 g_LampData[i] = p[i];
-            *notes |= kNoteLamp;
+            // A report that would change nothing of the live data is not
+            // announced: the GUI thread sleeps through an idle link's polls.
+            if (ModelEdit::statusReportDiffersLocked())
+                *notes |= kNoteLamp;
             return Store::Stored;
         }
         default:

@@ -1,6 +1,6 @@
 // DataCommunication: the firmware upgrade. While g_UpgradeRunning the run
 // loop runs upgrade cycles: the bootloader handshake, then the command
-// sequences of the image's parts (FirmwareImage.h), one frame per cycle,
+// sequences of the image's parts (UpgradeSequence.h), one frame per cycle,
 // each reply awaited within the budget of its command.
 //
 // An upgrade ends at its first failure, with one USB_Closed: a missing
@@ -16,6 +16,7 @@
 #include "FirmwareImage.h"
 #include "HID_UsbTool.h"
 #include "UpgradePayload.h"
+#include "UpgradeSequence.h"
 
 #include <QMutexLocker>
 #include <cstring>
@@ -29,11 +30,6 @@ constexpr int kEmptyQueuePauseMs = 50;
 constexpr int kClosedPauseMs = 20;      // device not open: nothing to do this cycle
 constexpr uint8_t kHandshakeA = 0x43;
 constexpr uint8_t kHandshakeB = 0x11;
-
-bool hasBytes(const QByteArray &part)
-{
-    return !part.isEmpty();
-}
 
 } // namespace
 
@@ -84,146 +80,52 @@ void DataCommunication::queueHandshake()
     appendUpgradeEntries({QByteArray()}, {kUpHandshake});
 }
 
-void DataCommunication::queuePanUpgrade()
+void DataCommunication::queueUpgradeFrames(const QList<UpgradeFrameSpec> &specs)
 {
     QList<QByteArray> f;
     QList<int> c;
-    bool more = true;
-    while (more) {
-        switch (g_PanStep) {
-        case 0:
-            addUpgrade(f, c, kUpStart, kUpZeroPayload);
-            g_PanStep = 1;
-            break;
-        case 1:
-            addUpgrade(f, c, kUpStart, kUpZeroPayload);
-            g_PanStep = 2;
-            break;
-        case 2:
-            addUpgrade(f, c, kUpPanStart, kUpStartPayload);
-            g_PanStep = 3;
-            break;
-        case 3:
-            if (g_PanImage.size() > kUpBlockPayload) {
-                addUpgrade(f, c, kUpPanData, kUpBlockPayload);
-                more = false;
-            } else {
-                addUpgrade(f, c, kUpPanData, kUpBlockPayload, true, g_PanImage.size());
-                g_PanStep = 4;
-            }
-            break;
-        case 4:
-            addUpgrade(f, c, kUpPanChecksum, kUpChecksumPayload);
-            if (hasBytes(g_McuImage) || hasBytes(g_DspImage)) {
-                g_PanStep = 6;
-                more = false;
-            } else {
-                g_PanStep = 5;
-            }
-            break;
-        case 5:
-            addUpgrade(f, c, kUpFinish, kUpChecksumPayload);
-            g_PanStep = 6;
-            break;
-        default:
-            more = false;
-            break;
+    for (const UpgradeFrameSpec &spec : specs) {
+        if (spec.command == kUpHandshake) {
+            f.append(QByteArray());
+            c.append(kUpHandshake);
+            continue;
         }
+        addUpgrade(f, c, spec.command, upgradePayloadLength(spec.command), spec.partial,
+                   spec.partialLength);
+        // Each full DSP block moves the address of the next one on.
+        if (spec.command == kUpDspData && !spec.partial)
+            g_DspAddress += kUpDspBlockData;
     }
     appendUpgradeEntries(f, c);
+}
+
+void DataCommunication::queueSequence(UpgradeSequenceFn sequence)
+{
+    UpgradeCursor cursor = upgradeCursorFromImage();
+    cursor.finishQueued = m_finishQueued;
+    const QList<UpgradeFrameSpec> specs = sequence(cursor);
+    storeUpgradeCursor(cursor);
+    queueUpgradeFrames(specs);
+}
+
+void DataCommunication::queuePanUpgrade()
+{
+    queueSequence(panUpgradeFrames);
 }
 
 void DataCommunication::queueDspUpgrade()
 {
-    QList<QByteArray> f;
-    QList<int> c;
-    bool more = true;
-    while (more) {
-        switch (g_DspStep) {
-        case 0:
-            addUpgrade(f, c, kUpStart, kUpZeroPayload);
-            addUpgrade(f, c, kUpErase, kUpZeroPayload);
-            g_DspStep = 1;
-            break;
-        case 1:
-            if (g_DspImage.size() > kUpDspBlockData) {
-                addUpgrade(f, c, kUpDspData, kUpBlockPayload);
-                g_DspAddress += kUpDspBlockData;
-                more = false;
-            } else if (g_DspImage.isEmpty()) {
-                more = false;
-            } else {
-                addUpgrade(f, c, kUpDspData, kUpBlockPayload, true, g_DspImage.size());
-                if (hasBytes(g_McuImage)) {
-                    g_DspStep = 3;
-                    more = false;
-                } else {
-                    g_DspStep = 2;
-                }
-            }
-            break;
-        case 2:
-            addUpgrade(f, c, kUpFinish, kUpChecksumPayload);
-            g_DspStep = 4;
-            break;
-        default:
-            more = false;
-            break;
-        }
-    }
-    appendUpgradeEntries(f, c);
+    queueSequence(dspUpgradeFrames);
 }
 
 void DataCommunication::queueMcuUpgrade()
 {
-    QList<QByteArray> f;
-    QList<int> c;
-    bool more = true;
-    while (more) {
-        switch (g_McuStep) {
-        case 0:
-            addUpgrade(f, c, kUpStart, kUpZeroPayload);
-            g_McuStep = 1;
-            break;
-        case 1:
-            addUpgrade(f, c, kUpMcuStart, kUpStartPayload);
-            g_McuStep = 2;
-            break;
-        case 2:
-            if (g_McuImage.size() > kUpBlockPayload) {
-                addUpgrade(f, c, kUpMcuData, kUpBlockPayload);
-                more = false;
-            } else {
-                addUpgrade(f, c, kUpMcuData, kUpBlockPayload, true, g_McuImage.size());
-                g_McuStep = 3;
-            }
-            break;
-        case 3:
-            addUpgrade(f, c, kUpFinish, kUpChecksumPayload);
-            g_McuStep = 4;
-            break;
-        default:
-            more = false;
-            break;
-        }
-    }
-    appendUpgradeEntries(f, c);
+    queueSequence(mcuUpgradeFrames);
 }
 
 void DataCommunication::fillUpgradeQueue()
 {
-    if (g_HandshakeRequest) {
-        g_HandshakeRequest = false;
-        queueHandshake();
-    } else if (m_finishQueued) {
-        return;         // the final 57 went out: its reply ends the upgrade
-    } else if (hasBytes(g_PanImage)) {
-        queuePanUpgrade();
-    } else if (hasBytes(g_DspImage)) {
-        queueDspUpgrade();
-    } else if (g_HasMcu) {
-        queueMcuUpgrade();
-    }
+    queueSequence(nextUpgradeFrames);
 }
 
 // ---- the cycle -------------------------------------------------------------------
@@ -377,6 +279,11 @@ DataCommunication::UpgradeReply DataCommunication::handleUpgradeFrame()
         return UpgradeReply::NotYet;
     if (h.devClass != kClassSys || h.channel != command)
         return UpgradeReply::Refused;      // the bootloader answered another command
+    // Only an 'S' or a 'Q' answers the frame. Any other reply ends the wait
+    // but leaves the frame at the head: it goes out again, and only the
+    // reply that takes it off is counted, so the count stays one per frame.
+    if (h.type != kReplyData && h.type != kReplyAck)
+        return UpgradeReply::Accepted;
     const int count = ++m_progress;
     announce([count](DataCommunication *d) { emit d->submitPersent(count); });
     if (command == kUpFinish)

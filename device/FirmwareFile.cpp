@@ -1,17 +1,18 @@
 #include "FirmwareFile.h"
 
 #include "FirmwareImage.h"
+#include "UpgradeSequence.h"
 
 #include <QFile>
 #include <QFileInfo>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace {
 
 constexpr int kTagLength = 4;
-constexpr int kPacketBytes = 48;
-constexpr int kDspPacketBase = 0x3FFFF;
-constexpr int kTrailerWithPan = 9;
-constexpr int kTrailerWithoutPan = 6;
 
 // Bytes first..end-1 of the file, empty when the range holds none.
 QByteArray range(const QByteArray &bytes, int first, int end)
@@ -91,7 +92,6 @@ FirmwareFileResult parseFirmwareBytes(const QByteArray &bytes)
     // A tag at the very end leaves no PAN part.
     const QByteArray panPart = pan >= 0 ? range(bytes, pan + kTagLength, size) : QByteArray();
     const bool mcuTag = firmwareHasMcuTag(bytes);
-    int total = 0;
 
     if (size < kFirmwareLargeSize) {
         const QByteArray mcuPart = mcuTag ? range(bytes, kTagLength, mcuEnd) : QByteArray();
@@ -103,7 +103,6 @@ FirmwareFileResult parseFirmwareBytes(const QByteArray &bytes)
             if (g_HasMcu)
                 g_McuStep = 1;
         }
-        total = size / kPacketBytes;
     } else {
         const bool dspTag = firmwareHasDspTag(bytes);
         if (dspTag && pan >= 0 && pan < kFirmwareMcuStartLarge)
@@ -122,30 +121,52 @@ FirmwareFileResult parseFirmwareBytes(const QByteArray &bytes)
             takePan(panPart);
             g_DspStep = 0;
         }
-        total = g_HasDsp ? (size - 5 - kDspPacketBase) / kPacketBytes + kFirmwareDspBlocks
-                         : (size - 5) / kPacketBytes;
     }
     if (!g_HasDsp && !g_HasMcu && !g_HasPan)
         return refuse(FirmwareFileResult::ContentError);
 
-    g_UpgradePacketTotal = total + (g_HasPan ? kTrailerWithPan : kTrailerWithoutPan);
+    // The progress window closes at the last counted reply: count the
+    // frames the sequences will queue for this image.
+    g_UpgradePacketTotal = upgradeReplyTotal();
     return FirmwareFileResult::Ok;
+}
+
+bool readFirmwareBytes(const QString &path, QByteArray *bytes)
+{
+    bytes->clear();
+    // The check is made on the open handle, so nothing can be put in place
+    // of the file between them; opening without blocking keeps a FIFO
+    // without a writer from stopping the open.
+    const QByteArray native = QFile::encodeName(path);
+    const int fd = ::open(native.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size > kFirmwareMaxSize) {
+        ::close(fd);
+        return false;
+    }
+    QFile file;
+    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        return false;
+    }
+    // Read one byte beyond the limit: a file that grew since it was looked
+    // at is still refused.
+    *bytes = file.read(qint64(kFirmwareMaxSize) + 1);
+    if (bytes->size() > kFirmwareMaxSize || file.error() != QFileDevice::NoError) {
+        bytes->clear();
+        return false;
+    }
+    return true;
 }
 
 FirmwareFileResult readFirmwareFile(const QString &path)
 {
-    const QFileInfo info(path);
-    if (path.isEmpty() || !info.exists())
+    if (path.isEmpty() || !QFileInfo::exists(path))
         return FirmwareFileResult::Missing;
-    if (!info.isFile() || info.size() > kFirmwareMaxSize)
-        return refuse(FirmwareFileResult::FileError);
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return refuse(FirmwareFileResult::FileError);
-    // Read one byte beyond the limit: a file that grew since it was looked
-    // at is still refused.
-    const QByteArray bytes = file.read(qint64(kFirmwareMaxSize) + 1);
-    if (bytes.size() > kFirmwareMaxSize || file.error() != QFileDevice::NoError)
+    QByteArray bytes;
+    if (!readFirmwareBytes(path, &bytes))
         return refuse(FirmwareFileResult::FileError);
     return parseFirmwareBytes(bytes);
 }

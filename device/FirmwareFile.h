@@ -24,7 +24,6 @@ constexpr int kFirmwareMaxSize = 16 * 1024 * 1024;     // nothing bigger is read
 constexpr int kFirmwareDspStart = 4;
 constexpr int kFirmwareDspLength = 0x3FFFE - 4 + 1;    // 262139 bytes
 constexpr int kFirmwareMcuStartLarge = 0x40008;
-constexpr int kFirmwareDspBlocks = 5957;               // replies of the DSP part
 constexpr uint8_t kFirmwareChecksumStart = 0x12;
 
 enum FirmwareTagSet : int { kTagSetW = 0, kTagSetD = 1 };
@@ -57,5 +56,10 @@ uint8_t firmwareChecksum(const QByteArray &part);
 // ContentError (FileError for fewer than kFirmwareMinSize bytes); after an
 // error the state holds no image.
 FirmwareFileResult parseFirmwareBytes(const QByteArray &bytes);
+// Opens the file without blocking and reads it when the open handle is a
+// regular file of at most kFirmwareMaxSize bytes: a folder, a FIFO or a
+// device, also one put in place of the file after it was looked at, is
+// refused at once. False (bytes empty) when refused or unreadable.
+bool readFirmwareBytes(const QString &path, QByteArray *bytes);
 // Reads the file (refusing what cannot be an image) and parses it.
 FirmwareFileResult readFirmwareFile(const QString &path);

@@ -174,6 +174,9 @@ struct ReportApplied {
     bool volumes = false;
 };
 ReportApplied applyStatusReport();
+// True when applyStatusReport would change the live data; a report that
+// would not changes nothing on screen. The caller holds g_ModelMutex.
+bool statusReportDiffersLocked();
 
 // ---- advanced system settings (g_CurSys) ---------------------------------------------
 // Settings of the processor that belong to the tuning: refused while g_Locked

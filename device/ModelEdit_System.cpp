@@ -55,6 +55,19 @@ uint8_t lampByte(int index)
     return uint8_t(g_LampData[index] & 0xFF);
 }
 
+bool reportedSourceDiffers()
+{
+    return g_CurSys.b[kSysSource] != lampByte(0);
+}
+
+bool reportedVolumesDiffer()
+{
+    bool differs = g_CurSys.b[kSysSoundOn] != lampByte(kSysSoundOn);
+    for (int i = kSysMasterVolume; i < kSysMasterVolume + 6; ++i)
+        differs = differs || g_CurSys.b[i] != lampByte(i);
+    return differs;
+}
+
 } // namespace
 
 int masterVolumeByte(int source)
@@ -151,20 +164,22 @@ Result setMixReleaseTime(int seconds)
     return setTuningByte(kSysMixDelayOpen, seconds, kMixReleaseMin, kMixReleaseMax);
 }
 
+bool statusReportDiffersLocked()
+{
+    return reportedSourceDiffers() || reportedVolumesDiffer();
+}
+
 ReportApplied applyStatusReport()
 {
     ReportApplied applied;
     QMutexLocker lock(&g_ModelMutex);
-    const uint8_t source = lampByte(0);
-    if (g_CurSys.b[kSysSource] != source) {
+    if (reportedSourceDiffers()) {
+        const uint8_t source = lampByte(0);
         g_CurSys.b[kSysSource] = source;
         g_SentSys.b[kSysSource] = source;
         applied.source = true;
     }
-    bool differs = g_CurSys.b[kSysSoundOn] != lampByte(kSysSoundOn);
-    for (int i = kSysMasterVolume; i < kSysMasterVolume + 6; ++i)
-        differs = differs || g_CurSys.b[i] != lampByte(i);
-    if (differs) {
+    if (reportedVolumesDiffer()) {
         // The processor holds these already: taken as sent too, so that the
         // change detector does not echo its system item back, carrying a
         // source that the processor may have changed again meanwhile.

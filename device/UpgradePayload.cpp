@@ -11,10 +11,9 @@ QByteArray takeFront(QByteArray &part, int n)
     return taken;
 }
 
-QByteArray dataBlock(QByteArray &part, bool partial, int partialLength)
+QByteArray dataBlock(QByteArray &part, int command, bool partial, int partialLength)
 {
-    const int n = partial ? qBound(0, partialLength, kUpBlockPayload) : kUpBlockPayload;
-    QByteArray block = takeFront(part, n);
+    QByteArray block = takeFront(part, upgradePayloadTakes(command, partial, partialLength));
     block.append(QByteArray(kUpBlockPayload - block.size(), char(0xFF)));
     return block;
 }
@@ -24,8 +23,7 @@ QByteArray dspBlock(bool partial, int partialLength)
     QByteArray block(4, '\0');
     for (int i = 0; i < 4; ++i)
         block[i] = char((g_DspAddress >> (8 * i)) & 0xFF);
-    const int n = partial ? qBound(0, partialLength, kUpDspBlockData) : kUpDspBlockData;
-    block.append(takeFront(g_DspImage, n));
+    block.append(takeFront(g_DspImage, upgradePayloadTakes(kUpDspData, partial, partialLength)));
     block.append(QByteArray(kUpBlockPayload - block.size(), '\0'));
     return block;
 }
@@ -51,13 +49,25 @@ int upgradePayloadLength(int command)
     }
 }
 
+int upgradePayloadTakes(int command, bool partial, int partialLength)
+{
+    switch (command) {
+    case kUpPanStart:
+    case kUpMcuStart: return kUpStartPayload;
+    case kUpPanData:
+    case kUpMcuData: return partial ? qBound(0, partialLength, kUpBlockPayload) : kUpBlockPayload;
+    case kUpDspData: return partial ? qBound(0, partialLength, kUpDspBlockData) : kUpDspBlockData;
+    default: return 0;
+    }
+}
+
 QByteArray takeUpgradePayload(int command, bool partial, int partialLength)
 {
     switch (command) {
     case kUpPanStart: return takeFront(g_PanImage, kUpStartPayload);
     case kUpMcuStart: return takeFront(g_McuImage, kUpStartPayload);
-    case kUpPanData: return dataBlock(g_PanImage, partial, partialLength);
-    case kUpMcuData: return dataBlock(g_McuImage, partial, partialLength);
+    case kUpPanData: return dataBlock(g_PanImage, command, partial, partialLength);
+    case kUpMcuData: return dataBlock(g_McuImage, command, partial, partialLength);
     case kUpDspData: return dspBlock(partial, partialLength);
     case kUpPanChecksum: return QByteArray(1, char(g_PanChecksum));
     case kUpFinish: return QByteArray(1, char(g_McuChecksum));

@@ -18,6 +18,11 @@ constexpr int kUpZeroPayload = 16;      // 54, 58
 
 int upgradePayloadLength(int command);
 
+// Bytes the payload of a command asks of the front of its part (49, 50 of
+// the PAN part, 55, 56 of the MCU part, 59 of the DSP part; 0 for the
+// others). A part with fewer gives what it has.
+int upgradePayloadTakes(int command, bool partial, int partialLength);
+
 // The payload of one upgrade frame. partial marks the last block of a part
 // (50, 56, 59), which takes partialLength bytes: the data blocks 50 and 56
 // are padded with 0xFF, the DSP block with zeros. A part with fewer bytes

@@ -15,6 +15,8 @@
 #include <thread>
 #include <vector>
 
+#include <pthread.h>
+
 namespace {
 
 using Clock = std::chrono::steady_clock;
@@ -166,6 +168,9 @@ public:
 
     void watchReturns()
     {
+        // Named, so that a measurement can tell the simulator's thread
+        // from the program's own.
+        pthread_setname_np(pthread_self(), "vx-simulator");
         std::unique_lock<std::mutex> lock(m);
         while (!dying) {
             if (!arrivalDue || !present) {
@@ -299,7 +304,7 @@ public:
         if (h.type == kFrameWrite && h.devClass == kClassSys && SimBootloader::isCommand(h.channel))
             lastUpgradeCommand = h.channel;
 
-        bool active[int(SimFault::EchoPrevious) + 1] = {};
+        bool active[kSimFaultCount] = {};
         for (SimFaultRule &r : rules) {
             if (!relevant(r, h) || r.count == 0)
                 continue;
@@ -315,6 +320,12 @@ public:
 
         if (on(SimFault::Vanish)) {
             vanishLocked(ev);
+            return;
+        }
+        if (on(SimFault::ForeignType)) {
+            enqueueFrame(SimProcessor::reply(h, kSimForeignType, QByteArray()),
+                         Clock::now() + Ms(replyDelayMs), false);
+            cv.notify_all();
             return;
         }
         SimProcessor::Options opt;

@@ -38,10 +38,15 @@ enum class SimFault {
     BadChecksumThenGood,    // a reply with a wrong XOR, then the correct one
     WrongVersion,           // the version read answers a foreign tag
     Vanish,                 // the device leaves the bus when the frame arrives
-    EchoWrites,             // writes are answered with an 'S' echo of the payload
+    EchoWrites,             // writes (upgrade commands too) are answered with
+                            // an 'S' echo of the payload
     EchoPrevious,           // the reply names the upgrade command received
                             // before this one (a 59 answered as 58)
+    ForeignType,            // the frame is not taken: the reply, empty, has a
+                            // type the host does not know (kSimForeignType)
 };
+constexpr int kSimFaultCount = int(SimFault::ForeignType) + 1;
+constexpr uint8_t kSimForeignType = 'T';
 
 // What the device does after the bootloader restart (54).
 enum class SimRestart {

@@ -250,7 +250,15 @@ QList<QByteArray> SimProcessor::handleFrame(const FrameHeader &header, const QBy
     if (header.type == kFrameWrite && header.devClass == kClassSys
         && SimBootloader::isCommand(header.channel)) {
         m_upgradeCommands.append(header.channel);
-        return m_boot.handle(header, payload);
+        out = m_boot.handle(header, payload);
+        if (options.echoWrites) {
+            for (QByteArray &r : out) {
+                FrameHeader rh;
+                std::memcpy(&rh, r.constData(), sizeof rh);
+                r = reply(rh, kReplyData, payload);
+            }
+        }
+        return out;
     }
     m_boot.clearRestart();
     if (m_boot.active())

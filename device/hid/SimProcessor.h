@@ -51,7 +51,7 @@ public:
 
     struct Options {
         bool wrongVersion = false;  // answer the version read with a foreign tag
-        bool echoWrites = false;    // answer writes with an 'S' echo
+        bool echoWrites = false;    // answer writes (upgrade commands too) with an 'S' echo
     };
     // The replies to one host frame (normally exactly one).
     QList<QByteArray> handleFrame(const FrameHeader &header, const QByteArray &payload,

@@ -53,6 +53,13 @@ void MixControl::setEnabledLook(bool enabled)
     }
 }
 
+void MixControl::setCellEnabled(bool enabled)
+{
+    m_Enabled = enabled;
+    ui->QSP_MixEdit->setEnabled(enabled);
+    ui->QSlider_Mix->setEnabled(enabled);
+}
+
 int MixControl::storedLevel() const
 {
     if (m_Output < 0 || m_Output >= kOutputCount || m_Input < 0

@@ -28,7 +28,12 @@ public:
     int output() const { return m_Output; }
     // Shows the stored level, held at 100, with no signal.
     void refresh();
+    // The normal images and white text, or the greyed disabled ones.
     void setEnabledLook(bool enabled);
+    bool hasEnabledLook() const { return m_EnabledLook; }
+    // A disabled cell takes no input: its field and slider are disabled.
+    void setCellEnabled(bool enabled);
+    bool isCellEnabled() const { return m_Enabled; }
 
     NumSpin *field() const;
     PixmapSlider *slider() const;
@@ -48,4 +53,5 @@ private:
     int m_Output = -1;
     int m_Input = -1;
     bool m_EnabledLook = false;
+    bool m_Enabled = true;
 };

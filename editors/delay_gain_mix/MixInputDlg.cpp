@@ -15,11 +15,14 @@
 
 namespace {
 constexpr int kDragBand = 25;
+const char *const kRowHighlight = "#ee8802";
+const char *const kRowPlain = "#95a2af";
 // Cell i of a column: inputs 1..4, then the Bluetooth/player pair (7, 8).
 int cellInput(int i) { return i < 4 ? i : i + 2; }
 } // namespace
 
-MixRouteWidget::MixRouteWidget(QWidget *parent) : QWidget(parent)
+MixRouteWidget::MixRouteWidget(QWidget *parent)
+    : QWidget(parent), m_Dialog(qobject_cast<MixInputDlg *>(parent))
 {
     setObjectName(QStringLiteral("MixRouteWidget"));
     resize(104, 500);
@@ -46,6 +49,21 @@ void MixRouteWidget::refreshCells()
         c->refresh();
 }
 
+void MixRouteWidget::setEnabledLook(bool enabled)
+{
+    m_EnabledLook = enabled;
+    for (MixControl *c : m_Cells)
+        c->setEnabledLook(enabled);
+}
+
+void MixRouteWidget::Get_MixerRoute_Y()
+{
+    if (!m_Dialog)
+        return;
+    for (int i = 0; i < kCells; ++i)
+        m_Dialog->setCellCentreY(i, m_Cells[i]->y() + m_Cells[i]->height() / 2);
+}
+
 void MixRouteWidget::retranslate()
 {
     for (int i = 0; i < kCells; ++i) {
@@ -64,8 +82,7 @@ MixInputDlg::MixInputDlg(QWidget *parent) : FieldDialog(parent)
         setObjectName(QStringLiteral("MixInputDlg"));
     resize(844, 479);
     TopBandDrag::install(this, kDragBand);
-    setWindowTitle(tr("混音混频"));
-    m_Title = new QLabel(tr("混音"), this);
+    m_Title = new QLabel(this);
     m_Title->setObjectName(QStringLiteral("QWidget_Title_Label"));
     m_Title->setGeometry(13, 0, 151, 25);
     m_Close = new QPushButton(this);
@@ -85,10 +102,6 @@ MixInputDlg::MixInputDlg(QWidget *parent) : FieldDialog(parent)
         label->setMaximumHeight(32);
         label->setAlignment(Qt::AlignCenter);
         label->setTextColor(QStringLiteral("#a0a0a0"));
-        if (i < 4)
-            label->setText(tr("高电平") + QString::number(i + 1));
-        else
-            label->setText(i == 4 ? tr("蓝牙/播放器左") : tr("蓝牙/播放器右"));
         m_Rows[i] = label;
     }
     for (int j = 0; j < kOutputCount; ++j) {
@@ -97,6 +110,7 @@ MixInputDlg::MixInputDlg(QWidget *parent) : FieldDialog(parent)
         col->setChannel(j);
         m_Columns[j] = col;
     }
+    retranslate();
     InitMixData();
     for (NumSpin *s : findChildren<NumSpin *>()) {
         if (s->isEnabled())
@@ -107,6 +121,37 @@ MixInputDlg::MixInputDlg(QWidget *parent) : FieldDialog(parent)
 MixRouteWidget *MixInputDlg::column(int output) const
 {
     return output >= 0 && output < kOutputCount ? m_Columns[output] : nullptr;
+}
+
+void MixInputDlg::highlightRow(int row)
+{
+    for (int i = 0; i < 6; ++i)
+        m_Rows[i]->setTextColor(QLatin1String(i == row ? kRowHighlight : kRowPlain));
+}
+
+void MixInputDlg::retranslate()
+{
+    setWindowTitle(tr("混音混频"));
+    m_Title->setText(tr("混音"));
+    for (int i = 0; i < 6; ++i) {
+        if (i < 4)
+            m_Rows[i]->setText(tr("高电平") + QString::number(i + 1));
+        else
+            m_Rows[i]->setText(i == 4 ? tr("蓝牙/播放器左") : tr("蓝牙/播放器右"));
+    }
+    for (MixRouteWidget *c : m_Columns)
+        c->retranslate();
+}
+
+int MixInputDlg::cellCentreY(int cell) const
+{
+    return cell >= 0 && cell < MixRouteWidget::kCells ? m_CellCentreY[cell] : 0;
+}
+
+void MixInputDlg::setCellCentreY(int cell, int y)
+{
+    if (cell >= 0 && cell < MixRouteWidget::kCells)
+        m_CellCentreY[cell] = y;
 }
 
 void MixInputDlg::InitMixData()

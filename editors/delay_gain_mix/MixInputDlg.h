@@ -12,6 +12,7 @@
 #include <QPoint>
 
 class MixControl;
+class MixInputDlg;
 class NumLabel;
 class NumSpin;
 class QKeyEvent;
@@ -30,14 +31,21 @@ public:
     int channel() const { return m_Output; }
     void refreshCells();
     void retranslate();
+    // The enabled or disabled look of all six cells.
+    void setEnabledLook(bool enabled);
+    bool hasEnabledLook() const { return m_EnabledLook; }
     MixControl *cell(int i) const { return i >= 0 && i < kCells ? m_Cells[i] : nullptr; }
 
 public slots:
-    void Get_MixerRoute_Y() {}
+    // Hands the vertical centre of each cell, in the column's coordinates,
+    // to the dialog the column belongs to.
+    void Get_MixerRoute_Y();
 
 private:
+    MixInputDlg *m_Dialog = nullptr;
     MixControl *m_Cells[kCells] = {};
     int m_Output = -1;
+    bool m_EnabledLook = false;
 };
 
 class MixInputDlg : public FieldDialog
@@ -55,12 +63,23 @@ public:
     MixRouteWidget *column(int output) const;
     const QList<NumSpin *> &navigationList() const { return m_Navigation; }
 
+    // Row (0..5) shown highlighted, the others plain; -1 for none.
+    void highlightRow(int row);
+    // Every text again in the current language, the columns' tooltips too.
+    void retranslate();
+
+    // Vertical centres of the six cells of a column, as a column last
+    // reported them (0 until then).
+    int cellCentreY(int cell) const;
+    void setCellCentreY(int cell, int y);
+
 public slots:
     void InitMixData();
     void on_QB_CloseDlg_clicked();
 
 private:
     MixRouteWidget *m_Columns[6] = {};
+    int m_CellCentreY[MixRouteWidget::kCells] = {};
     QLabel *m_Title = nullptr;
     QPushButton *m_Close = nullptr;
     NumLabel *m_Rows[6] = {};

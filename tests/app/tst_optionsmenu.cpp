@@ -264,7 +264,8 @@ void TestOptionsMenu::firmwareUpdateToProgressWindow()
     {
         QFile f(path);
         QVERIFY(f.open(QIODevice::WriteOnly));
-        f.write(QByteArray("WMCU") + QByteArray(9596, char(0x90)));    // 9600 bytes: 200 + 6 replies
+        // 54 55, 203 blocks of 48 bytes, 57: 206 replies.
+        f.write(QByteArray("WMCU") + QByteArray(4 + 203 * 48, char(0x90)));
     }
     g_HexFilePath = path;
 

@@ -33,6 +33,7 @@ private slots:
     void refusedFile_data();
     void refusedFile();
     void cancelledDialogs();
+    void missingFolderFallsBack_data();
     void missingFolderFallsBack();
 
 private:
@@ -262,15 +263,42 @@ void TestPresetFileBtn::cancelledDialogs()
     QVERIFY(m_catcher.messages.isEmpty());
 }
 
+void TestPresetFileBtn::missingFolderFallsBack_data()
+{
+    QTest::addColumn<bool>("stored"); // a folder that is gone, or none at all
+    QTest::newRow("stored folder gone") << true;
+    QTest::newRow("no folder stored") << false;
+}
+
 void TestPresetFileBtn::missingFolderFallsBack()
 {
+    QFETCH(bool, stored);
+    PrivateHome home;
     delete m_w;
-    QSettings(g_OrgName, QStringLiteral("PC_File")).setValue("Preset_Path", m_dir.filePath("gone"));
+    QSettings settings(g_OrgName, QStringLiteral("PC_File"));
+    if (stored)
+        settings.setValue("Preset_Path", m_dir.filePath("gone"));
+    else
+        settings.remove("Preset_Path");
+    settings.sync();
     m_w = new TARNEX;
-    QCOMPARE(button()->lastFolder(), QStringLiteral("/"));
-    // The fallback is not written back.
+    m_w->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_w));
+    QCOMPARE(button()->lastFolder(), home.documentsFolder());
+    // The dialog starts there; the fallback is not written back.
+    QString startFolder;
+    bool ran = false;
+    whenShown<QFileDialog>(
+        [&](QFileDialog *dlg) {
+            startFolder = dlg->directory().absolutePath();
+            dlg->reject();
+        },
+        &ran);
+    pressShortcut(Qt::Key_O);
+    QVERIFY(ran);
+    QCOMPARE(startFolder, home.documentsFolder());
     QCOMPARE(QSettings(g_OrgName, QStringLiteral("PC_File")).value("Preset_Path").toString(),
-             m_dir.filePath("gone"));
+             stored ? m_dir.filePath("gone") : QString());
 }
 
 TARNEX_TEST_MAIN(TestPresetFileBtn)

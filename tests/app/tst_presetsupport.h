@@ -9,7 +9,10 @@
 #include "LoadDisplayDlg.h"
 
 #include <QDialog>
+#include <QDir>
 #include <QLabel>
+#include <QStandardPaths>
+#include <QTemporaryDir>
 #include <functional>
 
 struct SeenFrame {
@@ -95,3 +98,25 @@ inline void typeText(QWidget *w, const QString &text)
         QTest::sendKeyEvent(QTest::Release, w, Qt::Key_unknown, QString(c), Qt::NoModifier);
     }
 }
+
+// A home folder of the test's own with a documents folder in it, for the
+// file dialogs' start folder; documentsFolder() is where they then start.
+class PrivateHome
+{
+public:
+    PrivateHome() : m_saved(qgetenv("HOME"))
+    {
+        qputenv("HOME", m_home.path().toLocal8Bit());
+        QDir(m_home.path()).mkpath(QStringLiteral("Documents"));
+    }
+    ~PrivateHome() { qputenv("HOME", m_saved); }
+    QString documentsFolder() const
+    {
+        return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    }
+    QString homeFolder() const { return m_home.path(); }
+
+private:
+    const QByteArray m_saved;
+    QTemporaryDir m_home;
+};

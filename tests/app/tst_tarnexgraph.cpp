@@ -1,6 +1,7 @@
 // The EQ graph and the curve-visibility column on the main window, against
-// the simulated processor: where they sit, a dragged handle reaching the
-// device, a curve toggle, the lock.
+// the simulated processor: where they sit, the first set-up after the
+// window is built, a dragged handle reaching the device, a curve toggle,
+// the lock.
 #include "tst_tarnexsupport.h"
 
 #include "CRQStatic.h"
@@ -20,6 +21,7 @@ private slots:
     void init();
     void cleanup();
     void placement();
+    void firstSetUpFollowsTheWindow();
     void draggedBandReachesTheDevice();
     void lockedGraphTakesNoDrag();
 
@@ -40,6 +42,8 @@ void TestTarnexGraph::init()
     m_w = new TARNEX;
     m_w->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_w));
+    // Nothing the tests do is undone by the graph's first set-up.
+    QVERIFY(waitUntil([this] { return !m_w->isEqMapInitPending(); }));
     m_catcher.clear();
 }
 
@@ -99,6 +103,33 @@ void TestTarnexGraph::placement()
     QCOMPARE(g->route(), 4);
     QCOMPARE(g->shownBandCount(), 6);
     m_w->selectOutput(0);
+}
+
+// A moment after the window is built the graph is set up for the current
+// output and drawn with nothing selected; the slot does the same when called.
+void TestTarnexGraph::firstSetUpFollowsTheWindow()
+{
+    delete m_w;
+    m_w = new TARNEX; // no event handled until the checks below
+    QVERIFY(m_w->isEqMapInitPending());
+    CRQStatic *g = graph();
+    QCOMPARE(g->route(), 0);
+    g_CurOutput = 4; // as no selection does: only the set-up shows it
+    g->refreshCurves(2);
+    QVERIFY(waitUntil([this] { return !m_w->isEqMapInitPending(); }));
+    QCOMPARE(g->route(), 4);
+    QCOMPARE(g->shownBandCount(), 6);
+    QCOMPARE(g->selectedItem(), -1);
+    QCOMPARE(g->hoverItem(), -1);
+
+    g_CurOutput = 1;
+    g->refreshCurves(3);
+    QVERIFY(QMetaObject::invokeMethod(m_w, "SLOT_Init_EQMap"));
+    QCOMPARE(g->route(), 1);
+    QCOMPARE(g->shownBandCount(), 10);
+    QCOMPARE(g->selectedItem(), -1);
+    QCOMPARE(g->plotRect(), QRect(30, 10, 907, 207));
+    g_CurOutput = 0;
 }
 
 void TestTarnexGraph::draggedBandReachesTheDevice()

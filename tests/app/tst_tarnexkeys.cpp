@@ -1,6 +1,7 @@
 // Key and wheel routing: the walk through the page's number fields (strips,
 // EQ columns, crossover editor, master volume), one action
-// per key press, the locked walk, Return and Escape kept by foreign windows.
+// per key press, the locked walk, Return and Escape kept by foreign windows;
+// the window shell: the drag band and the hidden maximise button.
 #include "tst_tarnexsupport.h"
 
 #include "CH_OutRoute.h"
@@ -10,10 +11,12 @@
 #include "OutEQControls.h"
 #include "Pane.h"
 #include "TARNEX.h"
+#include "myPushButton.h"
 
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
 #include <QWheelEvent>
 
 namespace {
@@ -35,6 +38,7 @@ private slots:
     void ownWindowsSwallowReturnAndEscape();
     void dragBand_data();
     void dragBand();
+    void maximiseButtonToggles();
 
 private:
     NumSpin *focused() { return qobject_cast<NumSpin *>(QApplication::focusWidget()); }
@@ -245,6 +249,26 @@ void TestTarnexKeys::dragBand()
                         drags ? QPoint(700, y) : QPoint(730, y + 20));
     QTest::qWait(20);
     QCOMPARE(m_w->pos(), drags ? start + QPoint(30, 20) : start);
+}
+
+void TestTarnexKeys::maximiseButtonToggles()
+{
+    auto *max = m_w->findChild<myPushButton *>(QStringLiteral("btnMenu_Max"));
+    QVERIFY(max);
+    m_w->move(10, 10);
+    QTRY_COMPARE(m_w->pos(), QPoint(10, 10));
+    const QRect normal = m_w->geometry();
+    const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
+    QVERIFY(available != normal);
+    // The button is hidden: its clicked() is all that reaches it.
+    max->click();
+    QTRY_COMPARE(m_w->geometry(), available);
+    QVERIFY(max->isSelected());
+    QCOMPARE(max->toolTip(), QStringLiteral("还原"));
+    max->click();
+    QTRY_COMPARE(m_w->geometry(), normal);
+    QVERIFY(!max->isSelected());
+    QCOMPARE(max->toolTip(), QStringLiteral("最大化"));
 }
 
 TARNEX_TEST_MAIN(TestTarnexKeys)

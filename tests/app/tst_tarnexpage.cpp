@@ -3,7 +3,9 @@
 // EQ page's reset and bypass with their questions, and the left/right link.
 #include "tst_tarnexsupport.h"
 
+#include "CH_OutRoute.h"
 #include "ChannelTables.h"
+#include "LoadDisplayDlg.h"
 #include "ModelEdit.h"
 #include "Msg_LinkCH_Dlg.h"
 #include "NoPowerFrom.h"
@@ -13,6 +15,7 @@
 #include "TARNEX.h"
 #include "myPushButton.h"
 
+#include <QHash>
 #include <QPushButton>
 
 namespace {
@@ -100,8 +103,12 @@ private slots:
     void statusReportHold();
     void statusReportSource();
     void eqResetAndBypass();
+    void bypassFollowsTheShownOutput();
+    void lockShadesTheBypassButton_data();
+    void lockShadesTheBypassButton();
     void lrLink_data();
     void lrLink();
+    void lrLinkQuestionIsModal();
     void lrLinkRefusedAndGeq();
     void copyIgnoresCurrentGroups();
     void peqGeqSwitch();
@@ -289,6 +296,98 @@ void TestTarnexPage::eqResetAndBypass()
     QVERIFY(waitUntil([this] { return simOutput(device(), 0).band[3].gainValue() == kGainZero; }));
 }
 
+void TestTarnexPage::bypassFollowsTheShownOutput()
+{
+    // Output 1 comes from the processor with +3 dB on band 5; output 2 is flat.
+    OutputRecord r = simOutput(device(), 0);
+    r.band[4].setGainValue(630);
+    device()->setOutput(0, 0, QByteArray(reinterpret_cast<const char *>(&r), sizeof r));
+    QVERIFY(connectAndRead());
+    QVERIFY(waitUntil([this] { return !m_w->loadDialog()->isVisible(); }));
+    m_w->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_w));
+    myPushButton *bypass = button("QBtn_EQ_Bypass");
+    auto offersBypass = [&] { return bypass->isSelected() && m_w->isEqBypassUsable(); };
+    QVERIFY(offersBypass()); // after the full read
+
+    // Output 2 selected: nothing to bypass, and a click asks nothing.
+    clickAt(m_w, windowPoint(m_w->strip(1)->selectButton()));
+    QCOMPARE(g_CurOutput, 1);
+    QVERIFY(!bypass->isSelected());
+    QVERIFY(!m_w->isEqBypassUsable());
+    {
+        MessageCatcher catcher;
+        clickAt(m_w, windowPoint(bypass));
+        QVERIFY(catcher.messages.isEmpty());
+    }
+
+    // Back on output 1 the button offers the bypass of its +3 dB; declined,
+    // the band keeps it, in the model and on the processor.
+    clickAt(m_w, windowPoint(m_w->strip(0)->selectButton()));
+    QCOMPARE(g_CurOutput, 0);
+    QVERIFY(offersBypass());
+    Answer answer;
+    answer.next(false);
+    clickAt(m_w, windowPoint(bypass));
+    QCOMPARE(answer.texts, QStringList({"是否直通所有均衡?"}));
+    QCOMPARE(curGain(0, 4), 630);
+    QCOMPARE(simOutput(device(), 0).band[4].gainValue(), 630);
+}
+
+void TestTarnexPage::lockShadesTheBypassButton_data()
+{
+    QTest::addColumn<int>("skin");
+    QTest::newRow("default") << 0;
+    QTest::newRow("VN") << 1;
+}
+
+void TestTarnexPage::lockShadesTheBypassButton()
+{
+    QFETCH(int, skin);
+    struct SkinBack {
+        ~SkinBack() { setThemeStyle(g_ThemeId); }
+    } back;
+    setThemeStyle(skin);
+    delete m_w;
+    m_probe = nullptr;
+    m_w = new TARNEX;
+    m_w->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_w));
+    // Output 1's EQ is active when the data are locked.
+    QVERIFY(ModelEdit::setBandGain(0, 3, 660).changed);
+    m_w->SLOT_UpdateEQData(3, true);
+    QVERIFY(button("QBtn_EQ_Bypass")->isSelected());
+    {
+        QMutexLocker lock(&g_ModelMutex);
+        g_CurData.out[0].lock.marker = g_LockedMark;
+    }
+    m_w->refreshChannelData(false);
+    QVERIFY(m_w->lockOverlay()->isVisible());
+    myPushButton *bypass = button("QBtn_EQ_Bypass");
+    QVERIFY(!bypass->isSelected());
+    QVERIFY(!m_w->isEqBypassUsable());
+    if (bypass->size().isEmpty())
+        return; // a skin without button images draws no face
+
+    // Under the shade the bypass button's face has the colour of the reset
+    // button's beside it (the colour most of its pixels show).
+    const QImage shot = m_w->grab().toImage();
+    auto face = [&](const char *name) {
+        QWidget *b = button(name);
+        const QRect r = QRect(windowPoint(b, QPoint(0, 0)), b->size()) & shot.rect();
+        QHash<QRgb, int> counts;
+        for (int y = r.top(); y <= r.bottom(); ++y)
+            for (int x = r.left(); x <= r.right(); ++x)
+                ++counts[shot.pixel(x, y)];
+        QRgb most = 0;
+        for (auto it = counts.cbegin(); it != counts.cend(); ++it)
+            if (it.value() > counts.value(most))
+                most = it.key();
+        return QColor(most).name();
+    };
+    QCOMPARE(face("QBtn_EQ_Bypass"), face("QBtn_EQ_Reset"));
+}
+
 void TestTarnexPage::lrLink_data()
 {
     QTest::addColumn<QStringList>("clicks");
@@ -346,6 +445,52 @@ void TestTarnexPage::lrLink()
     QVERIFY(!button("QBtn_RL_Link")->isSelected());
     for (int i = 0; i < kOutputCount; ++i)
         QCOMPARE(g_LinkGroup[i], i);
+}
+
+void TestTarnexPage::lrLinkQuestionIsModal()
+{
+    QVERIFY(connectAndRead());
+    QVERIFY(waitUntil([this] { return !m_w->loadDialog()->isVisible(); }));
+    setTypes(kFrontLeftHigh, kFrontRightHigh);
+    const QPoint link = windowPoint(button("QBtn_RL_Link"));
+    auto questions = [] {
+        QList<Msg_LinkCH_Dlg *> shown;
+        for (QWidget *w : QApplication::allWidgets())
+            if (auto *dlg = qobject_cast<Msg_LinkCH_Dlg *>(w); dlg && dlg->isVisible())
+                shown << dlg;
+        return shown;
+    };
+    // While the question is up, the link button is clicked once more; then
+    // every question shown is closed.
+    int most = 0;
+    bool window = false, modal = false, clickedAgain = false, secondDone = false;
+    QTimer poll;
+    poll.setInterval(10);
+    connect(&poll, &QTimer::timeout, [&] {
+        const QList<Msg_LinkCH_Dlg *> shown = questions();
+        most = qMax(most, shown.size());
+        if (shown.isEmpty())
+            return;
+        if (!clickedAgain) {
+            clickedAgain = true;
+            window = shown.first()->isWindow();
+            modal = QApplication::activeModalWidget() == shown.first();
+            QTimer::singleShot(0, [&] {
+                clickAt(m_w, link);
+                secondDone = true;
+            });
+        } else if (secondDone || shown.size() > 1) {
+            for (Msg_LinkCH_Dlg *dlg : shown)
+                dlg->reject();
+        }
+    });
+    poll.start();
+    clickAt(m_w, link);
+    QVERIFY(waitUntil([&] { return secondDone && questions().isEmpty(); }));
+    QVERIFY(window);
+    QVERIFY(modal);
+    QCOMPARE(most, 1);
+    QVERIFY(!button("QBtn_RL_Link")->isSelected());
 }
 
 void TestTarnexPage::lrLinkRefusedAndGeq()

@@ -29,6 +29,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QWheelEvent>
 #include <functional>
 #include <memory>
 
@@ -177,6 +178,9 @@ inline void openMainWindow(TARNEX *&w)
     w = new TARNEX;
     w->show();
     QVERIFY(QTest::qWaitForWindowExposed(w));
+    // The graph's first set-up, a moment after construction, is done before
+    // a test selects anything on it.
+    QVERIFY(waitUntil([w] { return !w->isEqMapInitPending(); }));
 }
 
 // Connects the main window to the simulated processor, named "Rock", and
@@ -219,6 +223,35 @@ inline QByteArray lastWriteFrame(int devClass, int channel, int item = -1)
 inline QByteArray lastWritePayload(int devClass, int channel, int item = -1)
 {
     return lastWriteFrame(devClass, channel, item).mid(kFrameHeaderSize);
+}
+
+// A point of a widget in the coordinates of its window.
+inline QPoint windowPoint(QWidget *w, QPoint local = QPoint(-1, -1))
+{
+    if (local.x() < 0)
+        local = w->rect().center();
+    return w->mapTo(w->window(), local);
+}
+
+// A click at a point of the window, as the window system delivers it: to
+// the widget found under the point, through modality and pop-ups.
+inline void clickAt(QWidget *window, const QPoint &pos)
+{
+    QTest::mouseClick(window->windowHandle(), Qt::LeftButton, Qt::NoModifier, pos);
+}
+
+// A wheel turn (one notch up or down) at a point of the window, sent to
+// the widget under the point.
+inline void wheelAt(QWidget *window, const QPoint &pos, bool up)
+{
+    QWidget *target = window->childAt(pos);
+    if (!target)
+        target = window;
+    const QPoint local = target->mapFrom(window, pos);
+    QWheelEvent e(QPointF(local), QPointF(window->mapToGlobal(pos)), QPoint(),
+                  QPoint(0, up ? 120 : -120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase,
+                  false);
+    QApplication::sendEvent(target, &e);
 }
 
 // Runs body from the event loop once cond has held for settleMs, polling

@@ -9,6 +9,7 @@
 #include "HLP_Dlg.h"
 #include "InputSourceDlg.h"
 #include "MainGain_Dlg.h"
+#include "NoPowerFrom.h"
 #include "NumSpin.h"
 #include "PixmapSlider.h"
 #include "TARNEX.h"
@@ -25,6 +26,7 @@ private slots:
     void crossoverReachesTheProcessor();
     void sourceVolumeAndMuteReachTheProcessor();
     void processorChangesAreShownNotSentBack();
+    void masterVolumeUsableWhileLocked();
 
 private:
     SimDevice *device() { return simDevice(); }
@@ -165,6 +167,56 @@ void TestTarnexSystem::processorChangesAreShownNotSentBack()
         const uint8_t sent = uint8_t(f.at(kFrameHeaderSize + kSysSource));
         QVERIFY2(sent == kSourcePlayer || sent == kSourceOptical, qPrintable(QString::number(sent)));
     }
+}
+
+void TestTarnexSystem::masterVolumeUsableWhileLocked()
+{
+    // The processor's data carry the lock marker; the high-level source
+    // keeps its master volume in system byte 3.
+    for (int i = 0; i < kOutputCount; ++i) {
+        QByteArray record = device()->output(0, i);
+        OutputRecord r{};
+        std::memcpy(&r, record.constData(), qMin(size_t(record.size()), sizeof r));
+        r.lock.marker = g_LockedMark;
+        device()->setOutput(0, i, QByteArray(reinterpret_cast<const char *>(&r), sizeof r));
+    }
+    device()->setSysByte(kSysSource, kSourceHighLevel);
+    device()->setSysByte(3, 50);
+    device()->setSysByte(kSysSoundOn, 1);
+    QVERIFY(connectRock(m_w));
+    QVERIFY(g_Locked);
+    QVERIFY(m_w->lockOverlay()->isVisible());
+    qApp->installEventFilter(m_w); // the program's key and wheel routing
+    MainGain_Dlg *gain = m_w->masterVolumePane();
+    auto deviceVolume = [this] { return int(uint8_t(device()->sys().at(3))); };
+
+    // Field: clicked where it shows, then typed.
+    NumSpin *field = gain->gainSpin();
+    clickAt(m_w, windowPoint(field));
+    QTRY_VERIFY(field->hasFocus());
+    QWidget *keys = QApplication::focusWidget();
+    QTest::keyClick(keys, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(keys, QStringLiteral("-3"));
+    QTest::keyClick(keys, Qt::Key_Return);
+    QVERIFY(waitUntil([&] { return deviceVolume() == 57; }));
+
+    // Wheel over the field, which has the focus again.
+    clickAt(m_w, windowPoint(field));
+    QTRY_VERIFY(field->hasFocus());
+    wheelAt(m_w, windowPoint(field), true);
+    QVERIFY(waitUntil([&] { return deviceVolume() == 58; }));
+
+    // Slider: a click on its groove far below the handle steps down.
+    PixmapSlider *slider = gain->gainSlider();
+    clickAt(m_w, windowPoint(slider, QPoint(slider->width() / 2, slider->height() - 2)));
+    QVERIFY(waitUntil([&] { return deviceVolume() < 58; }));
+    QCOMPARE(deviceVolume(), slider->value());
+
+    // Mute.
+    clickAt(m_w, windowPoint(gain->muteButton()));
+    QVERIFY(waitUntil([this] { return device()->sys().at(kSysSoundOn) == 0; }));
+    QVERIFY(g_Locked);
+    qApp->removeEventFilter(m_w);
 }
 
 TARNEX_TEST_MAIN(TestTarnexSystem)

@@ -22,9 +22,11 @@
 
 #include "CH_OutRoute.h"
 #include "DeviceData.h"
+#include "EncryPwd_Dlg.h"
 #include "FontPreload.h"
 #include "NumSpin.h"
 #include "ProductStrings.h"
+#include "SaveDlg.h"
 #include "SetLanguage.h"
 #include "TARNEX_Startup.h"
 #include "ThemeStyle.h"
@@ -106,6 +108,8 @@ private slots:
     void switchingLanguages();
     void fileDialogReadable_data();
     void fileDialogReadable();
+    void passwordFieldLikeNameField_data();
+    void passwordFieldLikeNameField();
     void stripGainFits_data();
     void stripGainFits();
 
@@ -568,6 +572,35 @@ void tst_Theme::fileDialogReadable()
 
 // A strip's gain field is 42 px wide; its widest texts must show whole under
 // either skin, not scrolled so that the sign or the unit is cut.
+void tst_Theme::passwordFieldLikeNameField_data()
+{
+    QTest::addColumn<int>("skin");
+    QTest::newRow("default") << 0;
+    QTest::newRow("VN") << 1;
+}
+
+void tst_Theme::passwordFieldLikeNameField()
+{
+    QFETCH(int, skin);
+    setThemeStyle(skin);
+    if (qApp->styleSheet().isEmpty())
+        QSKIP("the skins' style sheets are not among the resources of this build");
+    EncryPwd_Dlg password;
+    SaveDlg name;
+    for (QDialog *dlg : {static_cast<QDialog *>(&password), static_cast<QDialog *>(&name)}) {
+        dlg->show();
+        QVERIFY(QTest::qWaitForWindowExposed(dlg));
+    }
+    // The field's own colour, right of any text.
+    auto fieldColour = [](QLineEdit *field) {
+        const QImage image = field->grab().toImage();
+        return image.pixelColor(image.width() - 4, image.height() / 2);
+    };
+    const QColor shown = fieldColour(password.findChild<QLineEdit *>("QEdit_Encry"));
+    QCOMPARE(shown.name(), fieldColour(name.findChild<QLineEdit *>("QEdit_Name")).name());
+    QVERIFY2(luminance(shown) < 0.1, qPrintable(shown.name()));
+}
+
 void tst_Theme::stripGainFits_data()
 {
     QTest::addColumn<int>("skin");

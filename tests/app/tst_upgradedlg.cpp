@@ -87,27 +87,43 @@ QString TestUpgradeDlg::writeFile(const QString &name, const QByteArray &bytes)
 void TestUpgradeDlg::browse_data()
 {
     QTest::addColumn<bool>("earlierPath");
-    QTest::addColumn<bool>("folderExists");
+    QTest::addColumn<QString>("folder"); // stored, gone, none (nothing in the settings)
+    QTest::addColumn<bool>("documents"); // the user has a documents folder
     QTest::addColumn<bool>("choose");
     QTest::addColumn<QStringList>("messages");
-    QTest::newRow("chosen") << false << true << true << QStringList();
-    QTest::newRow("missing folder: starts at /") << false << false << true << QStringList();
-    QTest::newRow("cancelled without a path") << false << true << false
-                                              << QStringList({"请选择固件文件"});
-    QTest::newRow("cancelled, earlier path kept") << true << true << false << QStringList();
+    QTest::newRow("chosen") << false << "stored" << true << true << QStringList();
+    QTest::newRow("missing folder: starts in documents")
+        << false << "gone" << true << true << QStringList();
+    QTest::newRow("no folder stored: starts in documents")
+        << false << "none" << true << true << QStringList();
+    QTest::newRow("no documents folder: starts at home")
+        << false << "none" << false << true << QStringList();
+    QTest::newRow("cancelled without a path")
+        << false << "stored" << true << false << QStringList({"请选择固件文件"});
+    QTest::newRow("cancelled, earlier path kept")
+        << true << "stored" << true << false << QStringList();
 }
 
 void TestUpgradeDlg::browse()
 {
     QFETCH(bool, earlierPath);
-    QFETCH(bool, folderExists);
+    QFETCH(QString, folder);
+    QFETCH(bool, documents);
     QFETCH(bool, choose);
     QFETCH(QStringList, messages);
 
+    PrivateHome home;
+    if (!documents)
+        QVERIFY(QDir(home.documentsFolder()).removeRecursively());
     const QString earlier = earlierPath ? m_dir.filePath("old.bin") : QString();
     g_HexFilePath = earlier;
-    if (!folderExists)
+    if (folder == "gone") {
         g_HexFolder = m_dir.filePath("gone");
+    } else if (folder == "none") {
+        // As the main window reads the settings at its start.
+        delete new TARNEX;
+        g_HexFilePath = earlier;
+    }
     const QString chosen = writeFile("new fw.bin", goodImage());
 
     UpgradeDlg dlg;
@@ -129,7 +145,10 @@ void TestUpgradeDlg::browse()
         &ran);
     click(&dlg, "m_bBrowse");
     QVERIFY(ran);
-    QCOMPARE(startFolder, folderExists ? m_dir.path() : QStringLiteral("/"));
+    const QString expected = folder == "stored" ? m_dir.path()
+        : documents                             ? home.documentsFolder()
+                                                : home.homeFolder();
+    QCOMPARE(startFolder, expected);
     QVERIFY(m_catcher.waitFor(messages.size(), 500) || messages.isEmpty());
     QCOMPARE(m_catcher.texts(), messages);
 
@@ -228,7 +247,7 @@ void TestUpgradeDlg::update()
         QCOMPARE(HID_UsbTool::upgradeDevicePath(), sim->device(index)->path());
         QVERIFY(!g_UpgradeMode);
         QVERIFY(g_HasMcu && g_HandshakeRequest);
-        QCOMPARE(g_UpgradePacketTotal, 204 / 48 + 6);
+        QCOMPARE(g_UpgradePacketTotal, 8);     // 54 55, five blocks, 57
     }
     QCOMPARE(g_HexFilePath, pathKept && !file.isEmpty() ? m_dir.filePath(file) : QString());
     if (messages == QStringList({"更新固件错误!"}))

@@ -1,9 +1,12 @@
-// The upgrade progress window on its own: the progress text per reply
-// count, the busy bar through the first two counts, and when it closes.
+// The upgrade progress window: the progress text per reply count, the busy
+// bar through the first two counts, when it closes, and an upgrade of parsed
+// images through the link to the simulated processor that closes it at its
+// last counted reply.
 
 #include "tst_presetsupport.h"
 
 #include "DataCommunication.h"
+#include "FirmwareFile.h"
 #include "FirmwareImage.h"
 #include "UpgradeProcessDlg.h"
 
@@ -23,6 +26,8 @@ private slots:
     void busyThroughTheFirstTwoCounts();
     void closesAtTheTotalOnly();
     void closeButtonRefusedDuringTheUpgrade();
+    void closesAtTheLastCountedReply_data();
+    void closesAtTheLastCountedReply();
 
 private:
     MessageCatcher m_catcher;
@@ -125,6 +130,101 @@ void TestUpgradeProcessDlg::closeButtonRefusedDuringTheUpgrade()
     QTest::mouseClick(close, Qt::LeftButton);
     QVERIFY(!dlg.isVisible());
     QCOMPARE(m_catcher.messages.size(), 1);
+}
+
+namespace {
+
+struct Tag {
+    int offset;
+    const char *text;
+};
+
+// An image file of size bytes: filler that never forms a tag, byte 0 and
+// the tags written over it.
+QByteArray image(int size, char first, std::initializer_list<Tag> tags)
+{
+    QByteArray b(size, '\0');
+    for (int i = 0; i < size; ++i)
+        b[i] = char(0x80 + (i % 97));
+    b[0] = first;
+    for (const Tag &t : tags)
+        b.replace(t.offset, 4, t.text);
+    return b;
+}
+
+constexpr int kMcuLarge = 0x40008;
+
+} // namespace
+
+void TestUpgradeProcessDlg::closesAtTheLastCountedReply_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::newRow("PAN, DSP and MCU")
+        << image(300000, 'D', {{0, "DDSP"}, {0x40004, "DMCU"}, {290000, "DPAN"}});
+    QTest::newRow("PAN and MCU") << image(1000, 'W', {{0, "WMCU"}, {600, "WPAN"}});
+    QTest::newRow("MCU only") << image(1000, 'W', {{0, "WMCU"}});
+    QTest::newRow("DSP and MCU") << image(300000, 'W', {{0, "WDSP"}, {0x40004, "WMCU"}});
+    QTest::newRow("DSP and a small MCU")
+        << image(kMcuLarge + 100, 'W', {{0, "WDSP"}, {0x40004, "WMCU"}});
+    QTest::newRow("large file, small MCU only")
+        << image(kMcuLarge + 4 + 8 * 48, 'W', {{0x40004, "WMCU"}});
+    QTest::newRow("PAN part of four bytes") << image(12, 'W', {{4, "WPAN"}});
+}
+
+void TestUpgradeProcessDlg::closesAtTheLastCountedReply()
+{
+    QFETCH(QByteArray, file);
+    QCOMPARE(parseFirmwareBytes(file), FirmwareFileResult::Ok);
+    const int total = g_UpgradePacketTotal;
+
+    freshSimulator();
+    SimDevice *dev = simDevice();
+    dev->setRestartMs(20);
+    HID_UsbTool tool;
+    g_UpgradeDevicePaths = QStringList{dev->path()};
+    g_UpgradeDeviceIndex = 0;
+    g_DevicePath = dev->path();
+    QVERIFY(tool.openDevice());
+    g_UpgradeRunning = true;
+    g_UpgradeMode = true;
+    g_Linked = true;
+
+    UpgradeProcessDlg dlg;
+    dlg.show();
+    int count = 0;
+    int closedAt = -1;
+    bool done = false;
+    bool lost = false;
+    std::unique_ptr<DataCommunication> link(new DataCommunication);
+    link->setRestartPauseMs(50);
+    link->setUpgradeReportPauseMs(0);
+    connect(link.get(), &DataCommunication::submitPersent, &dlg, [&](int n) {
+        count = n;
+        dlg.setPercent(n);
+        if (closedAt < 0 && !dlg.isVisible())
+            closedAt = n;
+    });
+    connect(link.get(), &DataCommunication::ReOpenUSB, &dlg, [&] { tool.reopenAfterUpgrade(); });
+    connect(link.get(), &DataCommunication::closeUpDateHex, &dlg, [&] { done = true; });
+    connect(link.get(), &DataCommunication::USB_Closed, &dlg, [&] { lost = true; });
+    link->start();
+    const bool ended = QTest::qWaitFor([&] { return done || lost; }, 120000);
+    link->stopLink();
+    QVERIFY(link->wait(3000));
+    link.reset();
+    tool.closeDevice();
+    g_UpgradeRunning = false;
+    g_UpgradeMode = false;
+    g_Linked = false;
+
+    QVERIFY(ended);
+    QVERIFY(!lost);
+    // One counted reply per frame sent, and the window closed at the last.
+    QCOMPARE(count, dev->upgradeCommands().size());
+    QCOMPARE(count, total);
+    QCOMPARE(closedAt, total);
+    QCOMPARE(dlg.progressBar()->value(), dlg.progressBar()->maximum());
+    QCOMPARE(dlg.progressText(), QStringLiteral("固件升级中，当前进度：100.00%"));
 }
 
 TARNEX_TEST_MAIN(TestUpgradeProcessDlg)

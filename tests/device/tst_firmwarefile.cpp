@@ -8,6 +8,12 @@
 
 #include <QTemporaryDir>
 
+#include <atomic>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
+
 Q_DECLARE_METATYPE(FirmwareFileResult)
 
 namespace {
@@ -31,6 +37,13 @@ QByteArray image(int size, char first, std::initializer_list<Tag> tags)
     return b;
 }
 
+// Blocks of per bytes that carry n bytes (at least one: the last block
+// goes out even when empty).
+int blocks(int n, int per)
+{
+    return qMax(1, (n + per - 1) / per);
+}
+
 constexpr int kLarge = 0x40004;
 constexpr int kMcuLarge = 0x40008;
 
@@ -50,6 +63,8 @@ private slots:
     void checksumsRestartAtEveryParse();
     void readRefusals_data();
     void readRefusals();
+    void fifoIsRefusedWithoutBlocking_data();
+    void fifoIsRefusedWithoutBlocking();
     void readsAFile();
 };
 
@@ -63,39 +78,64 @@ void TestFirmwareFile::parts_data()
     QTest::addColumn<int>("mcuStep");
     QTest::addColumn<int>("total");
 
+    // The totals count the frames the upgrade sends (the handshake has no
+    // reply): PAN 54 54 49, its blocks, 51; DSP 54 58, its blocks; MCU 54
+    // (unless a part came before) 55, its blocks; one 57 at the end.
+    const int mcuFrames = 2; // 55 and 57
+    const int panFrames = 4; // 54 54 49 51
+    const int dspFrames = 2 + blocks(262139, 44);
     QTest::newRow("small, MCU only") << image(1000, 'W', {{0, "WMCU"}}) << 0 << 4 << 1000 << -1 << 0
-                                     << 1000 / 48 + 6;
+                                     << 1 + mcuFrames + blocks(996 - 4, 48);
     QTest::newRow("small, MCU then PAN")
-        << image(1000, 'W', {{0, "WMCU"}, {600, "WPAN"}}) << 0 << 4 << 600 << 604 << 1 << 1000 / 48 + 9;
+        << image(1000, 'W', {{0, "WMCU"}, {600, "WPAN"}}) << 0 << 4 << 600 << 604 << 1
+        << panFrames + blocks(396 - 4, 48) + mcuFrames + blocks(596 - 4, 48);
     QTest::newRow("small, PAN only") << image(500, 'W', {{0, "WPAN"}}) << 0 << -1 << 0 << 4 << 0
-                                     << 500 / 48 + 9;
+                                     << panFrames + blocks(496 - 4, 48) + 1;
     QTest::newRow("D file ignores W tags")
-        << image(800, 'D', {{0, "DMCU"}, {300, "WPAN"}}) << 0 << 4 << 800 << -1 << 0 << 800 / 48 + 6;
+        << image(800, 'D', {{0, "DMCU"}, {300, "WPAN"}}) << 0 << 4 << 800 << -1 << 0
+        << 1 + mcuFrames + blocks(796 - 4, 48);
     QTest::newRow("any other first byte takes D tags")
-        << image(800, 'X', {{100, "DMCU"}, {200, "WMCU"}}) << 0 << 4 << 800 << -1 << 0 << 800 / 48 + 6;
+        << image(800, 'X', {{100, "DMCU"}, {200, "WMCU"}}) << 0 << 4 << 800 << -1 << 0
+        << 1 + mcuFrames + blocks(796 - 4, 48);
     QTest::newRow("PAN tag at 4: no MCU part")
-        << image(700, 'W', {{0, "WMCU"}, {4, "WPAN"}}) << 0 << -1 << 0 << 8 << 0 << 700 / 48 + 9;
+        << image(700, 'W', {{0, "WMCU"}, {4, "WPAN"}}) << 0 << -1 << 0 << 8 << 0
+        << panFrames + blocks(692 - 4, 48) + 1;
     QTest::newRow("PAN tag at 1: no MCU part, no backwards range")
-        << image(700, 'W', {{1, "WPAN"}, {100, "WMCU"}}) << 0 << -1 << 0 << 5 << 0 << 700 / 48 + 9;
+        << image(700, 'W', {{1, "WPAN"}, {100, "WMCU"}}) << 0 << -1 << 0 << 5 << 0
+        << panFrames + blocks(695 - 4, 48) + 1;
     QTest::newRow("PAN tag at the very end: no PAN part")
-        << image(700, 'W', {{0, "WMCU"}, {696, "WPAN"}}) << 0 << 4 << 696 << -1 << 0 << 700 / 48 + 6;
-    QTest::newRow("10 bytes") << image(10, 'W', {{0, "WMCU"}}) << 0 << 4 << 10 << -1 << 0 << 6;
+        << image(700, 'W', {{0, "WMCU"}, {696, "WPAN"}}) << 0 << 4 << 696 << -1 << 0
+        << 1 + mcuFrames + blocks(692 - 4, 48);
+    // Its start command takes the whole PAN part: an empty last block follows.
+    QTest::newRow("PAN part of four bytes")
+        << image(12, 'W', {{4, "WPAN"}}) << 0 << -1 << 0 << 8 << 0 << panFrames + 1 + 1;
+    QTest::newRow("10 bytes") << image(10, 'W', {{0, "WMCU"}}) << 0 << 4 << 10 << -1 << 0
+                              << 1 + mcuFrames + 1;
     QTest::newRow("262147 bytes are small: DSP tag ignored")
         << image(kLarge - 1, 'W', {{0, "WDSP"}, {100, "WMCU"}}) << 0 << 4 << kLarge - 1 << -1 << 0
-        << (kLarge - 1) / 48 + 6;
+        << 1 + mcuFrames + blocks(kLarge - 1 - 4 - 4, 48);
     QTest::newRow("262148 bytes: DSP, MCU range empty")
         << image(kLarge, 'W', {{0, "WDSP"}, {kLarge - 4, "WMCU"}}) << 262139 << -1 << 0 << -1 << 1
-        << 5957 + 6;
+        << dspFrames + 1;
     QTest::newRow("large, DSP and MCU")
-        << image(300000, 'W', {{0, "WDSP"}, {0x40004, "WMCU"}}) << 262139 << kMcuLarge << 300000 << -1
-        << 1 << (300000 - 5 - 262143) / 48 + 5957 + 6;
+        << image(300000, 'W', {{0, "WDSP"}, {0x40004, "WMCU"}}) << 262139 << kMcuLarge << 300000
+        << -1 << 1 << dspFrames + mcuFrames + blocks(300000 - kMcuLarge - 4, 48);
+    QTest::newRow("large, DSP and a small MCU")
+        << image(kMcuLarge + 100, 'W', {{0, "WDSP"}, {0x40004, "WMCU"}}) << 262139 << kMcuLarge
+        << kMcuLarge + 100 << -1 << 1 << dspFrames + mcuFrames + blocks(96, 48);
     QTest::newRow("large, DSP, MCU and PAN")
         << image(300000, 'D', {{0, "DDSP"}, {0x40004, "DMCU"}, {290000, "DPAN"}}) << 262139
-        << kMcuLarge << 290000 << 290004 << 1 << (300000 - 5 - 262143) / 48 + 5957 + 9;
-    QTest::newRow("large, MCU only") << image(300000, 'W', {{0x40004, "WMCU"}}) << 0 << kMcuLarge
-                                     << 300000 << -1 << 0 << (300000 - 5) / 48 + 6;
+        << kMcuLarge << 290000 << 290004 << 1
+        << panFrames + blocks(300000 - 290004 - 4, 48) + dspFrames + mcuFrames
+            + blocks(290000 - kMcuLarge - 4, 48);
+    QTest::newRow("large, MCU only")
+        << image(300000, 'W', {{0x40004, "WMCU"}}) << 0 << kMcuLarge << 300000 << -1 << 0
+        << 1 + mcuFrames + blocks(300000 - kMcuLarge - 4, 48);
+    QTest::newRow("large, a small MCU part only")
+        << image(kMcuLarge + 4 + 8 * 48, 'W', {{0x40004, "WMCU"}}) << 0 << kMcuLarge
+        << kMcuLarge + 4 + 8 * 48 << -1 << 0 << 11;
     QTest::newRow("large, PAN only") << image(300000, 'W', {{0, "WPAN"}}) << 0 << -1 << 0 << 4 << 0
-                                     << (300000 - 5) / 48 + 9;
+                                     << panFrames + blocks(300000 - 4 - 4, 48) + 1;
 }
 
 void TestFirmwareFile::parts()
@@ -205,6 +245,46 @@ void TestFirmwareFile::readRefusals()
     g_HasMcu = true;
     QCOMPARE(readFirmwareFile(name.isEmpty() ? QString() : dir.filePath(name)), result);
     if (result == FirmwareFileResult::FileError)
+        QVERIFY(!g_HasMcu);
+}
+
+// The check is made on the open handle: a FIFO met by the open itself (put
+// in place of the file after it was looked at) is refused at once, and the
+// open does not wait for a writer; the reader gives its file error.
+void TestFirmwareFile::fifoIsRefusedWithoutBlocking_data()
+{
+    QTest::addColumn<bool>("wholeReader");
+    QTest::newRow("the open") << false;
+    QTest::newRow("the reader") << true;
+}
+
+void TestFirmwareFile::fifoIsRefusedWithoutBlocking()
+{
+    QFETCH(bool, wholeReader);
+    QTemporaryDir dir;
+    const QByteArray fifo = QFile::encodeName(dir.filePath("fw.bin"));
+    QCOMPARE(::mkfifo(fifo.constData(), 0600), 0);
+    g_HasMcu = true;
+    std::atomic<bool> returned{false};
+    bool refused = false;
+    QByteArray bytes("left over");
+    std::thread reader([&] {
+        const QString path = QFile::decodeName(fifo);
+        refused = wholeReader ? readFirmwareFile(path) == FirmwareFileResult::FileError
+                              : !readFirmwareBytes(path, &bytes) && bytes.isEmpty();
+        returned = true;
+    });
+    const bool atOnce = QTest::qWaitFor([&] { return returned.load(); }, 5000);
+    if (!atOnce) {
+        // A writer releases a blocked open, so that the failure ends.
+        const int fd = ::open(fifo.constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+        if (fd >= 0)
+            ::close(fd);
+    }
+    reader.join();
+    QVERIFY2(atOnce, "the open waited for a writer");
+    QVERIFY(refused);
+    if (wholeReader)
         QVERIFY(!g_HasMcu);
 }
 

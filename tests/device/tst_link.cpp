@@ -220,7 +220,29 @@ private slots:
         const qint64 ms = t.elapsed();
         QVERIFY2(n >= 1 && n <= ms / (2 * DataCommunication::kCyclePauseMs) + 1,
                  qPrintable(QStringLiteral("%1 polls in %2 ms").arg(n).arg(ms)));
-        QVERIFY(run.lamp->count() > 0);
+    }
+
+    // A status report is announced to the GUI thread only when it would
+    // change the live data: the polls of an idle link wake nothing else,
+    // and a control turned on the device is announced at its next report.
+    void statusAnnouncedOnlyWhenItChangesSomething()
+    {
+        LinkRun run;
+        QVERIFY(run.startAndRead());
+        waitIdlePolls(2);
+        QCoreApplication::processEvents();
+        const int announced = run.lamp->count();
+        waitIdlePolls(5);
+        QCoreApplication::processEvents();
+        QCOMPARE(run.lamp->count(), announced);
+
+        uint8_t volume = 0;
+        {
+            QMutexLocker lock(&g_ModelMutex);
+            volume = g_CurSys.b[kSysMasterVolume];
+        }
+        dev->setSysByte(kSysMasterVolume, uint8_t(volume == 10 ? 11 : 10));
+        QTRY_VERIFY(run.lamp->count() > announced);
     }
 
     // Which sent items rename the data "Custom": EQ bands, crossovers and
@@ -680,13 +702,15 @@ private slots:
         QVERIFY(run.startAndRead());
         dev->setReplyDelayMs(delayMs);
         QTest::qWait(50);                   // a reply already on its way is in
-        const int lamps = run.lamp->count();
+        // The second poll from here on goes out only once the reply of the
+        // first was taken.
+        const int polls = dev->statusPollCount();
         if (taken) {
-            QTRY_VERIFY_WITH_TIMEOUT(run.lamp->count() > lamps, 5500);
+            QTRY_VERIFY_WITH_TIMEOUT(dev->statusPollCount() > polls + 1, 11000);
             QCOMPARE(run.closed->count(), 0);
         } else {
             QVERIFY(run.closed->wait(5500));
-            QCOMPARE(run.lamp->count(), lamps);
+            QVERIFY(dev->statusPollCount() <= polls + 1);
         }
     }
 

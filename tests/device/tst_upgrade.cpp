@@ -3,6 +3,7 @@
 // the ways an upgrade fails.
 #include "tst_link_support.h"
 #include "FirmwareImage.h"
+#include "UpgradeSequence.h"
 
 #include <QElapsedTimer>
 
@@ -218,6 +219,9 @@ private slots:
         QFETCH(QString, commands);
         QFETCH(int, reportPauseMs);
         setImage(pan, dsp, mcu);
+        const QList<int> expected = commandList(commands);
+        // The progress total is the count of frames to send.
+        QCOMPARE(upgradeReplyTotal(), expected.size());
         UpgradeRun run;
         QVERIFY(run.start(m_dev, reportPauseMs));
         QVERIFY(run.finish(60000));
@@ -225,7 +229,6 @@ private slots:
         QCOMPARE(run.done->count(), 1);
 
         const QList<QByteArray> frames = upgradeFrames(m_dev);
-        const QList<int> expected = commandList(commands);
         QCOMPARE(commandsOf(frames), expected);
         // One accepted reply per frame, counted up.
         QCOMPARE(intArgs(*run.progress), range(1, expected.size()));
@@ -303,6 +306,48 @@ private slots:
         QCOMPARE(g_UpgradeDevicePaths.value(0), m_dev->path());
         // The reply that did not come is not counted.
         QCOMPARE(intArgs(*run.progress).size(), answerFirst ? 5 : 4);
+    }
+
+    // Only an 'S' or a 'Q' that echoes the command takes the frame off the
+    // queue; an 'R' keeps the wait going, and any other reply ends the wait
+    // with the frame still queued: it goes out again. Each frame counts
+    // once, so the count ends at the total.
+    void replyTypes_data()
+    {
+        QTest::addColumn<int>("fault");   // a SimFault, -1 for none
+        QTest::addColumn<int>("channel"); // the command it applies to once, -1: every frame
+        QTest::addColumn<QString>("commands");
+        QTest::newRow("'Q' replies") << -1 << 0 << "54 55 56*2 57";
+        QTest::newRow("'S' echoes") << int(SimFault::EchoWrites) << -1 << "54 55 56*2 57";
+        QTest::newRow("'R' before the 'Q'")
+            << int(SimFault::PendingFirst) << int(kUpMcuData) << "54 55 56*2 57";
+        QTest::newRow("another type to a block")
+            << int(SimFault::ForeignType) << int(kUpMcuData) << "54 55 56*3 57";
+        QTest::newRow("another type to the final 57")
+            << int(SimFault::ForeignType) << int(kUpFinish) << "54 55 56*2 57*2";
+    }
+
+    void replyTypes()
+    {
+        QFETCH(int, fault);
+        QFETCH(int, channel);
+        QFETCH(QString, commands);
+        if (fault >= 0) {
+            SimFaultRule rule(static_cast<SimFault>(fault));
+            if (channel >= 0)
+                rule.onClass(kClassSys).onChannel(channel).times(1);
+            m_dev->addFault(rule);
+        }
+        setImage(QByteArray(), QByteArray(), pattern(4 + 60, 11));
+        const int total = upgradeReplyTotal();
+        UpgradeRun run;
+        QVERIFY(run.start(m_dev));
+        QVERIFY(run.finish(10000));
+        QCOMPARE(run.closed->count(), 0);
+        QCOMPARE(run.done->count(), 1);
+        QCOMPARE(commandsOf(upgradeFrames(m_dev)), commandList(commands));
+        QCOMPARE(intArgs(*run.progress), range(1, total));
+        QVERIFY(!m_dev->inBootloader());
     }
 
     // A failure ends the upgrade at once, with one USB_Closed, and nothing

@@ -1,20 +1,24 @@
 // Mixer: the grid of cells and the inputs they stand for, a level above 100
 // shown as 100 and kept until edited, edits by field, slider and keys that
-// write one byte of one output, the key navigation, and no edit of locked
-// data.
+// write one byte of one output, the key navigation, no edit of locked data,
+// and the row highlight, retranslation, cell looks, disabled cells and cell
+// centres that the dialog offers its owner.
 #include <QtTest>
 
 #include "ChannelTables.h"
 #include "DeviceData.h"
 #include "MixControl.h"
 #include "MixInputDlg.h"
+#include "NumLabel.h"
 #include "NumSpin.h"
 #include "PixmapSlider.h"
 #include "UiGlobals.h"
 #include "tst_panesupport.h"
 
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
+#include <QTranslator>
 #include <cstring>
 
 using namespace panetest;
@@ -25,6 +29,21 @@ uint8_t levelOf(int output, int input)
 {
     const OutputRecord &o = g_CurData.out[output];
     return input < 8 ? o.mixA.level[input] : o.mixB.level[input - 8];
+}
+
+// A slider drawn as a mixer cell's slider with the given images: what the
+// cell's slider must look like.
+QImage referenceSlider(const PixmapSlider *like, const QString &groove, const QString &filled,
+                       const QString &handle)
+{
+    QWidget host;
+    PixmapSlider s(&host);
+    s.setRange(like->minimum(), like->maximum());
+    s.setGrooveImages(groove, filled);
+    s.setHandleImages(handle, handle);
+    s.setGrooveMargins(2, 0, 2, 0);
+    s.setValue(like->value(), false);
+    return s.grab().toImage();
 }
 
 } // namespace
@@ -43,10 +62,20 @@ private slots:
     void editsWriteOneByte();
     void keyNavigation();
     void lockedDataRefuseEdits();
+    void rowHighlight_data();
+    void rowHighlight();
+    void retranslation();
+    void enabledLookOfAColumn();
+    void disabledCellTakesNoInput();
+    void cellCentres();
 
 private:
     void openDialog();
     MixControl *cell(int output, int i) { return m_dlg->column(output)->cell(i); }
+    QList<NumLabel *> rows() const
+    {
+        return m_dlg->findChildren<NumLabel *>(QString(), Qt::FindDirectChildrenOnly);
+    }
 
     MixInputDlg *m_dlg = nullptr;
 };
@@ -203,6 +232,115 @@ void TestMixInputDlg::lockedDataRefuseEdits()
     QCOMPARE(cell(1, 0)->field()->value(), 10);
     QCOMPARE(cell(1, 1)->slider()->value(), 11);
     g_Locked = false;
+}
+
+void TestMixInputDlg::rowHighlight_data()
+{
+    QTest::addColumn<int>("row");
+    QTest::newRow("first") << 0;
+    QTest::newRow("last") << 5;
+    QTest::newRow("none") << -1;
+    QTest::newRow("outside") << 6;
+}
+
+void TestMixInputDlg::rowHighlight()
+{
+    QFETCH(int, row);
+    openDialog();
+    QCOMPARE(rows().size(), 6);
+    m_dlg->highlightRow(2);
+    m_dlg->highlightRow(row);
+    for (int i = 0; i < 6; ++i)
+        QCOMPARE(rows().at(i)->styleSheet(),
+                 QStringLiteral("color:") + (i == row ? "#ee8802" : "#95a2af"));
+}
+
+void TestMixInputDlg::retranslation()
+{
+    openDialog();
+    QTranslator english;
+    QVERIFY(english.load(QStringLiteral(":/Language/QT_English.qm")));
+    QCoreApplication::installTranslator(&english);
+    m_dlg->retranslate();
+    QCOMPARE(m_dlg->windowTitle(), QStringLiteral("Mixer"));
+    QCOMPARE(m_dlg->findChild<QLabel *>("QWidget_Title_Label")->text(), QStringLiteral("Mixer "));
+    const QStringList rowTexts = {"Hi.Level1", "Hi.Level2",   "Hi.Level3",
+                                  "Hi.Level4", "BT/Player-L", "BT/Player-R"};
+    const QStringList tips = {"Hi.Level1", "Hi.Level2", "Hi.Level3", "Hi.Level4", "BLE-L", "BLE-R"};
+    for (int i = 0; i < 6; ++i) {
+        QCOMPARE(rows().at(i)->text(), rowTexts.at(i));
+        for (int o = 0; o < kOutputCount; ++o)
+            QCOMPARE(cell(o, i)->toolTip(), tips.at(i));
+    }
+    QCoreApplication::removeTranslator(&english);
+    m_dlg->retranslate();
+    QCOMPARE(m_dlg->windowTitle(), QStringLiteral("混音混频"));
+    QCOMPARE(rows().at(5)->text(), QStringLiteral("蓝牙/播放器右"));
+    QCOMPARE(cell(3, 5)->toolTip(), QStringLiteral("蓝牙右"));
+}
+
+void TestMixInputDlg::enabledLookOfAColumn()
+{
+    openDialog();
+    const QString mix = g_ThemeRoot + QStringLiteral("MixInput/");
+    MixRouteWidget *col = m_dlg->column(2);
+    struct Look {
+        bool enabled;
+        const char *colour, *groove, *filled, *handle;
+    };
+    const Look looks[] = {
+        {false, "#8595a2", "Mix_SL_Disable_Normal", "Mix_SL_Disable_Focus", "Mix_thumb_Disable"},
+        {true, "#fff", "Mixer_SL_Normal", "Mixer_SL_Sel", "Mixer_thumb"},
+    };
+    for (const Look &look : looks) {
+        col->setEnabledLook(look.enabled);
+        QCOMPARE(col->hasEnabledLook(), look.enabled);
+        for (int i = 0; i < MixRouteWidget::kCells; ++i) {
+            MixControl *c = col->cell(i);
+            QCOMPARE(c->hasEnabledLook(), look.enabled);
+            QCOMPARE(c->field()->styleSheet(), QStringLiteral("color:") + look.colour);
+            QCOMPARE(c->slider()->grab().toImage(),
+                     referenceSlider(c->slider(), mix + look.groove, mix + look.filled,
+                                     mix + look.handle));
+        }
+        // The other columns keep the normal look.
+        QCOMPARE(cell(1, 0)->field()->styleSheet(), QStringLiteral("color:#fff"));
+        QVERIFY(cell(1, 0)->hasEnabledLook());
+    }
+}
+
+void TestMixInputDlg::disabledCellTakesNoInput()
+{
+    openDialog();
+    MixControl *c = cell(4, 2); // output 5, input 3: level 42
+    QVERIFY(c->isCellEnabled());
+    c->setCellEnabled(false);
+    QVERIFY(!c->isCellEnabled());
+    QLineEdit *edit = c->field()->findChild<QLineEdit *>();
+    QTest::mouseClick(edit, Qt::LeftButton);
+    QTest::keyClicks(edit, QStringLiteral("7"));
+    QTest::keyClick(edit, Qt::Key_Return);
+    PixmapSlider *s = c->slider();
+    QTest::mouseClick(s, Qt::LeftButton, Qt::NoModifier, QPoint(s->width() - 2, s->height() / 2));
+    QVERIFY(!c->field()->hasFocus());
+    QCOMPARE(int(levelOf(4, 2)), 42);
+    QCOMPARE(s->value(), 42);
+
+    c->setCellEnabled(true);
+    QTest::mouseClick(s, Qt::LeftButton, Qt::NoModifier, QPoint(s->width() - 2, s->height() / 2));
+    QCOMPARE(int(levelOf(4, 2)), 43);
+}
+
+void TestMixInputDlg::cellCentres()
+{
+    openDialog();
+    for (int i = 0; i < MixRouteWidget::kCells; ++i)
+        QCOMPARE(m_dlg->cellCentreY(i), 0);
+    QVERIFY(QMetaObject::invokeMethod(m_dlg->column(3), "Get_MixerRoute_Y"));
+    // Cell i lies at y = trunc(20 + 70.5 i), 25 high.
+    const int centres[6] = {32, 102, 173, 243, 314, 384};
+    for (int i = 0; i < MixRouteWidget::kCells; ++i)
+        QCOMPARE(m_dlg->cellCentreY(i), centres[i]);
 }
 
 QTEST_MAIN(TestMixInputDlg)
