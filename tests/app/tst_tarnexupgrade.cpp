@@ -143,7 +143,7 @@ private slots:
         dev->setRestart(SimRestart::NeverReturns);
         const QString path = writeImage();
 
-        updateThroughTheMenu(path);
+        QVERIFY(updateThroughTheMenu(path));
         QCOMPARE(m_catcher.texts(), QStringList{QStringLiteral("固件更新失败")});
         QCOMPARE(dev->upgradeCommands(), QList<int>({kUpStart}));
         verifyIdle();
@@ -159,7 +159,9 @@ private slots:
         QCOMPARE(m_catcher.texts(), QStringList{QStringLiteral("固件更新失败")});
 
         m_catcher.clear();
-        updateThroughTheMenu(path);
+        QVERIFY(updateThroughTheMenu(path));
+        // The window closes itself at the last reply; the message may follow.
+        QVERIFY(m_catcher.waitFor(1, 30000));
         QCOMPARE(m_catcher.texts(), QStringList{QStringLiteral("固件更新完成！")});
         QCOMPARE(dev->upgradeCommands(), QList<int>({54, 55, 56, 56, 57}));
         verifyIdle();
@@ -187,7 +189,7 @@ private slots:
         SimDevice *dev = simDevice();
         HidHandlePtr other;
         // Once the dialog has chosen the device and dropped the link.
-        updateThroughTheMenu(writeImage(), [&] {
+        QVERIFY(updateThroughTheMenu(writeImage(), [&] {
             if (how == "marked")
                 setInUseMarker(dev->path());
             else if (how == "held")
@@ -195,7 +197,7 @@ private slots:
                                                      g_VersionNumber);
             else
                 dev->vanish();
-        });
+        }));
         QCOMPARE(m_catcher.texts(), QStringList{message});
         QVERIFY(!m_closedBySafetyNet);
         QVERIFY(dev->upgradeCommands().isEmpty());
@@ -231,28 +233,18 @@ private:
     }
 
     // Option, "固件更新", then "更新" with the file named in the dialog;
-    // chosen runs when the dialog has chosen the device. Returns when the
+    // chosen runs when the dialog has chosen the device. Returns once the
     // menu, the dialog and the progress window have gone (a progress window
-    // still open after a minute is closed, and m_closedBySafetyNet set).
-    void updateThroughTheMenu(const QString &path, const std::function<void()> &chosen = {})
+    // still open after a minute is closed, and m_closedBySafetyNet set);
+    // false when the entry was never picked.
+    bool updateThroughTheMenu(const QString &path, const std::function<void()> &chosen = {})
     {
         g_HexFilePath = path;
         auto *options = m_w->findChild<OptionsMenuBtn *>("QB_Option_Menu");
         QAction *entry = options->upgradeAction();
-        whenTrue([] { return openMenu() != nullptr; },
-                 [entry] {
-                     QMenu *menu = openMenu();
-                     QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(entry).center());
-                 });
-        whenTrue([] { return qobject_cast<UpgradeDlg *>(QApplication::activeModalWidget()) != nullptr; },
-                 [chosen] {
-                     auto *dlg = qobject_cast<UpgradeDlg *>(QApplication::activeModalWidget());
-                     if (chosen)
-                         QObject::connect(dlg, &UpgradeDlg::openProcess, dlg, chosen);
-                     QTest::mouseClick(dlg->findChild<QPushButton *>("QButton_Upgrade"),
-                                       Qt::LeftButton);
-                 },
-                 0);
+        bool picked = false;
+        const QMetaObject::Connection pick =
+            connect(entry, &QAction::triggered, [&picked] { picked = true; });
         m_closedBySafetyNet = false;
         QTimer safetyNet;
         safetyNet.setSingleShot(true);
@@ -265,7 +257,32 @@ private:
             }
         });
         safetyNet.start(60000);
-        QTest::mouseClick(options, Qt::LeftButton);
+        // A fresh pop-up may close by itself before it takes the click (the
+        // window's activation arriving late): the menu is opened again.
+        for (int attempt = 0; attempt < 5 && !picked; ++attempt) {
+            const QPointer<QTimer> menuPoll = whenTrue(
+                [] { return openMenu() != nullptr; },
+                [entry] {
+                    QMenu *menu = openMenu();
+                    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(entry).center());
+                });
+            const QPointer<QTimer> dialogPoll = whenTrue(
+                [] { return qobject_cast<UpgradeDlg *>(QApplication::activeModalWidget()) != nullptr; },
+                [chosen] {
+                    auto *dlg = qobject_cast<UpgradeDlg *>(QApplication::activeModalWidget());
+                    if (chosen)
+                        QObject::connect(dlg, &UpgradeDlg::openProcess, dlg, chosen);
+                    QTest::mouseClick(dlg->findChild<QPushButton *>("QButton_Upgrade"),
+                                      Qt::LeftButton);
+                },
+                0);
+            QTest::mouseClick(options, Qt::LeftButton);
+            // Neither may reach a later menu or dialog.
+            delete menuPoll.data();
+            delete dialogPoll.data();
+        }
+        disconnect(pick);
+        return picked;
     }
 
     // What a failed or completed update leaves: no link, no upgrade, no
