@@ -264,6 +264,9 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
+    // The device chosen for an upgrade did not open: ends the upgrade and
+    // says why.
+    void upgradeDeviceNotOpened(const QString &path);
     void createChildWidgets();
     void createPresetWidgets();
     // The EQ graph and the curve-visibility column (TARNEX_EqGraph.cpp).

@@ -22,6 +22,7 @@ constexpr int kLinkStopWaitMs = 2000;   // bound for a stopping link to leave it
 constexpr int kExitCloseWaitMs = 1000;  // after the device was closed under it
 constexpr int kLoadFadeMs = 300;
 constexpr int kLoadAutoHideMs = 3000;
+constexpr int kUpgradeMessageMs = 2200;
 
 constexpr int kCommandRestart = 54;
 constexpr int kCommandHandshake = 255;
@@ -287,11 +288,15 @@ void TARNEX::showUpgradeProcess()
 void TARNEX::OpenUpdateHex_Usb_Connect()
 {
     const QString path = HID_UsbTool::upgradeDevicePath();
-    if (path.isEmpty() || !m_UsbTool.isDeviceFree(path))
+    if (path.isEmpty() || !m_UsbTool.isDeviceFree(path)) {
+        upgradeDeviceNotOpened(path);
         return;
+    }
     g_DevicePath = path;
-    if (!m_UsbTool.openDevice())
+    if (!m_UsbTool.openDevice()) {
+        upgradeDeviceNotOpened(path);
         return;
+    }
     g_UpgradeRunning = true;
     g_UpgradeMode = true;
     g_InFlightCommand = 0;
@@ -310,6 +315,26 @@ void TARNEX::OpenUpdateHex_Usb_Connect()
     hearLink(link, &DataCommunication::ReOpenUSB, [this] { SLOT_UpData_ReOpenUSB(); });
     hearLink(link, &DataCommunication::closeUpDateHex, [this] { SLOT_Close_UpdateHex_Func(); });
     link->start(QThread::InheritPriority);
+}
+
+void TARNEX::upgradeDeviceNotOpened(const QString &path)
+{
+    // The upgrade ends before it began, as a failed one ends: no link, no
+    // upgrade state, the progress window closed (its close button is
+    // hidden). Then one message says why.
+    if (g_Linked)
+        SLOT_USB_UnLink(false);
+    g_UpgradeRunning = false;
+    g_UpgradeMode = false;
+    g_InFlightCommand = 0;
+    if (m_UpgradeDlg)
+        m_UpgradeDlg->close();
+    // Still there: another program or running copy holds it.
+    const bool present = !path.isEmpty() && m_UsbTool.findDevices() && g_DevicePaths.contains(path);
+    if (present)
+        showMessage(tr("没有连接可以打开！"), kMsgWarning, kButtonsOk, kUpgradeMessageMs);
+    else
+        showMessage(tr("未找到设备！"), kMsgWarning, kButtonsOk, 2000);
 }
 
 void TARNEX::SLOT_UpData_ReOpenUSB()

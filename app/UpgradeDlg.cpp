@@ -100,6 +100,10 @@ void UpgradeDlg::on_QButton_Upgrade_clicked()
         showMessage(tr("请选择固件文件"), kMsgWarning, kButtonsOk, kMessageMs);
         return;
     }
+    // The image is read and checked while the link is still up: a refused
+    // file leaves the user linked as before.
+    if (!parseFirmwareFile())
+        return;
     g_UpgradeDevicePaths.clear();
     // The device is searched with the normal link down, and no message.
     if (g_MainWindow)
@@ -114,8 +118,7 @@ void UpgradeDlg::on_QButton_Upgrade_clicked()
     if (g_UpgradeDevicePaths.size() == 1) {
         g_UpgradeDeviceIndex = 0;
         g_UpgradeMode = false;
-        if (parseFirmwareFile())
-            emit openProcess();
+        emit openProcess();
         return;
     }
 
@@ -139,8 +142,8 @@ void UpgradeDlg::On_Select_USB(QAction *mAct)
     }
     g_UpgradeDeviceIndex = index;
     g_UpgradeMode = false;
-    if (parseFirmwareFile())
-        emit openProcess();
+    // The image was read before the menu showed.
+    emit openProcess();
 }
 
 void UpgradeDlg::on_QB_CloseDlg_clicked()

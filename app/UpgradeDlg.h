@@ -1,8 +1,9 @@
 #pragma once
-// The firmware-update dialog: the user picks an image file; "更新" drops the
-// link, finds the devices (a menu chooses one when there are several), reads
-// the image into the upgrade state and announces openProcess(). The options
-// menu then closes the dialog and the main window runs the upgrade.
+// The firmware-update dialog: the user picks an image file; "更新" reads the
+// image into the upgrade state (a refused file leaves the link alone), then
+// drops the link, finds the devices (a menu chooses one when there are
+// several) and announces openProcess(). The options menu then closes the
+// dialog and the main window runs the upgrade.
 
 #include "HID_UsbTool.h"
 

@@ -27,6 +27,7 @@ namespace {
 quint64 s_queueGeneration = 1;
 
 constexpr int kIdleWaitMs = 20;     // not linked, device closed, or link lost
+constexpr int kStopCheckMs = 50;    // a wait for the GUI thread looks at the stop this often
 
 // Every entry goes into all three lists at once, so that one index stays
 // one entry: a normal frame carries command 0, an upgrade frame progress 0.
@@ -151,24 +152,35 @@ bool DataCommunication::announceAndWait(std::function<void(DataCommunication *)>
         emitter(this);
         return true;
     }
-    auto ran = std::make_shared<std::atomic<bool>>(false);
-    auto done = std::make_shared<std::atomic<bool>>(false);
+    // The receiver may end this link and delete it before the emitter
+    // returns (a failed reopen unlinks, and the message box's event loop
+    // runs the finished thread's deleteLater). So the GUI thread's part
+    // reaches the link only before the emitter runs, while Qt still holds
+    // the call back for a deleted link; afterwards it touches only the
+    // state shared here, never a lock or a member of the link.
+    struct Rendezvous {
+        QMutex mutex;
+        QWaitCondition returned;
+        bool ran = false;
+        bool done = false;
+    };
+    const auto meeting = std::make_shared<Rendezvous>();
     QMetaObject::invokeMethod(
         this,
-        [this, emitter, ran, done]() {
-            if (!m_stop.load()) {
-                emitter(this);
-                ran->store(true);
-            }
-            done->store(true);
-            QMutexLocker w(&m_wakeMutex);
-            m_wake.wakeAll();
+        [this, emitter, meeting]() {
+            const bool ran = !m_stop.load();
+            if (ran)
+                emitter(this);      // may delete this link
+            QMutexLocker w(&meeting->mutex);
+            meeting->ran = ran;
+            meeting->done = true;
+            meeting->returned.wakeAll();
         },
         Qt::QueuedConnection);
-    QMutexLocker w(&m_wakeMutex);
-    while (!done->load() && !stopping())
-        m_wake.wait(&m_wakeMutex, 50);
-    return ran->load();
+    QMutexLocker w(&meeting->mutex);
+    while (!meeting->done && !stopping())
+        meeting->returned.wait(&meeting->mutex, kStopCheckMs);
+    return meeting->ran;
 }
 
 // ---- queue -------------------------------------------------------------------

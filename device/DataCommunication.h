@@ -168,9 +168,11 @@ protected:
 
     // Link thread: runs emitter in the GUI thread and waits until it has
     // returned (a blocking signal such as ReOpenUSB, whose receiver is then
-    // connected directly). A stop ends the wait at once, so a GUI thread
-    // that waits for this thread in stopLink is never dead-locked with it;
-    // the signal is then not emitted. True when the emitter ran.
+    // connected directly). A stop ends the wait within 50 ms, so a GUI
+    // thread that waits for this thread in stopLink is never dead-locked
+    // with it; a link stopped before the emitter ran does not emit. The
+    // receiver may stop and delete the link: once the emitter has returned,
+    // nothing touches the link any more. True when the emitter ran.
     bool announceAndWait(std::function<void(DataCommunication *)> emitter);
 
 private:

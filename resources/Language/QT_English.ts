@@ -192,6 +192,10 @@
         <translation>Firmware update completed!</translation>
     </message>
     <message>
+        <source>没有连接可以打开！</source>
+        <translation>No connection can be opened!</translation>
+    </message>
+    <message>
         <source>自定义</source>
         <translation>Custom</translation>
     </message>

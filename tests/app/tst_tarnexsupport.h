@@ -25,6 +25,7 @@
 #include <QList>
 #include <QMenu>
 #include <QPointer>
+#include <QPushButton>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
@@ -69,6 +70,12 @@ public:
     }
 
     QList<SeenMessage> messages;
+    // Answers a box by a click on its right-hand button (as a user does)
+    // instead of accepting it.
+    bool answerByClick = false;
+    // A box is recorded when it shows and answered once this holds (unset:
+    // at once), as a user who reads it first.
+    std::function<bool()> answerWhen;
 
     void clear() { messages.clear(); }
     QStringList texts() const
@@ -96,19 +103,33 @@ private:
             auto *box = qobject_cast<QMsgBox *>(w);
             if (!box || !box->isVisible() || m_closing.contains(box))
                 continue;
-            messages.append({box->text(), box->iconKind(), box->autoCloseMs()});
+            if (!m_waiting.contains(box))
+                messages.append({box->text(), box->iconKind(), box->autoCloseMs()});
+            if (answerWhen && !answerWhen()) {
+                if (!m_waiting.contains(box))
+                    m_waiting.append(box);
+                continue;
+            }
+            m_waiting.removeAll(box);
             m_closing.append(box);
-            box->accept();
+            auto *next = box->findChild<QPushButton *>(QStringLiteral("QB_next"));
+            if (answerByClick && next && next->isVisible())
+                QTest::mouseClick(next, Qt::LeftButton);
+            else
+                box->accept();
         }
         // Boxes are stack objects of showMessage: forget the closed ones.
-        for (int i = m_closing.size() - 1; i >= 0; --i) {
-            if (!m_closing.at(i) || !m_closing.at(i)->isVisible())
-                m_closing.removeAt(i);
+        for (QList<QPointer<QMsgBox>> *list : {&m_closing, &m_waiting}) {
+            for (int i = list->size() - 1; i >= 0; --i) {
+                if (!list->at(i) || !list->at(i)->isVisible())
+                    list->removeAt(i);
+            }
         }
     }
 
     QTimer m_timer;
     QList<QPointer<QMsgBox>> m_closing;
+    QList<QPointer<QMsgBox>> m_waiting;     // seen, not answered yet
 };
 
 // Waits until cond() holds (or the time is up); returns cond().

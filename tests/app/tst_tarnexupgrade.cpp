@@ -1,13 +1,24 @@
 // The main window's firmware upgrade against the simulated processor, from
 // showUpgradeProcess to "固件更新完成！", with the image state set as the
-// upgrade dialog's parser leaves it.
+// upgrade dialog's parser leaves it; and updates run through the options
+// menu as a user runs them: one that fails, then another, and a device that
+// does not open for the update.
 
 #include "tst_tarnexsupport.h"
+#include "device/tst_qtreports.h"
 
 #include "DataCommunication.h"
 #include "FirmwareFile.h"
 #include "FirmwareImage.h"
+#include "LoadDisplayDlg.h"
+#include "OptionsMenuBtn.h"
 #include "TARNEX.h"
+#include "UpgradeDlg.h"
+#include "UpgradeProcessDlg.h"
+#include "myPushButton.h"
+
+#include <QAction>
+#include <QFile>
 
 class TestTarnexUpgrade : public QObject
 {
@@ -19,6 +30,7 @@ private slots:
         freshSimulator();
         m_w = new TARNEX;
         m_catcher.clear();
+        m_catcher.answerByClick = true;
     }
 
     void cleanup()
@@ -116,9 +128,180 @@ private slots:
         QVERIFY(!g_UpgradeRunning);
     }
 
+    // A failed update (the device does not come back from its restart),
+    // its message answered by a click; the link button links again and a
+    // second update goes through. A box is answered once the ended link has
+    // been deleted (in the box's own event loop, as while a user reads it):
+    // nothing that link queued may reach it afterwards.
+    void failedUpdateThenAnother()
+    {
+        QtReportCatcher reports;
+        m_catcher.answerWhen = [this] { return !m_w->dataThread(); };
+        showWindow();
+        QVERIFY(connectRock(m_w));
+        SimDevice *dev = simDevice();
+        dev->setRestart(SimRestart::NeverReturns);
+        const QString path = writeImage();
+
+        QVERIFY(updateThroughTheMenu(path));
+        QCOMPARE(m_catcher.texts(), QStringList{QStringLiteral("固件更新失败")});
+        QCOMPARE(dev->upgradeCommands(), QList<int>({kUpStart}));
+        verifyIdle();
+
+        // The device is back with its firmware.
+        dev->reset();
+        QTest::mouseClick(linkButton(), Qt::LeftButton);
+        QVERIFY(waitUntil([this] {
+            return g_Linked && !m_w->loadDialog()->isVisible()
+                && !m_w->findChild<QLabel *>("QLabel_CurEffName")->text().isEmpty();
+        }, 15000));
+        QVERIFY(linkButton()->isSelected());
+        QCOMPARE(m_catcher.texts(), QStringList{QStringLiteral("固件更新失败")});
+
+        m_catcher.clear();
+        QVERIFY(updateThroughTheMenu(path));
+        // The window closes itself at the last reply; the message may follow.
+        QVERIFY(m_catcher.waitFor(1, 30000));
+        QCOMPARE(m_catcher.texts(), QStringList{QStringLiteral("固件更新完成！")});
+        QCOMPARE(dev->upgradeCommands(), QList<int>({54, 55, 56, 56, 57}));
+        verifyIdle();
+        QCOMPARE(reports.reports(), QStringList());
+    }
+
+    // The device chosen for the update does not open: the progress window
+    // closes, one message says why, and the update has ended as a failed
+    // one ends. Another copy's hold on the device is left alone.
+    void deviceNotOpenedForTheUpdate_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("marked in use by another copy") << "marked" << "没有连接可以打开！";
+        QTest::newRow("held open elsewhere") << "held" << "没有连接可以打开！";
+        QTest::newRow("gone") << "gone" << "未找到设备！";
+    }
+
+    void deviceNotOpenedForTheUpdate()
+    {
+        QFETCH(QString, how);
+        QFETCH(QString, message);
+        showWindow();
+        QVERIFY(connectRock(m_w));
+        SimDevice *dev = simDevice();
+        HidHandlePtr other;
+        // Once the dialog has chosen the device and dropped the link.
+        QVERIFY(updateThroughTheMenu(writeImage(), [&] {
+            if (how == "marked")
+                setInUseMarker(dev->path());
+            else if (how == "held")
+                other = HidBackend::instance()->open(dev->path(), g_VendorId, g_ProductId,
+                                                     g_VersionNumber);
+            else
+                dev->vanish();
+        }));
+        QCOMPARE(m_catcher.texts(), QStringList{message});
+        QVERIFY(!m_closedBySafetyNet);
+        QVERIFY(dev->upgradeCommands().isEmpty());
+        verifyIdle();
+        if (how == "marked")
+            QVERIFY(!HID_UsbTool().isDeviceFree(dev->path()));
+        if (how == "held") {
+            QVERIFY(other);
+            other->close();
+        }
+    }
+
 private:
+    void showWindow()
+    {
+        m_w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_w));
+    }
+
+    myPushButton *linkButton() { return m_w->findChild<myPushButton *>("QBtn_LinkUSB"); }
+
+    // A small image with an MCU part only: 54, 55, two 56 blocks, 57.
+    QString writeImage()
+    {
+        const QString path = m_dir.filePath("fw.bin");
+        QByteArray bytes("WMCU");
+        for (int i = 0; i < 100; ++i)
+            bytes.append(char(i * 5 + 2));
+        QFile f(path);
+        if (f.open(QIODevice::WriteOnly))
+            f.write(bytes);
+        return path;
+    }
+
+    // Option, "固件更新", then "更新" with the file named in the dialog;
+    // chosen runs when the dialog has chosen the device. Returns once the
+    // menu, the dialog and the progress window have gone (a progress window
+    // still open after a minute is closed, and m_closedBySafetyNet set);
+    // false when the entry was never picked.
+    bool updateThroughTheMenu(const QString &path, const std::function<void()> &chosen = {})
+    {
+        g_HexFilePath = path;
+        auto *options = m_w->findChild<OptionsMenuBtn *>("QB_Option_Menu");
+        QAction *entry = options->upgradeAction();
+        bool picked = false;
+        const QMetaObject::Connection pick =
+            connect(entry, &QAction::triggered, [&picked] { picked = true; });
+        m_closedBySafetyNet = false;
+        QTimer safetyNet;
+        safetyNet.setSingleShot(true);
+        connect(&safetyNet, &QTimer::timeout, [this] {
+            for (QWidget *w : QApplication::topLevelWidgets()) {
+                if (qobject_cast<UpgradeProcessDlg *>(w) && w->isVisible()) {
+                    m_closedBySafetyNet = true;
+                    w->close();
+                }
+            }
+        });
+        safetyNet.start(60000);
+        // A fresh pop-up may close by itself before it takes the click (the
+        // window's activation arriving late): the menu is opened again.
+        for (int attempt = 0; attempt < 5 && !picked; ++attempt) {
+            const QPointer<QTimer> menuPoll = whenTrue(
+                [] { return openMenu() != nullptr; },
+                [entry] {
+                    QMenu *menu = openMenu();
+                    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(entry).center());
+                });
+            const QPointer<QTimer> dialogPoll = whenTrue(
+                [] { return qobject_cast<UpgradeDlg *>(QApplication::activeModalWidget()) != nullptr; },
+                [chosen] {
+                    auto *dlg = qobject_cast<UpgradeDlg *>(QApplication::activeModalWidget());
+                    if (chosen)
+                        QObject::connect(dlg, &UpgradeDlg::openProcess, dlg, chosen);
+                    QTest::mouseClick(dlg->findChild<QPushButton *>("QButton_Upgrade"),
+                                      Qt::LeftButton);
+                },
+                0);
+            QTest::mouseClick(options, Qt::LeftButton);
+            // Neither may reach a later menu or dialog.
+            delete menuPoll.data();
+            delete dialogPoll.data();
+        }
+        disconnect(pick);
+        return picked;
+    }
+
+    // What a failed or completed update leaves: no link, no upgrade, no
+    // window left open.
+    void verifyIdle()
+    {
+        QVERIFY(!g_Linked);
+        QVERIFY(!g_UsbOpen);
+        QVERIFY(!g_UpgradeRunning);
+        QVERIFY(!g_UpgradeMode);
+        QCOMPARE(g_InFlightCommand.load(), 0);
+        QVERIFY(!linkButton()->isSelected());
+        QVERIFY(!QApplication::activeModalWidget());
+    }
+
     TARNEX *m_w = nullptr;
     MessageCatcher m_catcher;
+    QTemporaryDir m_dir;
+    bool m_closedBySafetyNet = false;
 };
 
 TARNEX_TEST_MAIN(TestTarnexUpgrade)

@@ -1,7 +1,7 @@
 // The firmware-update dialog against the simulated processor's device list:
 // browsing for the file, and "更新" with no, one and several devices, with
 // good and refused files, the device menu picked or dismissed, and the link
-// of the main window dropped first.
+// of the main window dropped once the file was read (kept when it is refused).
 
 #include "tst_presetsupport.h"
 
@@ -10,6 +10,7 @@
 #include "FirmwareImage.h"
 #include "TARNEX.h"
 #include "UpgradeDlg.h"
+#include "myPushButton.h"
 
 #include <QFile>
 #include <QFileDialog>
@@ -32,6 +33,8 @@ private slots:
     void update_data();
     void update();
     void updateDropsTheLinkSilently();
+    void refusedFileKeepsTheLink_data();
+    void refusedFileKeepsTheLink();
     void switchesOnlyTheNameCodec();
 
 private:
@@ -231,11 +234,13 @@ void TestUpgradeDlg::update()
     QVERIFY(m_catcher.waitFor(messages.size(), 1000) || messages.isEmpty());
     QTest::qWait(20);
     QCOMPARE(m_catcher.texts(), messages);
-    QCOMPARE(menuShown, devices > 1 && !file.isEmpty());
+    // The devices are searched only for a file that was read.
+    const bool fileRead = file == QStringLiteral("good.bin");
+    QCOMPARE(menuShown, devices > 1 && fileRead);
     if (menuShown)
         QCOMPARE(entries, QStringList({"USB1", "USB2", "USB3"}));
 
-    QCOMPARE(g_UpgradeDevicePaths.size(), file.isEmpty() ? 0 : devices);
+    QCOMPARE(g_UpgradeDevicePaths.size(), fileRead ? devices : 0);
     QCOMPARE(opened.count(), index >= 0 ? 1 : 0);
     if (index >= 0) {
         QCOMPARE(g_UpgradeDeviceIndex, index);
@@ -268,6 +273,46 @@ void TestUpgradeDlg::updateDropsTheLinkSilently()
     QVERIFY(HID_UsbTool().isDeviceFree(HID_UsbTool::upgradeDevicePath()));
     QTest::qWait(50);
     QVERIFY(m_catcher.messages.isEmpty());
+}
+
+// A refused file says why and leaves the main window's link as it was: the
+// same link, still polling the device.
+void TestUpgradeDlg::refusedFileKeepsTheLink_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("missing") << "missing.bin" << "文件不存在！";
+    QTest::newRow("9 bytes") << "nine.bin" << "更新固件错误!";
+    QTest::newRow("no part") << "nopart.bin" << "更新固件错误!";
+}
+
+void TestUpgradeDlg::refusedFileKeepsTheLink()
+{
+    QFETCH(QString, file);
+    QFETCH(QString, message);
+    writeFile("nine.bin", QByteArray("WMCU12345"));
+    writeFile("nopart.bin", QByteArray(300, 'W'));
+    TARNEX w;
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QVERIFY(connectAndRead(&w));
+    const QPointer<DataCommunication> link = w.dataThread();
+    g_HexFilePath = m_dir.filePath(file);
+
+    UpgradeDlg dlg;
+    QSignalSpy opened(&dlg, &UpgradeDlg::openProcess);
+    dlg.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dlg));
+    click(&dlg, "QButton_Upgrade");
+    QVERIFY(m_catcher.waitFor(1));
+    QCOMPARE(m_catcher.texts(), QStringList{message});
+    QCOMPARE(opened.count(), 0);
+    QVERIFY(g_Linked && g_UsbOpen);
+    QVERIFY(link && !link->isStopped());
+    QCOMPARE(w.dataThread(), link.data());
+    QVERIFY(w.findChild<myPushButton *>("QBtn_LinkUSB")->isSelected());
+    const int polls = simDevice()->statusPollCount();
+    QTRY_VERIFY(simDevice()->statusPollCount() > polls);
 }
 
 void TestUpgradeDlg::switchesOnlyTheNameCodec()
