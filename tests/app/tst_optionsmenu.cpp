@@ -193,10 +193,12 @@ void TestOptionsMenu::factoryReset()
     m_catcher.reset();
     QString question;
     bool asked = false;
+    QElapsedTimer sinceAnswer;
     whenShown<QMsgBox>(
         [&](QMsgBox *box) {
             question = box->text();
             m_catcher.reset(new MessageCatcher);
+            sinceAnswer.start();
             QTest::mouseClick(box->findChild<QPushButton *>(yes ? "QB_next" : "QB_cancel"),
                               Qt::LeftButton);
         },
@@ -209,14 +211,16 @@ void TestOptionsMenu::factoryReset()
     if (unlinkBeforeReset)
         m_w->SLOT_USB_UnLink(false);
 
-    QTest::qWait(100);
-    QVERIFY(m_w->factoryFilePath().isEmpty());
     if (reset) {
-        QVERIFY(waitUntil([this] { return !m_w->factoryFilePath().isEmpty(); }, 1000));
+        QVERIFY(waitUntil([this] { return !m_w->factoryFilePath().isEmpty(); }));
+        // Not before the delay after the answer.
+        QVERIFY2(sinceAnswer.elapsed() >= 200, qPrintable(QString::number(sinceAnswer.elapsed())));
         QVERIFY(waitUntil([this] { return !framesOf(device(), kFrameWrite, kClassSys).isEmpty(); }));
         QVERIFY(waitUntil([this] { return !m_w->loadDialog()->isVisible(); }));
     } else {
+        // A reset would start 200 ms after the answer: nothing starts later.
         QTest::qWait(300);
+        QVERIFY(m_catcher->waitFor(later.size()));
         QVERIFY(m_w->factoryFilePath().isEmpty());
         QVERIFY(!g_BulkRequest && !g_SendAllPresetsRequest);
         QVERIFY(framesOf(device(), kFrameWrite, kClassSys).isEmpty());

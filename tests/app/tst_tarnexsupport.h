@@ -8,6 +8,7 @@
 
 #include "editors/tst_panesupport.h"
 
+#include "DataCommunication.h"
 #include "DeviceData.h"
 #include "DeviceFrames.h"
 #include "ProductStrings.h"
@@ -25,6 +26,7 @@
 #include <QMenu>
 #include <QPointer>
 #include <QSettings>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -76,14 +78,10 @@ public:
             t << m.text;
         return t;
     }
-    // Waits until count messages were seen (or the time is up).
-    bool waitFor(int count, int timeoutMs = 3000)
+    // Waits until count messages were seen (or the safety limit is up).
+    bool waitFor(int count, int timeoutMs = kWaitLimitMs)
     {
-        QElapsedTimer t;
-        t.start();
-        while (messages.size() < count && t.elapsed() < timeoutMs)
-            QTest::qWait(10);
-        return messages.size() >= count;
+        return QTest::qWaitFor([&] { return messages.size() >= count; }, timeoutMs);
     }
 
 private:
@@ -109,15 +107,11 @@ private:
     QList<QPointer<QMsgBox>> m_closing;
 };
 
-// Waits until cond() holds (or the time is up); returns cond().
+// Waits until cond() holds (or the safety limit is up); returns cond().
 template <typename Cond>
-bool waitUntil(Cond cond, int timeoutMs = 5000)
+bool waitUntil(Cond cond, int timeoutMs = kWaitLimitMs)
 {
-    QElapsedTimer t;
-    t.start();
-    while (!cond() && t.elapsed() < timeoutMs)
-        QTest::qWait(10);
-    return cond();
+    return QTest::qWaitFor(cond, timeoutMs);
 }
 
 // The device-in-use marker that another running copy leaves.
@@ -142,7 +136,7 @@ inline void freshSimulator()
     sim->device(0)->clearLog();
     setInUseMarker(QString());
     g_DevicePath.clear();
-    QTest::qWait(20);
+    deliverPosted();
 }
 
 // The simulated processor that the main window connects to.
@@ -178,6 +172,26 @@ inline bool connectRock(TARNEX *w, bool activate = true)
     return QTest::qWaitForWindowActive(w);
 }
 
+// Waits until the idle link polled the status twice more. The link polls
+// only when it has nothing to send and finds no change to send, so whatever
+// was queued or changed before has been sent by then.
+inline bool linkWentIdle()
+{
+    const int polls = simDevice()->statusPollCount();
+    return waitUntil([polls] { return simDevice()->statusPollCount() >= polls + 2; });
+}
+
+// Waits until the status-report hold has ended and the main window has
+// handled a report after it.
+inline bool reportAfterHold(TARNEX *w)
+{
+    QSignalSpy reports(w->dataThread(), &DataCommunication::reLampDataOver);
+    if (!waitUntil([] { return !g_LampHold; }))
+        return false;
+    const int seen = reports.count();
+    return waitUntil([&] { return reports.count() > seen; });
+}
+
 // The last write frame of a class, channel and item (-1: any item) that the
 // processor received since its log was cleared; empty when there is none.
 inline QByteArray lastWriteFrame(int devClass, int channel, int item = -1)
@@ -201,9 +215,9 @@ inline QByteArray lastWritePayload(int devClass, int channel, int item = -1)
 }
 
 // Runs body from the event loop once cond has held for settleMs, polling
-// every 10 ms for up to 15 s (body does not run when it never holds). For
-// pop-up menus: a menu may open behind an effect, some time after its exec()
-// began, and takes clicks only once it has settled.
+// every 10 ms up to the safety limit (body does not run when it never
+// holds). For pop-up menus: a menu may open behind an effect, some time after
+// its exec() began, and takes clicks only once it has settled.
 inline QPointer<QTimer> whenTrue(const std::function<bool()> &cond, const std::function<void()> &body,
                                  int settleMs = 100)
 {
@@ -218,7 +232,7 @@ inline QPointer<QTimer> whenTrue(const std::function<bool()> &cond, const std::f
         else if (!held->isValid())
             held->start();
         const bool settled = holds && held->elapsed() >= settleMs;
-        if (!settled && clock->elapsed() < 15000)
+        if (!settled && clock->elapsed() < kWaitLimitMs)
             return;
         poll->stop();
         poll->deleteLater();
@@ -235,8 +249,8 @@ inline QMenu *openMenu()
 }
 
 // While open() runs (a pop-up's exec()): body once a menu has settled, and
-// every pop-up closed after 20 s so that a menu left open cannot hang the
-// test. Neither outlives open(), so neither can reach a later menu.
+// every pop-up closed after the poll's limit so that a menu left open cannot
+// hang the test. Neither outlives open(), so neither can reach a later menu.
 inline void withMenu(const std::function<void()> &open, const std::function<void(QMenu *)> &body)
 {
     QPointer<QTimer> poll = whenTrue([] { return openMenu() != nullptr; }, [body] { body(openMenu()); });
@@ -246,7 +260,7 @@ inline void withMenu(const std::function<void()> &open, const std::function<void
         while (QWidget *p = QApplication::activePopupWidget())
             p->close();
     });
-    closer.start(20000);
+    closer.start(kWaitLimitMs + 5000);
     open();
     delete poll.data();
 }

@@ -127,7 +127,7 @@ void TestUpgradeDlg::browse()
     click(&dlg, "m_bBrowse");
     QVERIFY(ran);
     QCOMPARE(startFolder, folderExists ? m_dir.path() : QStringLiteral("/"));
-    QVERIFY(m_catcher.waitFor(messages.size(), 500) || messages.isEmpty());
+    QVERIFY(m_catcher.waitFor(messages.size()));
     QCOMPARE(m_catcher.texts(), messages);
 
     const QSettings settings(g_OrgName, g_FileSettingsApp);
@@ -209,8 +209,8 @@ void TestUpgradeDlg::update()
             &menuShown);
     }
     click(&dlg, "QButton_Upgrade");
-    QVERIFY(m_catcher.waitFor(messages.size(), 1000) || messages.isEmpty());
-    QTest::qWait(20);
+    QVERIFY(m_catcher.waitFor(messages.size()));
+    deliverPosted();
     QCOMPARE(m_catcher.texts(), messages);
     QCOMPARE(menuShown, devices > 1 && !file.isEmpty());
     if (menuShown)
@@ -247,7 +247,7 @@ void TestUpgradeDlg::updateDropsTheLinkSilently()
     QVERIFY(!g_Linked && !g_UsbOpen);
     // The device is free again for the upgrade link.
     QVERIFY(HID_UsbTool().isDeviceFree(HID_UsbTool::upgradeDevicePath()));
-    QTest::qWait(50);
+    deliverPosted();
     QVERIFY(m_catcher.messages.isEmpty());
 }
 
