@@ -49,9 +49,13 @@ private slots:
 private:
     OptionsMenuBtn *button() { return m_w->findChild<OptionsMenuBtn *>("QB_Option_Menu"); }
     SimDevice *device() { return HidSimulator::install()->device(0); }
-    // Clicks the button and, once the menu shows, the entry.
+    // Clicks the button and, once the menu shows, the entry. The main window
+    // is made active first: a window activated while the menu is open would
+    // close it.
     void pick(QAction *action)
     {
+        m_w->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(m_w));
         whenShown<QMenu>([action](QMenu *menu) {
             QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(action).center());
         });

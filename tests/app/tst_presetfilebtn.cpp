@@ -82,17 +82,16 @@ void TestPresetFileBtn::answerFileDialog(const QString &path, bool *ran)
     m_fileAnswer = std::make_unique<DialogAnswerer<QFileDialog>>([path, ran](QFileDialog *dlg) {
         if (ran)
             *ran = true;
-        if (path.isEmpty()) {
-            dlg->reject();
-            return;
-        }
-        dlg->selectFile(path);
-        QMetaObject::invokeMethod(dlg, "accept");
+        chooseFile(dlg, path);
     });
 }
 
 void TestPresetFileBtn::pickFromMenu(QAction *action)
 {
+    // Made active again after earlier dialogs first: a window activated
+    // while the menu is open would close it.
+    m_w->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_w));
     whenShown<QMenu>([action](QMenu *menu) {
         QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(action).center());
     });

@@ -10,7 +10,10 @@
 #include "LoadDisplayDlg.h"
 
 #include <QDialog>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QLabel>
+#include <QLineEdit>
 #include <QSignalSpy>
 #include <functional>
 #include <memory>
@@ -115,6 +118,21 @@ private:
     int m_answered = 0;
 };
 
+// Chooses path in one of Qt's own file dialogs and accepts it; an empty path
+// cancels. The name goes into the name field itself: selectFile leaves a
+// field that has the focus as it was, and the dialog would then stay open.
+inline void chooseFile(QFileDialog *dlg, const QString &path)
+{
+    if (path.isEmpty()) {
+        dlg->reject();
+        return;
+    }
+    dlg->selectFile(path);
+    if (auto *name = dlg->findChild<QLineEdit *>(QStringLiteral("fileNameEdit")))
+        name->setText(QFileInfo(path).fileName());
+    QMetaObject::invokeMethod(dlg, "accept");
+}
+
 // Watches the current link's requests for the loading dialog, from now on.
 class LoadingWatch
 {
@@ -124,11 +142,16 @@ public:
           m_download(w->dataThread(), &DataCommunication::sendDownPresetFile)
     {
     }
-    // Waits until a request came, its queued handler ran the dialog and the
-    // dialog closed again.
+    // Waits until a request came, its queued handler ran the dialog, the
+    // transfer ended (the link went idle) and the dialog closed again, with
+    // the progress of the last replies shown: a value that came after the
+    // dialog had hidden by itself shows it again.
     bool done()
     {
         if (!waitUntil([this] { return m_bar.count() + m_download.count() > 0; }))
+            return false;
+        deliverPosted();
+        if (!linkWentIdle())
             return false;
         deliverPosted();
         return waitUntil([this] { return !m_w->loadDialog()->isVisible(); });
@@ -147,9 +170,14 @@ inline bool connectAndRead(TARNEX *w)
     simDevice()->setName(0, QByteArray("Start"));
     if (!w->connectDevice(true))
         return false;
-    return waitUntil([w] {
-        return w->findChild<QLabel *>("QLabel_CurEffName")->text().endsWith(QStringLiteral("Start"));
-    }) && waitUntil([w] { return !w->loadDialog()->isVisible(); });
+    if (!waitUntil([w] {
+            return w->findChild<QLabel *>("QLabel_CurEffName")->text().endsWith(QStringLiteral("Start"));
+        }))
+        return false;
+    // The name comes with the end of the read; the progress of its last
+    // replies, queued before, may show the dialog again.
+    deliverPosted();
+    return waitUntil([w] { return !w->loadDialog()->isVisible(); });
 }
 
 // Types text character by character (QTest::keyClicks knows ASCII only).

@@ -13,6 +13,7 @@
 #include "DeviceFrames.h"
 #include "ProductStrings.h"
 #include "HID_UsbTool.h"
+#include "LoadDisplayDlg.h"
 #include "QMsgBox.h"
 #include "TARNEX.h"
 #include "ThemeStyle.h"
@@ -164,6 +165,11 @@ inline bool connectRock(TARNEX *w, bool activate = true)
     if (!waitUntil([w] {
             return w->findChild<QLabel *>("QLabel_CurEffName")->text().endsWith(QStringLiteral("Rock"));
         }))
+        return false;
+    // The name comes with the end of the read; the progress of its last
+    // replies, queued before, may show the loading dialog again.
+    deliverPosted();
+    if (!waitUntil([w] { return !w->loadDialog()->isVisible(); }))
         return false;
     simDevice()->clearLog();
     if (!activate)

@@ -116,12 +116,7 @@ void TestUpgradeDlg::browse()
     whenShown<QFileDialog>(
         [&](QFileDialog *fd) {
             startFolder = fd->directory().absolutePath();
-            if (!choose) {
-                fd->reject();
-                return;
-            }
-            fd->selectFile(chosen);
-            QMetaObject::invokeMethod(fd, "accept");
+            chooseFile(fd, choose ? chosen : QString());
         },
         &ran);
     click(&dlg, "m_bBrowse");
