@@ -193,7 +193,7 @@ void TestEncryPwd::cancelChangesNothing()
 {
     const PresetData before = g_CurData;
     runLockDialog(QStringLiteral("ABC123"), "skip");
-    QTest::qWait(50);
+    deliverPosted();
     QVERIFY(!g_Locked);
     QCOMPARE(std::memcmp(&before, &g_CurData, sizeof before), 0);
     QVERIFY(!lockButton()->isSelected());

@@ -88,6 +88,7 @@ void TestFactoryReset::resetEndToEnd()
     m_w->findChild<myPushButton *>("QBtn_RL_Link")->setSelected(true, false);
     device()->clearLog();
 
+    LoadingWatch loading(m_w);
     m_w->loadFactoryDefault();
     const QString path = documents + QStringLiteral("/ZQ_Factory_Default_Data_2023.ezqf");
     QCOMPARE(m_w->factoryFilePath(), path);
@@ -98,8 +99,8 @@ void TestFactoryReset::resetEndToEnd()
 
     // The whole file goes to the device: system items, current data and
     // the six presets, the current data named "Custom".
-    QVERIFY(waitUntil([this] { return framesOf(device(), kFrameWrite, kClassOutput).size() >= 42; }, 8000));
-    QVERIFY(waitUntil([this] { return !m_w->loadDialog()->isVisible(); }));
+    QVERIFY(waitUntil([this] { return framesOf(device(), kFrameWrite, kClassOutput).size() >= 42; }));
+    QVERIFY(loading.done());
     for (int v = 0; v <= 6; ++v)
         QCOMPARE(framesOf(device(), kFrameWrite, kClassOutput, v).size(), 6);
     QVERIFY(!framesOf(device(), kFrameWrite, kClassSys).isEmpty());
@@ -142,7 +143,7 @@ void TestFactoryReset::brokenFileSendsNothing()
     // Not renamed, links left as they were, nothing sent.
     QCOMPARE(nameFromBytes(g_CurData.name, 16), QStringLiteral("Kept"));
     QCOMPARE(g_LinkGroup[2], 0);
-    QTest::qWait(200);
+    QVERIFY(linkWentIdle());
     QVERIFY(framesOf(device(), kFrameWrite, kClassOutput).isEmpty());
     QVERIFY(framesOf(device(), kFrameWrite, kClassSys).isEmpty());
 }

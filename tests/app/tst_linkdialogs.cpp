@@ -105,7 +105,7 @@ void TestLinkDialogs::dragBand()
     // Released where the cursor now is over the (perhaps moved) window.
     QTest::mouseRelease(win, Qt::LeftButton, Qt::NoModifier,
                         drags ? QPoint(30, y) : QPoint(70, y + 20));
-    QTest::qWait(20);
+    deliverPosted();            // the window system's report of the move
     QCOMPARE(dlg.pos(), drags ? start + QPoint(40, 20) : start);
 }
 

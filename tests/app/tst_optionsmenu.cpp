@@ -49,9 +49,13 @@ private slots:
 private:
     OptionsMenuBtn *button() { return m_w->findChild<OptionsMenuBtn *>("QB_Option_Menu"); }
     SimDevice *device() { return HidSimulator::install()->device(0); }
-    // Clicks the button and, once the menu shows, the entry.
+    // Clicks the button and, once the menu shows, the entry. The main window
+    // is made active first: a window activated while the menu is open would
+    // close it.
     void pick(QAction *action)
     {
+        m_w->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(m_w));
         whenShown<QMenu>([action](QMenu *menu) {
             QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(action).center());
         });
@@ -193,10 +197,12 @@ void TestOptionsMenu::factoryReset()
     m_catcher.reset();
     QString question;
     bool asked = false;
+    QElapsedTimer sinceAnswer;
     whenShown<QMsgBox>(
         [&](QMsgBox *box) {
             question = box->text();
             m_catcher.reset(new MessageCatcher);
+            sinceAnswer.start();
             QTest::mouseClick(box->findChild<QPushButton *>(yes ? "QB_next" : "QB_cancel"),
                               Qt::LeftButton);
         },
@@ -209,14 +215,16 @@ void TestOptionsMenu::factoryReset()
     if (unlinkBeforeReset)
         m_w->SLOT_USB_UnLink(false);
 
-    QTest::qWait(100);
-    QVERIFY(m_w->factoryFilePath().isEmpty());
     if (reset) {
-        QVERIFY(waitUntil([this] { return !m_w->factoryFilePath().isEmpty(); }, 1000));
+        QVERIFY(waitUntil([this] { return !m_w->factoryFilePath().isEmpty(); }));
+        // Not before the delay after the answer.
+        QVERIFY2(sinceAnswer.elapsed() >= 200, qPrintable(QString::number(sinceAnswer.elapsed())));
         QVERIFY(waitUntil([this] { return !framesOf(device(), kFrameWrite, kClassSys).isEmpty(); }));
         QVERIFY(waitUntil([this] { return !m_w->loadDialog()->isVisible(); }));
     } else {
+        // A reset would start 200 ms after the answer: nothing starts later.
         QTest::qWait(300);
+        QVERIFY(m_catcher->waitFor(later.size()));
         QVERIFY(m_w->factoryFilePath().isEmpty());
         QVERIFY(!g_BulkRequest && !g_SendAllPresetsRequest);
         QVERIFY(framesOf(device(), kFrameWrite, kClassSys).isEmpty());

@@ -94,7 +94,7 @@ void TestPresetBar::unlinkedSlotsAndClick()
     MCUPreset_Load_Save_Dlg *save = openSlots(false);
     QVERIFY(save && save != dlg);
     QCOMPARE(save->windowTitle(), QStringLiteral("另存为机器预置场景"));
-    QVERIFY(waitUntil([&] { return dlg.isNull(); }, 1000));
+    QVERIFY(waitUntil([&] { return dlg.isNull(); }));
     save->setMode(3);
     QVERIFY(save->windowTitle().isEmpty());
 }
@@ -105,7 +105,7 @@ void TestPresetBar::rightPressDeletesFocusedSlot()
     QVERIFY(dlg);
     // No slot focused: a right press on the background does nothing.
     QTest::mouseClick(dlg, Qt::RightButton, {}, QPoint(5, 195));
-    QTest::qWait(50);
+    deliverPosted();
     QVERIFY(m_catcher.messages.isEmpty());
 
     // A left click on slot 4 focuses it (and says there is no link); a
@@ -136,11 +136,11 @@ void TestPresetBar::lockedBarRefusesAndLockClosesDialog()
     m_w->refreshChannelData(false);
     QVERIFY(bar()->isPaneLocked());
     QVERIFY(!bar()->presetDialog());
-    QVERIFY(waitUntil([&] { return dlg.isNull(); }, 1000));
+    QVERIFY(waitUntil([&] { return dlg.isNull(); }));
 
     // The buttons take no click while locked; reached anyway, they refuse.
     QTest::mouseClick(bar()->findChild<QPushButton *>("QB_Read_MCUPreset"), Qt::LeftButton);
-    QTest::qWait(50);
+    deliverPosted();
     QVERIFY(m_catcher.messages.isEmpty());
     bar()->on_QB_Write_MCUPreset_clicked();
     QVERIFY(m_catcher.waitFor(1));
@@ -157,7 +157,7 @@ void TestPresetBar::closeButtonDeletesDialogLater()
     QVERIFY(dlg);
     QTest::mouseClick(dlg->findChild<QPushButton *>("QB_CloseDlg"), Qt::LeftButton);
     QVERIFY(!bar()->presetDialog());
-    QVERIFY(waitUntil([&] { return dlg.isNull(); }, 1000));
+    QVERIFY(waitUntil([&] { return dlg.isNull(); }));
 }
 
 void TestPresetBar::nameDialogLimits_data()

@@ -40,7 +40,8 @@ private:
     SimDevice *device() { return HidSimulator::install()->device(0); }
     PresetFileBtn *button() { return m_w->findChild<PresetFileBtn *>("QB_File_Menu"); }
     QString effectName() { return m_w->findChild<QLabel *>("QLabel_CurEffName")->text(); }
-    // The next file dialog chooses path (or is cancelled when path is empty).
+    // From now on until the next call or the end of the test, every file
+    // dialog chooses path (or is cancelled when path is empty).
     void answerFileDialog(const QString &path, bool *ran = nullptr);
     // Picks an entry of the menu with the mouse.
     void pickFromMenu(QAction *action);
@@ -56,6 +57,7 @@ private:
     TARNEX *m_w = nullptr;
     MessageCatcher m_catcher;
     QTemporaryDir m_dir;
+    std::unique_ptr<DialogAnswerer<QFileDialog>> m_fileAnswer;
 };
 
 void TestPresetFileBtn::init()
@@ -69,6 +71,7 @@ void TestPresetFileBtn::init()
 
 void TestPresetFileBtn::cleanup()
 {
+    m_fileAnswer.reset();
     delete m_w;
     m_w = nullptr;
     initDeviceData();
@@ -77,20 +80,19 @@ void TestPresetFileBtn::cleanup()
 
 void TestPresetFileBtn::answerFileDialog(const QString &path, bool *ran)
 {
-    whenShown<QFileDialog>(
-        [path](QFileDialog *dlg) {
-            if (path.isEmpty()) {
-                dlg->reject();
-                return;
-            }
-            dlg->selectFile(path);
-            QMetaObject::invokeMethod(dlg, "accept");
-        },
-        ran);
+    m_fileAnswer = std::make_unique<DialogAnswerer<QFileDialog>>([path, ran](QFileDialog *dlg) {
+        if (ran)
+            *ran = true;
+        chooseFile(dlg, path);
+    });
 }
 
 void TestPresetFileBtn::pickFromMenu(QAction *action)
 {
+    // Made active again after earlier dialogs first: a window activated
+    // while the menu is open would close it.
+    m_w->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_w));
     whenShown<QMenu>([action](QMenu *menu) {
         QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(action).center());
     });
@@ -157,10 +159,11 @@ void TestPresetFileBtn::sceneOnDevice()
     QFile::copy(saved, m_dir.filePath(QStringLiteral("Bass Boost.ezqg")));
     g_CurData.out[1].main.setGain(5);
     device()->clearLog();
+    LoadingWatch loading(m_w);
     answerFileDialog(m_dir.filePath(QStringLiteral("Bass Boost.ezqg")));
     pressShortcut(Qt::Key_O);
     QVERIFY(waitUntil([this] { return framesOf(device(), kFrameWrite, kClassOutput, 0).size() >= 6; }));
-    QVERIFY(waitLoadingDone());
+    QVERIFY(loading.done());
     const int total = m_w->dataThread()->progressTotal();
     QVERIFY(total >= 7);
     QCOMPARE(m_w->loadDialog()->maxRange(), total);
@@ -179,7 +182,7 @@ void TestPresetFileBtn::wholeMachineSaveAndOpen()
     device()->clearLog();
     answerFileDialog(path);
     pickFromMenu(button()->wholeSaveAction());
-    QVERIFY(m_catcher.waitFor(1, 8000));
+    QVERIFY(m_catcher.waitFor(1));
     QCOMPARE(m_catcher.texts(), QStringList({"保存整机场景成功！"}));
     QCOMPARE(framesOf(device(), kFrameRead, kClassOutput).size(), 36);
     QCOMPARE(button()->wholeMachinePath(), path);
@@ -192,10 +195,11 @@ void TestPresetFileBtn::wholeMachineSaveAndOpen()
     device()->setName(4, QByteArray("Gone"));
     device()->clearLog();
     m_catcher.clear();
+    LoadingWatch loading(m_w);
     answerFileDialog(path);
     pickFromMenu(button()->wholeOpenAction());
-    QVERIFY(waitUntil([this] { return framesOf(device(), kFrameWrite, kClassOutput).size() >= 42; }, 8000));
-    QVERIFY(waitLoadingDone());
+    QVERIFY(waitUntil([this] { return framesOf(device(), kFrameWrite, kClassOutput).size() >= 42; }));
+    QVERIFY(loading.done());
     QCOMPARE(m_w->loadDialog()->maxRange(), m_w->dataThread()->progressTotal());
     QVERIFY(waitUntil([this] { return nameFromBytes(device()->name(4)) == QStringLiteral("Club"); }));
     QVERIFY(g_CurData.out[0].main.gain() != 7);
@@ -230,7 +234,7 @@ void TestPresetFileBtn::refusedFile()
     QCOMPARE(m_catcher.texts(), QStringList({whole ? "加载整机场景错误！" : "场景文件错误！"}));
     QVERIFY(!g_BulkRequest);
     QCOMPARE(std::memcmp(&before, &g_CurData, sizeof before), 0);
-    QTest::qWait(200);
+    QVERIFY(linkWentIdle());
     QVERIFY(framesOf(device(), kFrameWrite, kClassOutput).isEmpty());
     QVERIFY(framesOf(device(), kFrameWrite, kClassSys).isEmpty());
 }
@@ -241,7 +245,7 @@ void TestPresetFileBtn::cancelledDialogs()
     const QString path = m_dir.filePath(QStringLiteral("First.ezqf"));
     answerFileDialog(path);
     pickFromMenu(button()->wholeSaveAction());
-    QVERIFY(m_catcher.waitFor(1, 8000));
+    QVERIFY(m_catcher.waitFor(1));
     m_catcher.clear();
     const QString folder = button()->lastFolder();
 
@@ -256,7 +260,7 @@ void TestPresetFileBtn::cancelledDialogs()
     answerFileDialog(QString(), &ran);
     pressShortcut(Qt::Key_O);
     QVERIFY(ran);
-    QTest::qWait(200);
+    QVERIFY(linkWentIdle());
     QVERIFY(framesOf(device(), kFrameRead, kClassOutput).isEmpty());
     QVERIFY(!g_BulkRequest && !g_ReadAllPresetsRequest);
     QCOMPARE(button()->lastFolder(), folder);

@@ -165,7 +165,7 @@ void TestTarnexEqColumns::badDeviceDataWarnOncePerRefresh()
     // Good data: no warning.
     initDeviceData();
     m_w->refreshChannelData(false);
-    QTest::qWait(30);
+    deliverPosted();
     QCOMPARE(closer.texts.size(), 2);
 }
 

@@ -219,7 +219,7 @@ void TestTarnexKeys::ownWindowsSwallowReturnAndEscape()
     QVERIFY(QTest::qWaitForWindowExposed(&own));
     QTest::keyClick(own.windowHandle(), Qt::Key_Escape);
     QTest::keyClick(own.windowHandle(), Qt::Key_Return);
-    QTest::qWait(20);
+    deliverPosted();
     QVERIFY(own.isVisible());
     own.hide();
     // Nor the main window, which would end the program.
@@ -247,7 +247,7 @@ void TestTarnexKeys::dragBand()
     QTest::mouseMove(win, QPoint(730, y + 20));
     QTest::mouseRelease(win, Qt::LeftButton, Qt::NoModifier,
                         drags ? QPoint(700, y) : QPoint(730, y + 20));
-    QTest::qWait(20);
+    deliverPosted();            // the window system's report of the move
     QCOMPARE(m_w->pos(), drags ? start + QPoint(30, 20) : start);
 }
 

@@ -67,7 +67,7 @@ void TestTarnexLife::init()
     setInUseMarker(QString());
     g_DevicePath.clear();
     // Arrivals queued by the reset reach no window.
-    QTest::qWait(20);
+    deliverPosted();
     m_w = new TARNEX;
     m_catcher.clear();
 }
@@ -104,7 +104,7 @@ void TestTarnexLife::startUpConnectsByItself()
     QVERIFY(w->isVisible());
     QCOMPARE(g_LanguageId, int(kLanguageEnglish));     // no "Lang" setting
     QVERIFY(!g_Linked);
-    QVERIFY(waitUntil([] { return g_Linked.load(); }, 3000));
+    QVERIFY(waitUntil([] { return g_Linked.load(); }));
     QVERIFY(t.elapsed() >= 900);
     QVERIFY(waitUntil([w] {
         return w->findChild<QLabel *>("QLabel_CurEffName")->text().endsWith(QStringLiteral("Rock"));
@@ -130,7 +130,7 @@ void TestTarnexLife::connectWithoutDevice()
 {
     QFETCH(bool, silent);
     device()->vanish();
-    QTest::qWait(20);
+    deliverPosted();
     m_catcher.clear();
 
     if (silent) {
@@ -139,7 +139,7 @@ void TestTarnexLife::connectWithoutDevice()
         QTest::mouseClick(linkButton(), Qt::LeftButton);
         QVERIFY(m_catcher.waitFor(1));
     }
-    QTest::qWait(50);
+    deliverPosted();
     QVERIFY(!g_Linked);
     QVERIFY(!m_w->dataThread());
     QVERIFY(!linkButton()->isSelected());
@@ -257,7 +257,10 @@ void TestTarnexLife::removalShowsOneMessage()
     else
         m_w->handleDeviceRemoval(path);
     QVERIFY(m_catcher.waitFor(1));
-    QTest::qWait(300);              // a second report would come by now
+    // A second report could only come from the link, once it has ended, or
+    // from the removal event already queued.
+    QVERIFY(waitUntil([this] { return !m_w->dataThread(); }));
+    deliverPosted();
     QCOMPARE(m_catcher.texts(), QStringList{QStringLiteral("USB连接已断开！")});
     QVERIFY(!g_Linked);
     QVERIFY(!g_UsbOpen);
@@ -270,7 +273,7 @@ void TestTarnexLife::removalOfAnotherDevice()
 {
     QVERIFY(connectAndRead());
     m_w->handleDeviceRemoval(QStringLiteral("/dev/hidraw99"));
-    QTest::qWait(50);
+    deliverPosted();
     QVERIFY(g_Linked);
     QVERIFY(m_catcher.messages.isEmpty());
     // Path comparison is exact.
@@ -310,7 +313,7 @@ void TestTarnexLife::deviceHeldElsewhere()
 void TestTarnexLife::arrivalRetriesTheOpen()
 {
     device()->vanish();
-    QTest::qWait(20);
+    deliverPosted();
     // Plugged in, but the node refuses the open for a moment.
     HidHandlePtr blocker = HidBackend::instance()->open(device()->path(), g_VendorId,
                                                         g_ProductId, g_VersionNumber);
@@ -319,11 +322,11 @@ void TestTarnexLife::arrivalRetriesTheOpen()
     blocker = HidBackend::instance()->open(device()->path(), g_VendorId, g_ProductId,
                                            g_VersionNumber);
     QVERIFY(blocker);
-    QVERIFY(waitUntil([this] { return m_w->isArrivalRetryRunning(); }, 1000));
-    QTest::qWait(300);
+    // The arrival's first open has failed once the retry runs.
+    QVERIFY(waitUntil([this] { return m_w->isArrivalRetryRunning(); }));
     QVERIFY(!g_Linked);
     blocker->close();
-    QVERIFY(waitUntil([] { return g_Linked.load(); }, 1500));
+    QVERIFY(waitUntil([] { return g_Linked.load(); }));
     QVERIFY(m_catcher.messages.isEmpty());
     QVERIFY(!m_w->isArrivalRetryRunning());
 }
@@ -331,12 +334,12 @@ void TestTarnexLife::arrivalRetriesTheOpen()
 void TestTarnexLife::arrivalGivesUpAfterOneSecond()
 {
     device()->vanish();
-    QTest::qWait(20);
+    deliverPosted();
     QElapsedTimer t;
     t.start();
     m_w->handleDeviceArrival(QStringLiteral("/dev/hidraw5"));   // an unrelated device
     QVERIFY(m_w->isArrivalRetryRunning());
-    QVERIFY(m_catcher.waitFor(1, 3000));
+    QVERIFY(m_catcher.waitFor(1));
     QVERIFY(t.elapsed() >= 1000);
     QCOMPARE(m_catcher.messages.first().text, QStringLiteral("未找到设备！"));
     QCOMPARE(m_catcher.messages.first().autoCloseMs, 2000);
@@ -379,7 +382,7 @@ void TestTarnexLife::upgradeRemovalRules()
     m_w->handleDeviceRemoval(g_DevicePath);
     if (!message.isEmpty())
         QVERIFY(m_catcher.waitFor(1));
-    QTest::qWait(50);
+    deliverPosted();
     QCOMPARE(bool(g_Linked), linkedAfter);
     QCOMPARE(bool(g_UsbOpen), openAfter);
     QCOMPARE(m_catcher.texts(), message.isEmpty() ? QStringList() : QStringList{message});
@@ -402,7 +405,7 @@ void TestTarnexLife::upgradeEnds()
     // Completion outside an upgrade is not reported.
     QVERIFY(connectAndRead());
     m_w->SLOT_Close_UpdateHex_Func();
-    QTest::qWait(50);
+    deliverPosted();
     QVERIFY(g_Linked);
     QVERIFY(m_catcher.messages.isEmpty());
     // Nor does a reopen happen outside an upgrade.
@@ -417,7 +420,7 @@ void TestTarnexLife::upgradeEnds()
     g_InFlightCommand = 59;
     m_w->SLOT_Close_UpdateHex_Func();
     QVERIFY(m_catcher.waitFor(1));
-    QTest::qWait(50);
+    deliverPosted();
     QCOMPARE(m_catcher.texts(), QStringList{QStringLiteral("固件更新完成！")});
     QCOMPARE(m_catcher.messages.first().kind, int(kMsgUpgradeSucceeded));
     QCOMPARE(m_catcher.messages.first().autoCloseMs, 0);
@@ -459,7 +462,7 @@ void TestTarnexLife::oldLinkIsNotHeard()
     QVERIFY(g_Linked);
     QCOMPARE(m_w->dataThread(), current);
     QVERIFY(effectName().isEmpty());
-    QTest::qWait(50);
+    deliverPosted();
     QVERIFY(m_catcher.messages.isEmpty());
 
     // The current link is heard: its full read ends with the name.
@@ -477,7 +480,7 @@ void TestTarnexLife::oldLinkIsNotHeard()
     // A late USB_Closed of the same link, once it is down, shows nothing.
     if (m_w->dataThread())
         emit m_w->dataThread()->USB_Closed();
-    QTest::qWait(50);
+    deliverPosted();
     QCOMPARE(m_catcher.messages.size(), 1);
 }
 
@@ -499,18 +502,18 @@ void TestTarnexLife::bulkTransferShowsLoading()
     link->SetCHType_Config(1);
     const int total = link->progressTotal();
     QVERIFY(total > 1);
-    QVERIFY(waitUntil([&] { return sawModal; }, 2000));
+    QVERIFY(waitUntil([&] { return sawModal; }));
     QCOMPARE(load->maxRange(), total);
     QCOMPARE(load->displayRect(), m_w->geometry());
-    QVERIFY(waitUntil([&] { return load->isHidden(); }, 2500));
+    QVERIFY(waitUntil([&] { return load->isHidden(); }));
 
     // A shade that no progress ever reaches closes by itself.
     sawModal = false;
     QElapsedTimer t;
     t.start();
     emit link->showProcessBar();
-    QVERIFY(waitUntil([&] { return sawModal; }, 1000));
-    QVERIFY(waitUntil([&] { return load->isHidden(); }, 4000));
+    QVERIFY(waitUntil([&] { return sawModal; }));
+    QVERIFY(waitUntil([&] { return load->isHidden(); }));
     QVERIFY(t.elapsed() >= 2500);
     QVERIFY(g_Linked);
     QVERIFY(m_catcher.messages.isEmpty());

@@ -200,7 +200,7 @@ void TestTarnexPage::lockedDataShowTheOverlay()
     const int before = curGain(0, 0);
     MessageCatcher catcher;
     QTest::mouseClick(button("QBtn_EQ_Reset"), Qt::LeftButton);
-    QTest::qWait(50);
+    deliverPosted();
     QCOMPARE(curGain(0, 0), before);
     QVERIFY(!m_w->copyPairedChannels(kCopyLeftToRight));
 }
@@ -214,18 +214,25 @@ void TestTarnexPage::statusReportHold()
         QMutexLocker lock(&g_ModelMutex);
         g_CurSys.b[kSysMasterVolume] = pc;
     }
+    // Each report the window handles, and whether the hold was on then.
+    QList<bool> heldAtReport;
+    QObject listening;
+    connect(m_w->dataThread(), &DataCommunication::reLampDataOver, &listening,
+            [&heldAtReport] { heldAtReport << g_LampHold; });
     paneHost()->pauseLampUpdates();
     QElapsedTimer clock;
     clock.start();
     QVERIFY(waitUntil([this, pc] { return uint8_t(device()->sys().at(kSysMasterVolume)) == pc; }));
-    // The device's own knob moves at once; its reports inside the hold are dropped.
+    // The device's own knob moves at once; its reports inside the hold are
+    // dropped. Two reports: the second was polled after the knob moved.
     device()->setSysByte(kSysMasterVolume, 25);
-    const int polls = device()->statusPollCount();
-    QTest::qWait(500 - int(clock.elapsed()));
-    QVERIFY(device()->statusPollCount() > polls);
+    const int reports = heldAtReport.size();
+    QVERIFY(waitUntil([&] { return heldAtReport.size() >= reports + 2 || !g_LampHold; }));
+    QVERIFY2(heldAtReport.mid(reports).count(true) >= 2, "the hold ended before two reports came");
     QCOMPARE(int(g_CurSys.b[kSysMasterVolume]), int(pc));
     // The first report after the hold applies.
-    QVERIFY(waitUntil([] { return g_CurSys.b[kSysMasterVolume] == 25; }, 1100));
+    QVERIFY(waitUntil([] { return g_CurSys.b[kSysMasterVolume] == 25; }));
+    QVERIFY(!g_LampHold);
     QVERIFY2(clock.elapsed() >= 1000, qPrintable(QString::number(clock.elapsed())));
 }
 
@@ -254,7 +261,7 @@ void TestTarnexPage::eqResetAndBypass()
     QVERIFY(!m_w->isEqBypassUsable());
     Answer answer;
     QTest::mouseClick(button("QBtn_EQ_Bypass"), Qt::LeftButton);
-    QTest::qWait(80);
+    deliverPosted();
     QVERIFY(answer.texts.isEmpty());
 
     QVERIFY(ModelEdit::setBandGain(0, 3, 660).changed);
@@ -528,7 +535,7 @@ void TestTarnexPage::lrLinkRefusedAndGeq()
     m_w->selectOutput(0);
     catcher.clear();
     QTest::mouseClick(button("QBtn_RL_Link"), Qt::LeftButton);
-    QTest::qWait(50);
+    deliverPosted();
     QVERIFY(catcher.messages.isEmpty());
     QCOMPARE(QVector<int>(g_LinkGroup, g_LinkGroup + kOutputCount), QVector<int>({1, 1, 2, 2, 3, 3}));
     QVERIFY(button("QBtn_RL_Link")->isSelected());

@@ -137,7 +137,7 @@ void TestTarnexPanes::lampHoldEndsAfterASecond()
 {
     paneHost()->pauseLampUpdates();
     QVERIFY(g_LampHold);
-    QTRY_VERIFY_WITH_TIMEOUT(!g_LampHold, 3000);
+    QTRY_VERIFY_WITH_TIMEOUT(!g_LampHold, kWaitLimitMs);
 }
 
 TARNEX_TEST_MAIN(TestTarnexPanes)

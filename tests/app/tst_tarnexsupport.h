@@ -8,6 +8,7 @@
 
 #include "editors/tst_panesupport.h"
 
+#include "DataCommunication.h"
 #include "DeviceData.h"
 #include "DeviceFrames.h"
 #include "ProductStrings.h"
@@ -27,6 +28,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QSettings>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -85,14 +87,10 @@ public:
             t << m.text;
         return t;
     }
-    // Waits until count messages were seen (or the time is up).
-    bool waitFor(int count, int timeoutMs = 3000)
+    // Waits until count messages were seen (or the safety limit is up).
+    bool waitFor(int count, int timeoutMs = kWaitLimitMs)
     {
-        QElapsedTimer t;
-        t.start();
-        while (messages.size() < count && t.elapsed() < timeoutMs)
-            QTest::qWait(10);
-        return messages.size() >= count;
+        return QTest::qWaitFor([&] { return messages.size() >= count; }, timeoutMs);
     }
 
 private:
@@ -132,15 +130,11 @@ private:
     QList<QPointer<QMsgBox>> m_waiting;     // seen, not answered yet
 };
 
-// Waits until cond() holds (or the time is up); returns cond().
+// Waits until cond() holds (or the safety limit is up); returns cond().
 template <typename Cond>
-bool waitUntil(Cond cond, int timeoutMs = 5000)
+bool waitUntil(Cond cond, int timeoutMs = kWaitLimitMs)
 {
-    QElapsedTimer t;
-    t.start();
-    while (!cond() && t.elapsed() < timeoutMs)
-        QTest::qWait(10);
-    return cond();
+    return QTest::qWaitFor(cond, timeoutMs);
 }
 
 // The device-in-use marker that another running copy leaves.
@@ -165,7 +159,7 @@ inline void freshSimulator()
     sim->device(0)->clearLog();
     setInUseMarker(QString());
     g_DevicePath.clear();
-    QTest::qWait(20);
+    deliverPosted();
 }
 
 // The simulated processor that the main window connects to.
@@ -198,10 +192,9 @@ inline bool connectRock(TARNEX *w, bool activate = true)
             return w->findChild<QLabel *>("QLabel_CurEffName")->text().endsWith(QStringLiteral("Rock"));
         }))
         return false;
-    // The loading dialog's call is queued twice over (from the link thread,
-    // then by its connection): after a quick read it can come after the
-    // read's end. Let it run, and end, before the test goes on.
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
+    // The name comes with the end of the read; the progress of its last
+    // replies, queued before, may show the loading dialog again.
+    deliverPosted();
     if (!waitUntil([w] { return !w->loadDialog()->isVisible(); }))
         return false;
     simDevice()->clearLog();
@@ -209,6 +202,29 @@ inline bool connectRock(TARNEX *w, bool activate = true)
         return true;
     w->activateWindow();
     return QTest::qWaitForWindowActive(w);
+}
+
+// Waits until the idle link polled the status twice more. The link polls
+// only when it has nothing to send and finds no change to send, so whatever
+// was queued or changed before has been sent by then.
+inline bool linkWentIdle()
+{
+    const int polls = simDevice()->statusPollCount();
+    return waitUntil([polls] { return simDevice()->statusPollCount() >= polls + 2; });
+}
+
+// Waits until the status-report hold has ended and the main window has
+// handled a report polled after it. A report that would change nothing is
+// not announced, so the link's next poll is what shows it was taken.
+inline bool reportAfterHold(TARNEX *w)
+{
+    Q_UNUSED(w)
+    if (!waitUntil([] { return !g_LampHold; }))
+        return false;
+    if (!linkWentIdle())
+        return false;
+    deliverPosted();
+    return true;
 }
 
 // The last write frame of a class, channel and item (-1: any item) that the
@@ -263,9 +279,9 @@ inline void wheelAt(QWidget *window, const QPoint &pos, bool up)
 }
 
 // Runs body from the event loop once cond has held for settleMs, polling
-// every 10 ms for up to 15 s (body does not run when it never holds). For
-// pop-up menus: a menu may open behind an effect, some time after its exec()
-// began, and takes clicks only once it has settled.
+// every 10 ms up to the safety limit (body does not run when it never
+// holds). For pop-up menus: a menu may open behind an effect, some time after
+// its exec() began, and takes clicks only once it has settled.
 inline QPointer<QTimer> whenTrue(const std::function<bool()> &cond, const std::function<void()> &body,
                                  int settleMs = 100)
 {
@@ -280,7 +296,7 @@ inline QPointer<QTimer> whenTrue(const std::function<bool()> &cond, const std::f
         else if (!held->isValid())
             held->start();
         const bool settled = holds && held->elapsed() >= settleMs;
-        if (!settled && clock->elapsed() < 15000)
+        if (!settled && clock->elapsed() < kWaitLimitMs)
             return;
         poll->stop();
         poll->deleteLater();
@@ -297,8 +313,8 @@ inline QMenu *openMenu()
 }
 
 // While open() runs (a pop-up's exec()): body once a menu has settled, and
-// every pop-up closed after 20 s so that a menu left open cannot hang the
-// test. Neither outlives open(), so neither can reach a later menu.
+// every pop-up closed after the poll's limit so that a menu left open cannot
+// hang the test. Neither outlives open(), so neither can reach a later menu.
 inline void withMenu(const std::function<void()> &open, const std::function<void(QMenu *)> &body)
 {
     QPointer<QTimer> poll = whenTrue([] { return openMenu() != nullptr; }, [body] { body(openMenu()); });
@@ -308,7 +324,7 @@ inline void withMenu(const std::function<void()> &open, const std::function<void
         while (QWidget *p = QApplication::activePopupWidget())
             p->close();
     });
-    closer.start(20000);
+    closer.start(kWaitLimitMs + 5000);
     open();
     delete poll.data();
 }

@@ -149,7 +149,7 @@ void TestTarnexSystem::sourceVolumeAndMuteReachTheProcessor()
     QVERIFY(waitUntil([this] { return device()->sys().at(kSysSoundOn) == 0; }));
     QVERIFY(!gain->muteButton()->isSelected());
     // The reports after the hold keep what the user set.
-    QTest::qWait(1200);
+    QVERIFY(reportAfterHold(m_w));
     QCOMPARE(int(g_CurSys.b[kSysSoundOn]), 0);
     QCOMPARE(int(g_CurSys.b[4]), 53);
     QCOMPARE(source->inputCombo()->currentIndex(), 1);
@@ -160,7 +160,7 @@ void TestTarnexSystem::processorChangesAreShownNotSentBack()
     QVERIFY(connectRock(m_w));
     InputSourceDlg *source = m_w->inputSourcePane();
     MainGain_Dlg *gain = m_w->masterVolumePane();
-    QTest::qWait(1200);      // no hold of the read left
+    QVERIFY(waitUntil([] { return !g_LampHold; }));      // no hold of the read left
     device()->clearLog();
 
     // Chosen on the processor: the player at -10 dB.
@@ -175,7 +175,7 @@ void TestTarnexSystem::processorChangesAreShownNotSentBack()
     device()->setSysByte(kSysSource, kSourceOptical);
     QVERIFY(waitUntil([&] { return source->inputCombo()->currentIndex() == -1; }));
     QCOMPARE(source->inputCombo()->currentText(), QString());
-    QTest::qWait(500);
+    QVERIFY(linkWentIdle());
     QCOMPARE(int(g_CurSys.b[kSysSource]), int(kSourceOptical));
     QCOMPARE(uint8_t(device()->sys().at(kSysSource)), uint8_t(kSourceOptical));
     // Whatever the host wrote of the main system item carried the

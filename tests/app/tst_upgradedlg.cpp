@@ -135,12 +135,7 @@ void TestUpgradeDlg::browse()
     whenShown<QFileDialog>(
         [&](QFileDialog *fd) {
             startFolder = fd->directory().absolutePath();
-            if (!choose) {
-                fd->reject();
-                return;
-            }
-            fd->selectFile(chosen);
-            QMetaObject::invokeMethod(fd, "accept");
+            chooseFile(fd, choose ? chosen : QString());
         },
         &ran);
     click(&dlg, "m_bBrowse");
@@ -149,7 +144,7 @@ void TestUpgradeDlg::browse()
         : documents                             ? home.documentsFolder()
                                                 : home.homeFolder();
     QCOMPARE(startFolder, expected);
-    QVERIFY(m_catcher.waitFor(messages.size(), 500) || messages.isEmpty());
+    QVERIFY(m_catcher.waitFor(messages.size()));
     QCOMPARE(m_catcher.texts(), messages);
 
     const QSettings settings(g_OrgName, g_FileSettingsApp);
@@ -231,8 +226,8 @@ void TestUpgradeDlg::update()
             &menuShown);
     }
     click(&dlg, "QButton_Upgrade");
-    QVERIFY(m_catcher.waitFor(messages.size(), 1000) || messages.isEmpty());
-    QTest::qWait(20);
+    QVERIFY(m_catcher.waitFor(messages.size()));
+    deliverPosted();
     QCOMPARE(m_catcher.texts(), messages);
     // The devices are searched only for a file that was read.
     const bool fileRead = file == QStringLiteral("good.bin");
@@ -271,7 +266,7 @@ void TestUpgradeDlg::updateDropsTheLinkSilently()
     QVERIFY(!g_Linked && !g_UsbOpen);
     // The device is free again for the upgrade link.
     QVERIFY(HID_UsbTool().isDeviceFree(HID_UsbTool::upgradeDevicePath()));
-    QTest::qWait(50);
+    deliverPosted();
     QVERIFY(m_catcher.messages.isEmpty());
 }
 

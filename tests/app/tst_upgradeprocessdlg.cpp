@@ -102,7 +102,7 @@ void TestUpgradeProcessDlg::closesAtTheTotalOnly()
         QVERIFY(dlg.isVisible());
         dlg.setPercent(10);
     });
-    QTimer::singleShot(3000, &dlg, &QDialog::reject);     // a hang ends as a failure
+    QTimer::singleShot(kWaitLimitMs, &dlg, &QDialog::reject);     // a hang ends as a failure
     result = dlg.exec();
     QCOMPARE(result, int(QDialog::Rejected));
     QCOMPARE(dlg.progressText(), QStringLiteral("固件升级中，当前进度：100.00%"));

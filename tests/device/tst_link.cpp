@@ -40,23 +40,16 @@ private:
     }
 
     // Waits until the device has seen a frame with this key after `from`.
-    bool waitForFrame(const QString &key, int from, int timeoutMs = 3000)
+    bool waitForFrame(const QString &key, int from, int timeoutMs = kWaitLimitMs)
     {
-        QElapsedTimer t;
-        t.start();
-        while (t.elapsed() < timeoutMs) {
-            if (frameKeys(framesSince(from)).contains(key))
-                return true;
-            QTest::qWait(5);
-        }
-        return false;
+        return QTest::qWaitFor([&] { return frameKeys(framesSince(from)).contains(key); }, timeoutMs);
     }
 
     // Waits until n further status polls went out: the link is idle again.
     void waitIdlePolls(int n)
     {
         const int start = dev->statusPollCount();
-        QTRY_VERIFY_WITH_TIMEOUT(dev->statusPollCount() >= start + n, 3000);
+        QTRY_VERIFY_WITH_TIMEOUT(dev->statusPollCount() >= start + n, kWaitLimitMs);
     }
 
 private slots:
@@ -76,7 +69,8 @@ private slots:
 
         LinkRun run;
         QVERIFY(run.startAndRead());
-        QTest::qWait(50);
+        waitIdlePolls(2);
+        deliverPosted();
 
         QCOMPARE(intArgs(*run.progress), range(1, 17));
         QCOMPARE(run.dataOver->count(), 1);
@@ -124,13 +118,13 @@ private slots:
         LinkRun run;
         QVERIFY(run.start());
         if (accepted) {
-            QVERIFY(run.dataOver->wait(5000));
+            QVERIFY(waitCount(*run.dataOver));
             QCOMPARE(run.closed->count(), 0);
             QMutexLocker lock(&g_ModelMutex);
             QCOMPARE(g_DeviceVersion, version);
         } else {
-            QVERIFY(run.closed->wait(3000));
-            QTest::qWait(50);
+            QVERIFY(waitCount(*run.closed));
+            deliverPosted();
             QCOMPARE(run.closed->count(), 1);
             QCOMPARE(run.progress->count(), 0);
             QCOMPARE(run.bar->count(), 0);
@@ -146,7 +140,7 @@ private slots:
         dev->setFault(SimFault::WrongVersion);
         LinkRun run;
         QVERIFY(run.start());
-        QVERIFY(run.closed->wait(3000));
+        QVERIFY(waitCount(*run.closed));
         QCOMPARE(run.dataOver->count(), 0);
     }
 
@@ -189,7 +183,11 @@ private slots:
         QCoreApplication::processEvents();
         const int polls = dev->statusPollCount();
         const int announced = run.lamp->count();
-        QThread::msleep(300);                       // the GUI thread is busy
+        // The GUI thread is busy, running no events, while five polls go out.
+        QElapsedTimer busy;
+        busy.start();
+        while (dev->statusPollCount() < polls + 5 && busy.elapsed() < kWaitLimitMs)
+            QThread::msleep(5);
         QVERIFY2(dev->statusPollCount() >= polls + 5, qPrintable(QString::number(dev->statusPollCount() - polls)));
         QCoreApplication::processEvents();          // whatever waited has run now
         QVERIFY2(sendQueueSize() <= 1, qPrintable(QString::number(sendQueueSize())));
@@ -215,7 +213,8 @@ private slots:
         QElapsedTimer t;
         t.start();
         const int polls = dev->statusPollCount();
-        QTest::qWait(300);
+        QTest::qWait(300);      // the time the rhythm is measured over
+        QTRY_VERIFY_WITH_TIMEOUT(dev->statusPollCount() > polls, kWaitLimitMs);
         const int n = dev->statusPollCount() - polls;
         const qint64 ms = t.elapsed();
         QVERIFY2(n >= 1 && n <= ms / (2 * DataCommunication::kCyclePauseMs) + 1,
@@ -307,7 +306,7 @@ private slots:
         dev->setReplyDelayMs(30);
         LinkRun run;
         QVERIFY(run.start());
-        QTRY_VERIFY_WITH_TIMEOUT(intArgs(*run.progress).contains(12), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(intArgs(*run.progress).contains(12), kWaitLimitMs);
         uint16_t edited = 0;
         {
             QMutexLocker lock(&g_ModelMutex);
@@ -316,16 +315,16 @@ private slots:
             g_CurData.out[0].band[3].setGainValue(edited);
             g_CurSys.b[kSysMasterVolume] = uint8_t(g_CurSys.b[kSysMasterVolume] + 1);
         }
-        QVERIFY(run.dataOver->wait(5000));
+        QVERIFY(waitCount(*run.dataOver));
         QTRY_COMPARE_WITH_TIMEOUT(rd16(reinterpret_cast<const uint8_t *>(dev->output(0, 0).constData())
                                        + 3 * kItemSize + 2),
-                                  edited, 3000);
+                                  edited, kWaitLimitMs);
         uint8_t volume = 0;
         {
             QMutexLocker lock(&g_ModelMutex);
             volume = g_CurSys.b[kSysMasterVolume];
         }
-        QTRY_COMPARE_WITH_TIMEOUT(uint8_t(dev->sys().at(kSysMasterVolume)), volume, 3000);
+        QTRY_COMPARE_WITH_TIMEOUT(uint8_t(dev->sys().at(kSysMasterVolume)), volume, kWaitLimitMs);
     }
 
     void bulkTransfer_data()
@@ -411,7 +410,7 @@ private slots:
             else
                 g_BulkRequest = true;
         }
-        QTRY_VERIFY_WITH_TIMEOUT(run.progress->count() >= frames, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(run.progress->count() >= frames, kWaitLimitMs);
         waitIdlePolls(3);
         QCOMPARE(intArgs(*run.progress), range(1, frames));
         QCOMPARE(run.link->progressTotal(), frames);
@@ -463,7 +462,7 @@ private slots:
             QCOMPARE(uint8_t(payloadOf(framesSince(from).at(frames - 1)).at(kSysSoundOn - 8)), uint8_t(1));
         }
         if (kind == "readall") {
-            QVERIFY(run.allData->count() == 1 || run.allData->wait(2000));
+            QVERIFY(waitCount(*run.allData));
             QCOMPARE(run.download->count(), 1);
             QCOMPARE(run.download->at(0).at(0).toBool(), false);
             QMutexLocker lock(&g_ModelMutex);
@@ -474,7 +473,7 @@ private slots:
                              pattern(kOutputRecordLength, v * 10 + o));
         }
         if (kind == "recall2") {
-            QTRY_COMPARE_WITH_TIMEOUT(run.dataOver->count(), 2, 2000);
+            QTRY_COMPARE_WITH_TIMEOUT(run.dataOver->count(), 2, kWaitLimitMs);
             QMutexLocker lock(&g_ModelMutex);
             QCOMPARE(QByteArray(reinterpret_cast<const char *>(&g_CurData.out[5]), kOutputRecordLength),
                      pattern(kOutputRecordLength, 25));
@@ -533,16 +532,16 @@ private slots:
         t.start();
         QVERIFY(run.start());
         if (recovers) {
-            QVERIFY(run.dataOver->wait(8000));
+            QVERIFY(waitCount(*run.dataOver));
             QCOMPARE(intArgs(*run.progress), range(1, 17));
             QCOMPARE(run.closed->count(), 0);
         } else {
-            QVERIFY(run.closed->wait(8000));
+            QVERIFY(waitCount(*run.closed));
             QVERIFY2(t.elapsed() < 7000, qPrintable(QString::number(t.elapsed())));
             QCOMPARE(run.dataOver->count(), 0);
             // The frame in flight stays queued for the next link.
             QVERIFY(sendQueueSize() > 0);
-            QTest::qWait(100);
+            deliverPosted();
             QCOMPARE(run.closed->count(), 1);
         }
     }
@@ -552,7 +551,7 @@ private slots:
         LinkRun run;
         QVERIFY(run.startAndRead());
         dev->addFault(SimFaultRule(SimFault::NoReply));
-        QTest::qWait(100);                   // a poll is now waiting for its reply
+        waitIdlePolls(1);                    // a poll is now waiting for its reply
         QElapsedTimer t;
         t.start();
         QVERIFY(run.link->stopLink(2000));
@@ -570,7 +569,7 @@ private slots:
         run.link->SendSYSID(kSysLamp);
         run.link->queueReadAll();
         run.link->requestVersion();
-        QTest::qWait(100);
+        deliverPosted();
         QCOMPARE(sendQueueSize(), 1);
         QCOMPARE(run.closed->count(), 0);
         clearSendQueue();
@@ -598,10 +597,10 @@ private slots:
             QVERIFY(link.stopLink(3000));
             QVERIFY2(t.elapsed() < 1000, qPrintable(QString::number(t.elapsed())));
             QCOMPARE(link.result.load(), 0);
-            QTest::qWait(50);
+            deliverPosted();
             QVERIFY(!reopened);
         } else {
-            QTRY_COMPARE_WITH_TIMEOUT(link.result.load(), 1, 3000);
+            QTRY_COMPARE_WITH_TIMEOUT(link.result.load(), 1, kWaitLimitMs);
             QVERIFY(reopened);
         }
     }
@@ -614,8 +613,8 @@ private slots:
         QVERIFY(run.startAndRead());
         waitIdlePolls(3);
         dev->vanish();
-        QVERIFY(run.closed->wait(1000));
-        QTest::qWait(50);
+        QVERIFY(waitCount(*run.closed));
+        deliverPosted();
         QCOMPARE(run.closed->count(), 1);
     }
 
@@ -651,7 +650,7 @@ private slots:
                     if (!g_BulkRequest)
                         break;
                 }
-                QVERIFY(t.elapsed() < 3000);
+                QVERIFY(t.elapsed() < kWaitLimitMs);
                 QThread::msleep(2);
             }
             QVERIFY(run.link->stopLink(2000));
@@ -701,16 +700,17 @@ private slots:
         LinkRun run;
         QVERIFY(run.startAndRead());
         dev->setReplyDelayMs(delayMs);
-        QTest::qWait(50);                   // a reply already on its way is in
-        // The second poll from here on goes out only once the reply of the
-        // first was taken.
+        // A poll sent after the change: its reply comes this late. The
+        // next poll goes out only once that reply was taken.
+        waitIdlePolls(1);
+        deliverPosted();
         const int polls = dev->statusPollCount();
         if (taken) {
-            QTRY_VERIFY_WITH_TIMEOUT(dev->statusPollCount() > polls + 1, 11000);
+            QTRY_VERIFY_WITH_TIMEOUT(dev->statusPollCount() > polls, kWaitLimitMs);
             QCOMPARE(run.closed->count(), 0);
         } else {
-            QVERIFY(run.closed->wait(5500));
-            QVERIFY(dev->statusPollCount() <= polls + 1);
+            QVERIFY(waitCount(*run.closed));
+            QCOMPARE(dev->statusPollCount(), polls);
         }
     }
 
@@ -729,7 +729,9 @@ private slots:
         LinkRun run;
         QVERIFY(run.startAndRead());
         dev->setWriteHoldMs(10000);
-        QTest::qWait(100);                  // the next poll's write is held now
+        // The next poll's write is held by now; the simulator shows no sign
+        // of a held write, and a stop before it only tests less.
+        QTest::qWait(100);
         QElapsedTimer t;
         t.start();
         if (closeFirst)
@@ -746,8 +748,10 @@ private slots:
         LinkRun run;
         QVERIFY(run.startAndRead());
         dev->addFault(SimFaultRule(SimFault::NoReply));
-        QTest::qWait(100);
-        // The main window's removal handling closes first: the read ends quietly.
+        waitIdlePolls(1);                   // a poll is waiting for its reply
+        // The main window's removal handling closes first: the read ends
+        // quietly. Nothing shows that it has ended: a time for a report of
+        // the loss to come.
         run.tool.closeDevice();
         QTest::qWait(200);
         QVERIFY(run.link->isRunning());

@@ -9,6 +9,7 @@
 #include "RequestFlags.h"
 #include "Conversions.h"
 #include "hid/HidSimulator.h"
+#include "tst_waits.h"
 
 #include <QByteArray>
 #include <QCoreApplication>
@@ -71,6 +72,12 @@ inline int sendQueueSize()
 {
     QMutexLocker q(&g_SendQueueMutex);
     return g_SendQueue.size();
+}
+
+// Waits until the spy has seen n signals (or the safety limit is up).
+inline bool waitCount(const QSignalSpy &spy, int n = 1)
+{
+    return QTest::qWaitFor([&] { return spy.count() >= n; }, kWaitLimitMs);
 }
 
 inline QList<int> intArgs(const QSignalSpy &spy)
@@ -137,11 +144,11 @@ struct LinkRun {
     }
 
     // The link is up and the full read is done.
-    bool startAndRead(int timeoutMs = 5000)
+    bool startAndRead(int timeoutMs = kWaitLimitMs)
     {
         if (!start())
             return false;
-        return dataOver->wait(timeoutMs) || dataOver->count() > 0;
+        return QTest::qWaitFor([this] { return dataOver->count() > 0; }, timeoutMs);
     }
 
     void stop()
@@ -149,7 +156,7 @@ struct LinkRun {
         if (link) {
             link->stopLink();
             tool.closeDevice();
-            QVERIFY(link->wait(3000));
+            QVERIFY(link->wait(kWaitLimitMs));
             link.reset();
         } else {
             tool.closeDevice();

@@ -156,7 +156,7 @@ private slots:
         putHead(request, 5);
         QCOMPARE(feed(link, reply), accepted);
         QCOMPARE(headFrame().isEmpty(), headRemoved);
-        QTest::qWait(10);
+        deliverPosted();            // the announcements
         QCOMPARE(progress.count(), headRemoved ? 1 : 0);
 
         const QByteArray p = payloadOf(reply);
@@ -240,7 +240,7 @@ private slots:
         QSignalSpy all(&link, &DataCommunication::readOutAllData);
         putHead(makeFrame(kFrameRead, 4, channel, dataId, value, QByteArray(8, 0)), 0);
         QVERIFY(feed(link, makeFrame(kReplyData, 4, channel, dataId, value, pattern(296, 7))));
-        QTest::qWait(10);
+        deliverPosted();            // the announcements
         QCOMPARE(over.count(), dataOver);
         QCOMPARE(all.count(), allData);
     }
@@ -264,7 +264,7 @@ private slots:
         link.requestVersion();
         QCOMPARE(frameKey(headFrame()), QString("R9/4/0v0"));
         QVERIFY(feed(link, reply));
-        QTest::qWait(10);
+        deliverPosted();            // the announcements
         QMutexLocker lock(&g_ModelMutex);
         if (ok) {
             QCOMPARE(g_DeviceVersion, QString("VEDA-RI1.00"));

@@ -281,7 +281,9 @@ void TestPresetFile::savedTwiceDiffersOnlyInUploadTime()
     fillModel(6);
     PresetFile pf;
     QJsonObject a = documentOf(pf.saveToBytes(false));
-    QTest::qWait(5);
+    // The upload time counts milliseconds: one has passed.
+    const QDateTime afterFirst = QDateTime::currentDateTime();
+    QTRY_VERIFY(QDateTime::currentDateTime() > afterFirst);
     QJsonObject b = documentOf(pf.saveToBytes(false));
     auto dropTime = [](QJsonObject &doc) {
         QJsonObject info = doc.value("data_info").toObject();

@@ -121,20 +121,16 @@ struct UpgradeRun {
     }
 
     // True when the upgrade completed or failed within timeoutMs.
-    bool finish(int timeoutMs)
+    bool finish(int timeoutMs = kWaitLimitMs)
     {
-        QElapsedTimer t;
-        t.start();
-        while (done->isEmpty() && closed->isEmpty() && t.elapsed() < timeoutMs)
-            QTest::qWait(20);
-        return !done->isEmpty() || !closed->isEmpty();
+        return QTest::qWaitFor([this] { return !done->isEmpty() || !closed->isEmpty(); }, timeoutMs);
     }
 
     void stop()
     {
         if (link) {
             link->stopLink();
-            QVERIFY(link->wait(3000));
+            QVERIFY(link->wait(kWaitLimitMs));
             link.reset();
         }
         tool.closeDevice();
@@ -297,7 +293,7 @@ private slots:
         setImage(QByteArray(), QByteArray(), pattern(4 + 60, 9));
         UpgradeRun run;
         QVERIFY(run.start(m_dev));
-        QVERIFY(run.finish(10000));
+        QVERIFY(run.finish());
         QCOMPARE(run.closed->count(), 0);
         QCOMPARE(run.done->count(), 1);
         QCOMPARE(run.reopens, 1);
@@ -374,8 +370,8 @@ private slots:
         setImage(QByteArray(), pattern(60, 10), QByteArray());
         UpgradeRun run;
         QVERIFY(run.start(m_dev));
-        QVERIFY(run.finish(10000));
-        QTest::qWait(300);
+        QVERIFY(run.finish());
+        deliverPosted();
         QCOMPARE(run.closed->count(), 1);
         QCOMPARE(run.done->count(), 0);
         QCOMPARE(run.reopens, 1);

@@ -128,8 +128,7 @@ void TestChGainDlg::outOfRangeGainsWarnOnce()
     // Counts and closes the range warnings while the dialog opens.
     RangeWarningCounter warnings;
     openDialog();
-    QTest::qWait(50);
-    QCOMPARE(warnings.count(), 1);
+    QCOMPARE(warnings.count(), 1);          // shown while the dialog opened
     QCOMPARE(row(2)->gainSpin()->value(), kOutputGainMax);
     QCOMPARE(row(4)->slider()->value(), kOutputGainMax);
     QCOMPARE(gainOf(2), 700);                   // showing writes nothing back
@@ -285,12 +284,12 @@ void TestChGainDlg::resetAsksFirst()
     openDialog();
     auto *reset = m_dlg->findChild<QPushButton *>("QBtn_Reset_Link");
     QString text;
-    answerNextBox(false, &text);
+    const auto answer = answerNextBox(false, &text);
     QTest::mouseClick(reset, Qt::LeftButton);
     QCOMPARE(text, QStringLiteral("是否重置增益联调设置？"));
     QCOMPARE(g_GainLinkGroup[3], 2);
     QVERIFY(row(3)->groupButton(2)->isSelected());
-    answerNextBox(true, &text);
+    const auto again = answerNextBox(true, &text);
     QTest::mouseClick(reset, Qt::LeftButton);
     for (int o = 0; o < kOutputCount; ++o) {
         QCOMPARE(g_GainLinkGroup[o], 0);
@@ -308,12 +307,11 @@ void TestChGainDlg::lockedDataRefuseEdits()
     QSignalSpy published(ModelEvents::hub(), &ModelEvents::Hub::changed);
     g_Locked = true;            // the data became locked while the dialog is open
     typeInto(row(0)->gainSpin(), QStringLiteral("-5"));
-    QTest::mouseClick(row(0)->findChild<CustomButton *>("QBtn_Delay_Add"), Qt::LeftButton);
-    QTest::qWait(200);
+    clickStep(row(0)->findChild<CustomButton *>("QBtn_Delay_Add"));
     QTest::mouseClick(row(0)->muteButton(), Qt::LeftButton);
     QTest::mouseClick(row(0)->groupButton(2), Qt::LeftButton);
     QString text;
-    answerNextBox(true, &text);
+    const auto answer = answerNextBox(true, &text);
     QTest::mouseClick(m_dlg->findChild<QPushButton *>("QBtn_Reset_Link"), Qt::LeftButton);
     QCOMPARE(gainOf(0), 400);
     QCOMPARE(gainOf(1), 300);

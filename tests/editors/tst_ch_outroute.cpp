@@ -350,7 +350,8 @@ void TestChOutRoute::bassPhaseOnPhaseBand()
     wheel(strip(output)->phaseSpin(), 1);
     QCOMPARE(int(b.frequency()), 67);
     QCOMPARE(redraws.count(), 0);
-    QTRY_COMPARE_WITH_TIMEOUT(redraws.count(), 1, 2000);
+    QTRY_COMPARE_WITH_TIMEOUT(redraws.count(), 1, kWaitLimitMs);
+    // No second redraw within the delay the strip keeps after a step.
     QTest::qWait(600);
     QCOMPARE(redraws.count(), 1);
 

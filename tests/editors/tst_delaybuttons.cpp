@@ -222,9 +222,9 @@ void TestDelayButtons::doubleClickOpensNoMenu()
     QTest::mouseClick(button, Qt::LeftButton);
     QTest::mouseDClick(button, Qt::LeftButton);
     QCOMPARE(doubled.count(), 1);
-    QTest::qWait(500);
-    QVERIFY(!popped);
+    // The menu would come from the press timer, which no longer runs.
     QVERIFY(!button->isMenuPending());
+    QVERIFY(!popped);
     QCOMPARE(clicked.count(), 0);
     QCOMPARE(g_DelayLinkGroup[0], 0);
 }

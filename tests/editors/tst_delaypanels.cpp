@@ -339,8 +339,7 @@ void TestDelayPanels::formEditsOnlyTheCurrentOutput()
     // Locked data: the edit is refused and both controls show what is stored.
     g_Locked = true;
     panetest::typeInto(form->spin(), QStringLiteral("1"));
-    QTest::mouseClick(form->findChild<CustomButton *>("QBtn_DelayRedu"), Qt::LeftButton);
-    QTest::qWait(200);
+    panetest::clickStep(form->findChild<CustomButton *>("QBtn_DelayRedu"));
     QCOMPARE(int(mainOf(1).delay()), 121);
     QCOMPARE(form->spin()->value(), 121);
     QCOMPARE(form->slider()->value(), 121);

@@ -213,8 +213,7 @@ void TestNewDelayDlg::linkedDelaysAreRelativeAndHeld()
     g_CurData.out[0].main.setDelay(0);
     g_CurData.out[3].main.setDelay(30);
     m_dlg->refreshRows();
-    QTest::mouseClick(row(0)->findChild<CustomButton *>("QBtn_Delay_Redu"), Qt::LeftButton);
-    QTest::qWait(200);
+    clickStep(row(0)->findChild<CustomButton *>("QBtn_Delay_Redu"));
     QCOMPARE(delayOf(0), 0);
     QCOMPARE(delayOf(3), 30);
 }
@@ -323,12 +322,12 @@ void TestNewDelayDlg::resetAsksFirst()
     openDialog();
     auto *reset = m_dlg->findChild<QPushButton *>("QBtn_Reset_Link");
     QString text;
-    answerNextBox(false, &text);
+    const auto answer = answerNextBox(false, &text);
     QTest::mouseClick(reset, Qt::LeftButton);
     QCOMPARE(text, QStringLiteral("是否重置延时联调设置？"));
     QCOMPARE(g_DelayLinkGroup[3], 4);
     QVERIFY(row(3)->groupButton(4)->isSelected());
-    answerNextBox(true, &text);
+    const auto again = answerNextBox(true, &text);
     QTest::mouseClick(reset, Qt::LeftButton);
     for (int o = 0; o < kOutputCount; ++o) {
         QCOMPARE(g_DelayLinkGroup[o], 0);
@@ -345,12 +344,10 @@ void TestNewDelayDlg::resetWarnsOnce()
     g_CurData.out[3].main.setDelay(kDelayMax + 10);
     RangeWarningCounter warnings;
     openDialog();
-    QTest::qWait(50);
-    QCOMPARE(warnings.count(), 1);
+    QCOMPARE(warnings.count(), 1);          // shown while the dialog opened
     QString question;
-    answerNextBox(true, &question);
+    const auto answer = answerNextBox(true, &question);
     QTest::mouseClick(m_dlg->findChild<QPushButton *>("QBtn_Reset_Link"), Qt::LeftButton);
-    QTest::qWait(50);
     QCOMPARE(warnings.count(), 2);
 }
 
@@ -361,8 +358,7 @@ void TestNewDelayDlg::lockedDataRefuseEdits()
     openDialog();
     g_Locked = true;            // the data became locked while the dialog is open
     typeInto(row(0)->msSpin(), QStringLiteral("3"));
-    QTest::mouseClick(row(0)->findChild<CustomButton *>("QBtn_Delay_Add"), Qt::LeftButton);
-    QTest::qWait(200);
+    clickStep(row(0)->findChild<CustomButton *>("QBtn_Delay_Add"));
     QTest::mouseClick(row(0)->phaseButton(), Qt::LeftButton);
     QTest::mouseClick(row(0)->groupButton(2), Qt::LeftButton);
     QCOMPARE(delayOf(0), 40);

@@ -6,9 +6,11 @@
 #include <QtTest>
 
 #include "ComBoxBtn.h"
+#include "CustomButton.h"
 #include "NumSpin.h"
 #include "QMsgBox.h"
 #include "UiGlobals.h"
+#include "tst_waits.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -16,7 +18,9 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPointer>
+#include <QSignalSpy>
 #include <QTimer>
+#include <memory>
 
 namespace panetest {
 
@@ -108,18 +112,33 @@ bool handKey(Dialog *dlg, int key, Status... keyStatus)
     return dlg->handleKeyEvent(&e, keyStatus...);
 }
 
-// Answers the next message box: ok (accept) or cancel; records its text.
-inline void answerNextBox(bool ok, QString *text)
+// Answers the next message box whenever it shows while the returned handle
+// lives: ok (accept) or cancel; records its text.
+[[nodiscard]] inline std::unique_ptr<QTimer> answerNextBox(bool ok, QString *text)
 {
-    QTimer::singleShot(20, [ok, text] {
+    auto poll = std::make_unique<QTimer>();
+    QTimer *timer = poll.get();
+    QObject::connect(timer, &QTimer::timeout, [timer, ok, text] {
         for (QWidget *w : QApplication::topLevelWidgets()) {
             if (auto *box = qobject_cast<QMsgBox *>(w); box && box->isVisible()) {
+                timer->stop();
                 *text = box->text();
                 ok ? box->accept() : box->reject();
                 return;
             }
         }
     });
+    timer->start(10);
+    return poll;
+}
+
+// Clicks a press-and-hold +/- button and waits for its step, which the
+// button's own timer emits after the press.
+inline void clickStep(CustomButton *button)
+{
+    QSignalSpy stepped(button, &CustomButton::mouseClicked);
+    QTest::mouseClick(button, Qt::LeftButton);
+    QTRY_COMPARE_WITH_TIMEOUT(stepped.count(), 1, kWaitLimitMs);
 }
 
 } // namespace panetest

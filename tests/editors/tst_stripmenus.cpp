@@ -230,21 +230,20 @@ void TestStripMenus::typeButtonRefusals()
     const SysData sysBefore = g_CurSys;
     const PresetData before = g_CurData;
     QSignalSpy changed(button, &CH_Map_Button::CHTypeChanged);
+    // The menu runs inside the click: a pop-up shown is seen and closed.
     bool popped = false;
-    auto watch = [&popped] {
-        QTimer::singleShot(50, [&popped] {
-            if (QWidget *p = QApplication::activePopupWidget()) {
-                popped = true;
-                p->close();
-            }
-        });
-    };
+    QTimer probe;
+    connect(&probe, &QTimer::timeout, [&popped] {
+        if (QWidget *p = QApplication::activePopupWidget()) {
+            popped = true;
+            p->close();
+        }
+    });
+    probe.start(10);
 
     // Before the strip set its output: no menu, and a choice writes nothing.
-    watch();
     QTest::mouseClick(button, Qt::LeftButton);
-    QTest::qWait(100);
-    QVERIFY(!popped);
+    QVERIFY(!popped && !QApplication::activePopupWidget());
     button->CH_Map_Changed(button->typeAction(kSub));
     QCOMPARE(button->shownType(), 0);
 
@@ -252,10 +251,8 @@ void TestStripMenus::typeButtonRefusals()
     button->setRoute(0, kClassOutput);
     button->setLocked(true);
     QCOMPARE(button->cursor().shape(), Qt::ArrowCursor);
-    watch();
     QTest::mouseClick(button, Qt::LeftButton);
-    QTest::qWait(100);
-    QVERIFY(!popped);
+    QVERIFY(!popped && !QApplication::activePopupWidget());
 
     // Locked data: the edit path refuses the choice.
     button->setLocked(false);

@@ -84,8 +84,7 @@ void TestComBox::clickOpensListOnlyWithTwoItems()
     showActive(w);
 
     clickFace(box);
-    QTest::qWait(50);
-    QCOMPARE(box.view()->isVisible(), opens);
+    QTRY_COMPARE(box.view()->isVisible(), opens);
     box.hidePopup();
 }
 

@@ -54,11 +54,11 @@ void TestCustomButton::quickClickEmitsOnceAfter100ms()
     QVERIFY(QTest::qWaitForWindowActive(&win.w));
     QSignalSpy clicked(win.button, &QPushButton::clicked);
     win.press();
-    QTest::qWait(20);
     win.release();
     QVERIFY(win.times.isEmpty());
-    QTest::qWait(600);
-    QCOMPARE(win.times.size(), 1);
+    QTRY_COMPARE(win.times.size(), 1);
+    // Nothing more comes: the first step fires once, the repeat has stopped.
+    QVERIFY(!win.button->isRepeating());
     QVERIFY2(win.times[0] >= 80 && win.times[0] < 1000, qPrintable(QString::number(win.times[0])));
     QCOMPARE(clicked.count(), 0);
     QVERIFY(!win.button->isDown());
@@ -71,7 +71,7 @@ void TestCustomButton::holdRepeatsEvery200ms()
     QSignalSpy clicked(win.button, &QPushButton::clicked);
     win.press();
     QVERIFY(!win.button->isDown());     // no pressed look
-    QTest::qWait(500);                  // 100, 200, 400
+    QTest::qWait(500);                  // held: steps at 100, 200, 400
     const qint64 heldFor = win.clock.elapsed();
     win.release();
     const int held = win.times.size();
@@ -86,7 +86,9 @@ void TestCustomButton::holdRepeatsEvery200ms()
     QVERIFY2(win.times[0] >= 80, qPrintable(times));
     for (int i = 1; i < held; ++i)
         QVERIFY2(win.times[i] >= 170 * i, qPrintable(times));
-    QTest::qWait(500);
+    // The release stopped the repeat: no step after it.
+    QVERIFY(!win.button->isRepeating());
+    QCoreApplication::processEvents();
     QCOMPARE(win.times.size(), held);
     QCOMPARE(clicked.count(), 0);
 }
@@ -100,6 +102,7 @@ void TestCustomButton::rightClick()
     win.release(Qt::RightButton);
     QCOMPARE(right.count(), 1);
     QCOMPARE(right.at(0).at(0).toPoint(), win.w.mapToGlobal(win.centre()));
+    // A right press starts no step: none in the time of the first two.
     QTest::qWait(350);
     QVERIFY(win.times.isEmpty());
 }
@@ -147,9 +150,9 @@ void TestCustomButton::stopsWhen()
         QCOMPARE(QApplication::activeModalWidget(), &other);
     }
     const int atStop = win.times.size();
-    QTest::qWait(700);
+    // The repeat ends at once or at its next step, which it does not emit.
+    QTRY_VERIFY(!win.button->isRepeating());
     QCOMPARE(win.times.size(), atStop);
-    QVERIFY(!win.button->isRepeating());
     other.hide();
     win.release();
 }

@@ -13,6 +13,7 @@
 #include "UiGlobals.h"
 #include "LoadDisplayDlg.h"
 #include "QCustomProgressbar.h"
+#include "tst_waits.h"
 
 namespace {
 // The offscreen platform cannot set a window's opacity and says so at every
@@ -101,8 +102,8 @@ void tst_LoadDlg::maximumFadesOutAndHides()
     QCOMPARE(dlg.progressRing()->value(), 10);
 
     // The ring shows an empty ring 50 ms after the full one.
-    QTRY_COMPARE_WITH_TIMEOUT(dlg.progressRing()->value(), 0, 1000);
-    QTRY_VERIFY_WITH_TIMEOUT(dlg.isHidden(), 2000);
+    QTRY_COMPARE_WITH_TIMEOUT(dlg.progressRing()->value(), 0, kWaitLimitMs);
+    QTRY_VERIFY_WITH_TIMEOUT(dlg.isHidden(), kWaitLimitMs);
     QVERIFY(dlg.windowOpacity() < 0.01);
     // The finished fade has deleted itself.
     QTRY_COMPARE(animationsOf(&dlg), 0);
@@ -120,10 +121,12 @@ void tst_LoadDlg::earlyStopHidesAfterThreeSeconds()
     dlg.setMaxRange(100);
     QElapsedTimer clock;
     dlg.setPersent(30);
+    // Half a second between the two values tells a restarted timer from one
+    // that kept running.
     QTest::qWait(500);
     clock.start();
     dlg.setPersent(40); // restarts the timer
-    QTRY_VERIFY_WITH_TIMEOUT(dlg.isHidden(), 6000);
+    QTRY_VERIFY_WITH_TIMEOUT(dlg.isHidden(), kWaitLimitMs);
     // A coarse timer may fire up to 5 % early; a timer that the second value
     // did not restart would have fired after about 2500 ms.
     QVERIFY2(clock.elapsed() >= 2800, qPrintable(QString::number(clock.elapsed())));

@@ -16,6 +16,7 @@
 #include "DeviceData.h"
 #include "UiGlobals.h"
 #include "QMsgBox.h"
+#include "tst_waits.h"
 
 namespace {
 
@@ -43,20 +44,19 @@ QPushButton *button(QWidget *box, const char *name)
 }
 
 // Runs `action` on the modal box once it is up and active. A box still open
-// after 5 s is closed so that a fault cannot hang the run.
+// after the safety limit is closed so that a fault cannot hang the run.
 void whenBoxIsUp(std::function<void(QMsgBox *)> action, bool *ran, int *msgResult)
 {
     QTimer::singleShot(0, [=]() {
         QMsgBox *box = nullptr;
-        QElapsedTimer waited;
-        waited.start();
-        while (!(box = qobject_cast<QMsgBox *>(QApplication::activeModalWidget()))
-               && waited.elapsed() < 3000)
-            QTest::qWait(5);
-        if (!box)
+        const auto up = [&box] {
+            box = qobject_cast<QMsgBox *>(QApplication::activeModalWidget());
+            return box != nullptr;
+        };
+        if (!QTest::qWaitFor(up, kWaitLimitMs))
             return;
         QObject::connect(box, &QDialog::finished, [=]() { *msgResult = box->msgResult(); });
-        QTimer::singleShot(5000, box, [box]() { box->done(-100); });
+        QTimer::singleShot(kWaitLimitMs, box, [box]() { box->done(-100); });
         box->activateWindow();
         if (!QTest::qWaitForWindowActive(box))
             qWarning("message box did not become active");
@@ -215,7 +215,7 @@ void tst_MsgBox::escapeIsSwallowedByTheKeyFilter()
     int result = -1;
     whenBoxIsUp([&stillOpen](QMsgBox *box) {
         QTest::keyClick(box, Qt::Key_Escape);
-        QTest::qWait(50);
+        deliverPosted();
         stillOpen = box->isVisible();
         QTest::mouseClick(button(box, "QB_cancel"), Qt::LeftButton);
     }, &ran, &result);
@@ -319,7 +319,7 @@ void tst_MsgBox::dragByTitleStrip()
     // After the release, moves no longer drag.
     QPoint moved = box.pos();
     QTest::mouseMove(win, QPoint(100, 10));
-    QTest::qWait(20);
+    deliverPosted();            // the window system's report of any move
     QCOMPARE(box.pos(), moved);
 
     // Below the strip, or with the right button, nothing moves.
@@ -329,7 +329,7 @@ void tst_MsgBox::dragByTitleStrip()
     QTest::mousePress(win, Qt::RightButton, Qt::NoModifier, QPoint(150, 10));
     QTest::mouseMove(win, QPoint(190, 60));
     QTest::mouseRelease(win, Qt::RightButton, Qt::NoModifier, QPoint(190, 60));
-    QTest::qWait(20);
+    deliverPosted();
     QCOMPARE(box.pos(), moved);
 }
 

@@ -5,6 +5,7 @@
 #include "NumLabel.h"
 #include "NumSpin.h"
 #include "UiGlobals.h"
+#include "tst_waits.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -146,7 +147,7 @@ private:
     {
         QTest::mouseClick(editOf(*win.spin), Qt::LeftButton);
         QTRY_VERIFY(win.spin->hasFocus());
-        QTest::qWait(60);
+        QTRY_VERIFY(editOf(*win.spin)->hasSelectedText());      // the select-all
         QTest::keyClick(win.spin, Qt::Key_Delete);   // clears the selected text
         QTest::keyClicks(win.spin, text);
         QTest::mouseClick(editOf(*win.other), Qt::LeftButton);
@@ -371,7 +372,7 @@ void TestNumSpin::unchangedTextCommitsNothing()
     for (int pass = 0; pass < 3; ++pass) {
         QTest::mouseClick(editOf(*win.spin), Qt::LeftButton);
         QTRY_VERIFY(win.spin->hasFocus());
-        QTest::qWait(30);
+        QTRY_VERIFY(editOf(*win.spin)->hasSelectedText());      // the select-all
         QTest::keyClick(win.spin, Qt::Key_Return);
         QTest::mouseClick(editOf(*win.other), Qt::LeftButton);
         QTRY_VERIFY(!win.spin->hasFocus());
@@ -393,7 +394,7 @@ void TestNumSpin::typingDoesNotMoveTheValue()
 
     QTest::mouseClick(editOf(*win.spin), Qt::LeftButton);
     QTRY_VERIFY(win.spin->hasFocus());
-    QTest::qWait(60);
+    QTRY_VERIFY(editOf(*win.spin)->hasSelectedText());      // the select-all
     QTest::keyClicks(win.spin, QStringLiteral("-7.5"));
     QCOMPARE(win.spin->text(), QStringLiteral("-7.5"));
     QCOMPARE(win.spin->value(), 600);
@@ -415,7 +416,7 @@ void TestNumSpin::returnCommitsEditedTextOnce()
 
     QTest::mouseClick(editOf(*win.spin), Qt::LeftButton);
     QTRY_VERIFY(win.spin->hasFocus());
-    QTest::qWait(60);
+    QTRY_VERIFY(editOf(*win.spin)->hasSelectedText());      // the select-all
     QTest::keyClicks(win.spin, QStringLiteral("42"));
     QTest::keyClick(win.spin, Qt::Key_Return);
     QCOMPARE(changed.count(), 1);
@@ -551,6 +552,7 @@ void TestNumSpin::focusMovedOnBeforeSelect()
     QVERIFY(win.spin->hasFocus());
     win.other->setFocus(Qt::OtherFocusReason);     // within the 20 ms
     QVERIFY(!win.spin->hasFocus());
+    // Past the select-all's 20 ms: it found the focus gone.
     QTest::qWait(80);
     QVERIFY(editOf(*win.spin)->selectedText().isEmpty());
 }
@@ -681,7 +683,7 @@ void TestNumSpin::rangeWarningsOfARefreshMakeOneBox()
             freq.setCheckedValue(5);
             gain.setCheckedValue(900);
         }
-        QTest::qWait(50);
+        deliverPosted();
         QVERIFY(closer.texts.isEmpty());    // nothing while the refresh runs
         QCOMPARE(q.value(), 295);
         QCOMPARE(freq.value(), 20);

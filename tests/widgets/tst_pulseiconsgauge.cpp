@@ -4,6 +4,7 @@
 // click, and settings that would divide by zero.
 
 #include "tst_widgetsupport.h"
+#include "tst_waits.h"
 #include "CHGainSpin.h"
 #include "ChannelAnimationFrame.h"
 #include "IconHelper.h"
@@ -115,12 +116,15 @@ void TestPulseIconsGauge::pulseTimers()
     signal.setAnimating(true);
     QCOMPARE(frame.findChild<QTimer *>()->interval(), 120);
     QCOMPARE(signal.findChild<QTimer *>()->interval(), 160);
-    QTRY_VERIFY_WITH_TIMEOUT(frame.opacityLevel() < 9 && signal.opacityLevel() < 9, 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(frame.opacityLevel() < 9 && signal.opacityLevel() < 9, kWaitLimitMs);
     frame.setAnimating(false);
     signal.setAnimating(false);
     const int frameLevel = frame.opacityLevel();
     const int signalLevel = signal.opacityLevel();
-    QTest::qWait(400);
+    // Stopped: the pulse timers no longer run, so the levels stay.
+    QVERIFY(!frame.findChild<QTimer *>()->isActive());
+    QVERIFY(!signal.findChild<QTimer *>()->isActive());
+    deliverPosted();
     QCOMPARE(frame.opacityLevel(), frameLevel);
     QCOMPARE(signal.opacityLevel(), signalLevel);
 }

@@ -10,6 +10,7 @@
 
 #include "UiGlobals.h"
 #include "myPushButton.h"
+#include "tst_waits.h"
 
 namespace {
 
@@ -199,7 +200,7 @@ void tst_PushButton::hoverFollowsTheMouse()
     QTRY_COMPARE(left.count(), 2);
     b->setQuietWhenDisabled(true);
     QTest::mouseMove(window.windowHandle(), QPoint(30, 20));
-    QTest::qWait(20);
+    deliverPosted();
     QCOMPARE(entered.count(), 2);
 }
 
@@ -378,7 +379,12 @@ void tst_PushButton::selectedRepaintsOnlyOnChange()
 
     counter.paints = 0;
     b->setSelected(true, true);
-    QTest::qWait(30);
+    // A repaint of the window away from the button, asked for afterwards: a
+    // repaint of the button would come with it.
+    PaintCounter windowPaints;
+    window.installEventFilter(&windowPaints);
+    window.update(QRect(window.width() - 4, window.height() - 4, 4, 4));
+    QTRY_VERIFY(windowPaints.paints > 0);
     QCOMPARE(counter.paints, 0);
     QCOMPARE(entered.count(), 2); // emitted whether or not the state changed
 

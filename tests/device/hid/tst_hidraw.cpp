@@ -18,6 +18,7 @@
 #include "HID_UsbTool.h"
 #include "hid/HidrawBackend.h"
 #include "hid/UdevMonitor.h"
+#include "tst_waits.h"
 
 #include <QElapsedTimer>
 #include <QDir>
@@ -236,6 +237,8 @@ private slots:
             uint8_t buf[g_ReportLength];
             result = int(HID_UsbTool::readReport(h, buf, 5000));
         });
+        // The read is blocked by now; nothing shows it, and a close before
+        // the read only tests less.
         QTest::qWait(100);
         t.restart();
         QTest::ignoreMessage(QtDebugMsg, "CloseUSB");
@@ -285,7 +288,7 @@ private slots:
         t.start();
         if (whileBlocked) {
             std::thread reader([&] { result = int(h->read(report, 5000)); });
-            QTest::qWait(100);
+            QTest::qWait(100);      // blocked by now, as above
             act();
             reader.join();
         } else {

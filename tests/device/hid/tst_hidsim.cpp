@@ -6,6 +6,7 @@
 #include "SimTestUtil.h"
 #include "hid/HidSimulator.h"
 #include "hid/UdevMonitor.h"
+#include "tst_waits.h"
 
 #include <QSignalSpy>
 #include <QtTest>
@@ -445,6 +446,8 @@ private slots:
             QByteArray r;
             result = int(m_h->read(r, 5000));
         });
+        // The read is blocked by now; nothing shows it, and a close before
+        // the read only tests less.
         QTest::qWait(50);
         m_h->close();
         reader.join();
@@ -462,8 +465,7 @@ private slots:
     void purgeDropsArrivedInput()
     {
         sendFrame(m_h, readFrame(kClassSys, kSysVersion));
-        QTest::qWait(20);
-        m_h->purge();
+        m_h->purge();           // the reply arrived with the write
         QByteArray r;
         QCOMPARE(m_h->read(r, 50), HidIo::Timeout);
     }
@@ -498,7 +500,7 @@ private slots:
         });
         QCOMPARE(answer(54, QByteArray(16, '\0')), 54);
         QCOMPARE(m_h->read(r, 20), HidIo::Failed);
-        QTRY_COMPARE_WITH_TIMEOUT(seen.size(), 2, 2000);
+        QTRY_COMPARE_WITH_TIMEOUT(seen.size(), 2, kWaitLimitMs);
         m_sim->removeListener(id);
         QCOMPARE(seen, QStringList({"-" + m_dev->path(), "+" + m_dev->path()}));
         m_h = openDevice();
@@ -573,12 +575,14 @@ private slots:
         const QString before = m_dev->path();
         QCOMPARE(m_h->write(handshakeReport(), 20), HidIo::Ok);
         QCOMPARE(answer(54, QByteArray(16, '\0')), 54);
-        QTest::qWait(200);
-        const QList<HidDeviceInfo> present = m_sim->enumerate();
         if (SimRestart(restart) == SimRestart::NeverReturns) {
-            QVERIFY(present.isEmpty());
+            // Four restart times: a device that comes back is back by then.
+            QTest::qWait(200);
+            QVERIFY(m_sim->enumerate().isEmpty());
             return;
         }
+        QTRY_VERIFY_WITH_TIMEOUT(!m_sim->enumerate().isEmpty(), kWaitLimitMs);
+        const QList<HidDeviceInfo> present = m_sim->enumerate();
         QCOMPARE(present.size(), 1);
         QVERIFY(present.first().path != before);
         QCOMPARE(m_dev->path(), present.first().path);
@@ -595,10 +599,10 @@ private slots:
         QSignalSpy removed(&monitor, &UdevMonitor::deviceRemoved);
         QSignalSpy arrived(&monitor, &UdevMonitor::deviceArrived);
         m_dev->vanish();
-        QVERIFY(removed.wait(1000));
+        QVERIFY(removed.wait(kWaitLimitMs));
         QCOMPARE(removed.first().first().toString(), m_dev->path());
         m_dev->reattach();
-        QVERIFY(arrived.wait(1000));
+        QVERIFY(arrived.wait(kWaitLimitMs));
         QCOMPARE(arrived.first().first().toString(), m_dev->path());
     }
 

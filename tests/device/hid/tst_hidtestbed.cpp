@@ -203,7 +203,7 @@ private slots:
         // The testbed announces each device it adds: the USB device and its
         // HID interface are not hidraw nodes and are not heard.
         QVERIFY(m_bed->addProcessor());
-        QVERIFY(arrived.wait(3000));
+        QVERIFY(arrived.wait(kWaitLimitMs));
         QCOMPARE(arrived.size(), 1);
         QCOMPARE(arrived.first().first().toString(), QString("/dev/hidraw0"));
         QCOMPARE(backend.enumerate().size(), 1);
@@ -211,7 +211,7 @@ private slots:
         m_bed->uevent(kHidrawSyspath, "change");    // neither arrival nor removal
         m_bed->uevent(kHidrawSyspath, "remove");
         m_bed->remove(kHidrawSyspath);
-        QVERIFY(removed.wait(3000));
+        QVERIFY(removed.wait(kWaitLimitMs));
         QCOMPARE(removed.size(), 1);
         QCOMPARE(removed.first().first().toString(), QString("/dev/hidraw0"));
         QCOMPARE(arrived.size(), 1);
@@ -248,7 +248,7 @@ private slots:
         QCOMPARE(g_DevicePath, QString("/dev/hidraw0"));
         // The script ends with the full read: stop before the first status poll.
         connect(run.link.get(), &DataCommunication::reDataOver, this, [&run] { run.link->stopLink(0); });
-        QVERIFY(run.dataOver->wait(10000));
+        QVERIFY(waitCount(*run.dataOver));
         QCOMPARE(run.closed->count(), 0);
         QCOMPARE(intArgs(*run.progress), range(1, 17));
 

@@ -7,6 +7,7 @@
 #include "HID_UsbTool.h"
 #include "SimTestUtil.h"
 #include "hid/HidSimulator.h"
+#include "tst_waits.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -286,7 +287,7 @@ private slots:
         QCOMPARE(h->write(handshake, 20), HidIo::Ok);   // the bootloader listens
         QCOMPARE(simExchange(h, writeFrame(kClassSys, 54, 0, 0, QByteArray(16, '\0'))).replies.size(), 1);
         QVERIFY(!m_tool.reopenAfterUpgrade());      // still restarting
-        QTRY_VERIFY_WITH_TIMEOUT(m_tool.reopenAfterUpgrade(), 2000);
+        QTRY_VERIFY_WITH_TIMEOUT(m_tool.reopenAfterUpgrade(), kWaitLimitMs);
         // The reopened device is its bootloader, which answers the erase.
         QCOMPARE(simExchange(HID_UsbTool::currentHandle(), writeFrame(kClassSys, 58, 0, 0, QByteArray(16, '\0')))
                      .replies.size(), 1);
@@ -374,6 +375,8 @@ private slots:
             uint8_t buf[g_ReportLength];
             result = int(HID_UsbTool::readReport(link, buf, 5000));
         });
+        // The read is blocked by now; nothing shows it, and a close before
+        // the read only tests less.
         QTest::qWait(50);
         QElapsedTimer t;
         t.start();
