@@ -219,13 +219,19 @@ void TestTarnexPage::statusReportHold()
     QObject listening;
     connect(m_w->dataThread(), &DataCommunication::reLampDataOver, &listening,
             [&heldAtReport] { heldAtReport << g_LampHold; });
+    // The user keeps at it until the device has the value: each edit starts
+    // the hold again.
+    QVERIFY(waitUntil([this, pc] {
+        paneHost()->pauseLampUpdates();
+        return uint8_t(device()->sys().at(kSysMasterVolume)) == pc;
+    }));
+    // The device's own knob moves at once, within the hold of the last edit;
+    // its reports inside the hold are dropped. Two reports: the second was
+    // polled after the knob moved.
+    device()->setSysByte(kSysMasterVolume, 25);
     paneHost()->pauseLampUpdates();
     QElapsedTimer clock;
     clock.start();
-    QVERIFY(waitUntil([this, pc] { return uint8_t(device()->sys().at(kSysMasterVolume)) == pc; }));
-    // The device's own knob moves at once; its reports inside the hold are
-    // dropped. Two reports: the second was polled after the knob moved.
-    device()->setSysByte(kSysMasterVolume, 25);
     const int reports = heldAtReport.size();
     QVERIFY(waitUntil([&] { return heldAtReport.size() >= reports + 2 || !g_LampHold; }));
     QVERIFY2(heldAtReport.mid(reports).count(true) >= 2, "the hold ended before two reports came");

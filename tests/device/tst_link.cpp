@@ -42,7 +42,8 @@ private:
     // Waits until the device has seen a frame with this key after `from`.
     bool waitForFrame(const QString &key, int from, int timeoutMs = kWaitLimitMs)
     {
-        return QTest::qWaitFor([&] { return frameKeys(framesSince(from)).contains(key); }, timeoutMs);
+        return QTest::qWaitFor([&] { return frameKeys(framesSince(from)).contains(key); },
+                               timeoutMs);
     }
 
     // Waits until n further status polls went out: the link is idle again.

@@ -123,7 +123,8 @@ struct UpgradeRun {
     // True when the upgrade completed or failed within timeoutMs.
     bool finish(int timeoutMs = kWaitLimitMs)
     {
-        return QTest::qWaitFor([this] { return !done->isEmpty() || !closed->isEmpty(); }, timeoutMs);
+        return QTest::qWaitFor([this] { return !done->isEmpty() || !closed->isEmpty(); },
+                               timeoutMs);
     }
 
     void stop()

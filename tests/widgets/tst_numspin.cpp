@@ -731,11 +731,16 @@ void TestNumSpin::rangeWarningClosesWithReturnUnderKeyFilter()
     NumSpin spin;
     configure(spin, {kSpinMixLevel, 0, 100, 1.0, 0.0});
     bool seen = false, closedByKey = false;
+    QElapsedTimer waited;
+    waited.start();
     QTimer poll;
     QObject::connect(&poll, &QTimer::timeout, [&] {
         for (QWidget *w : QApplication::topLevelWidgets()) {
             auto *box = qobject_cast<QMessageBox *>(w);
             if (!box || !box->isVisible())
+                continue;
+            // Its shortcuts take keys once it is the active window.
+            if (!box->isActiveWindow() && waited.elapsed() < kWaitLimitMs)
                 continue;
             seen = true;
             QTest::keyClick(box, Qt::Key(key));
