@@ -1,4 +1,5 @@
 #include "FirmwareFile.h"
+#include "RegularFile.h"
 
 #include "FirmwareImage.h"
 #include "UpgradeSequence.h"
@@ -133,32 +134,7 @@ FirmwareFileResult parseFirmwareBytes(const QByteArray &bytes)
 
 bool readFirmwareBytes(const QString &path, QByteArray *bytes)
 {
-    bytes->clear();
-    // The check is made on the open handle, so nothing can be put in place
-    // of the file between them; opening without blocking keeps a FIFO
-    // without a writer from stopping the open.
-    const QByteArray native = QFile::encodeName(path);
-    const int fd = ::open(native.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0)
-        return false;
-    struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size > kFirmwareMaxSize) {
-        ::close(fd);
-        return false;
-    }
-    QFile file;
-    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
-        ::close(fd);
-        return false;
-    }
-    // Read one byte beyond the limit: a file that grew since it was looked
-    // at is still refused.
-    *bytes = file.read(qint64(kFirmwareMaxSize) + 1);
-    if (bytes->size() > kFirmwareMaxSize || file.error() != QFileDevice::NoError) {
-        bytes->clear();
-        return false;
-    }
-    return true;
+    return readRegularFile(path, kFirmwareMaxSize, bytes);
 }
 
 FirmwareFileResult readFirmwareFile(const QString &path)

@@ -1,4 +1,5 @@
 #include "PresetFile.h"
+#include "RegularFile.h"
 
 #include "Conversions.h"
 #include "DeviceData.h"
@@ -372,28 +373,10 @@ bool PresetFile::open(const QString &path, bool single)
 {
     if (path.isEmpty())
         return false;
-    // Only a regular file is read. Opening without blocking and checking the
-    // open handle refuses a FIFO or a device at once (a FIFO without writer
-    // would block the open, a device may never end) and leaves no gap
-    // between the check and the read.
-    const QByteArray native = QFile::encodeName(path);
-    const int fd = ::open(native.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0)
+    // Only a regular file is read (a FIFO or a device is refused at once).
+    QByteArray bytes;
+    if (!readRegularFile(path, kMaxFileSize, &bytes) || bytes.isEmpty())
         return false;
-    struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size > kMaxFileSize) {
-        ::close(fd);
-        return false;
-    }
-    QFile file;
-    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
-        ::close(fd);
-        return false;
-    }
-    const QByteArray bytes = file.read(kMaxFileSize + 1);
-    if (file.error() != QFileDevice::NoError || bytes.isEmpty() || bytes.size() > kMaxFileSize)
-        return false;
-    file.close();
     return openFromBytes(bytes, single);
 }
 
