@@ -1,8 +1,8 @@
 // CPU of the idle linked program: the main window linked to the simulated
 // processor, nothing edited, the status polled as it is whenever the link is
-// idle. Measured over 30 s (or the seconds given), GUI thread, link thread
-// and every other thread of the program together, once offscreen and once
-// under an Xvfb server that this program starts. The simulator runs in the
+// idle. Measured in 7 rounds of 6 s (or the seconds and rounds given), GUI
+// thread, link thread and every other thread of the program together, once
+// offscreen and once under an Xvfb server that this program starts. The simulator runs in the
 // program's process but is not the program: its thread ("vx-simulator") is
 // reported apart and left out of the figure.
 //
@@ -13,7 +13,7 @@
 // share of one core stays beside it as a diagnostic. Exits 1 when a figure
 // misses its goal, 2 when a run fails (Xvfb missing, no link).
 //
-// Run by hand: ./bench_idle [seconds, default 30]
+// Run by hand: ./bench_idle [seconds of a run, default 6] [rounds, default 7]
 // Child modes: --child SECONDS, the program's own start-up on the platform
 // of the environment, linked, measured; prints one "IDLE ..." line and a
 // "THREAD ..." line per thread. --floor SECONDS RATE: the floor; prints
@@ -26,6 +26,7 @@
 #include "hid/HidSimulator.h"
 
 #include "bench_figure.h"
+#include "bench_median.h"
 #include "bench_xvfb.h"
 
 #include <QApplication>
@@ -43,6 +44,7 @@
 #include <QTimer>
 #include <QWaitCondition>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
@@ -54,6 +56,8 @@ namespace {
 
 constexpr double kFloorFactor = 1.2;
 constexpr int kSettleMs = 1000;     // after the full read, before measuring
+constexpr int kRoundSeconds = 6;    // each run of a round
+constexpr int kRounds = 7;
 
 struct ThreadUse {
     QString name;
@@ -284,32 +288,58 @@ double runFloorOn(const QProcessEnvironment &env, int seconds, double rate)
     return w.value(0) == "FLOOR" ? w.value(1).toDouble() : -1;
 }
 
-// Measures one platform and prints it; 0 met, 1 missed, 2 failed.
+// Measures one platform in rounds and prints it; 0 met, 1 missed, 2 failed.
+// A wake-up's cost on a virtual machine changes from one run to the next by
+// a third and more (whether the CPU had to be woken, where the thread ran),
+// so one run of each says little: each round runs the program and the floor
+// once, in turns of order, and the figure is the median of the rounds'
+// ratios. A round whose floor goes first takes the link's rate of the round
+// before.
 int measurePlatform(const char *name, const char *platform, const QString &display, int seconds,
-                    const QString &configDir)
+                    int rounds, const QString &configDir)
 {
     const QProcessEnvironment env = childEnvironment(QString::fromLatin1(platform), display,
                                                      configDir);
-    const Result r = runPlatform(env, seconds);
-    if (!r.ok) {
-        std::fprintf(stderr, "%s: the linked run failed\n", name);
-        return 2;
+    QVector<double> ratios, programs, floors, simulators, rates;
+    Result last;
+    double rate = 0;
+    for (int round = 0; round < rounds; ++round) {
+        const bool floorFirst = round % 2 == 1;
+        double floor = floorFirst ? runFloorOn(env, seconds, rate) : 0;
+        const Result r = runPlatform(env, seconds);
+        if (!r.ok) {
+            std::fprintf(stderr, "%s: the linked run failed\n", name);
+            return 2;
+        }
+        rate = r.linkWakeUps;
+        if (!floorFirst)
+            floor = runFloorOn(env, seconds, rate);
+        if (floor <= 0) {
+            std::fprintf(stderr, "%s: the floor run failed\n", name);
+            return 2;
+        }
+        ratios << r.program() / floor;
+        programs << r.program();
+        floors << floor;
+        simulators << r.simulator;
+        rates << r.linkWakeUps;
+        last = r;
     }
-    const double floor = runFloorOn(env, seconds, r.linkWakeUps);
-    if (floor <= 0) {
-        std::fprintf(stderr, "%s: the floor run failed\n", name);
-        return 2;
-    }
-    const double ratio = r.program() / floor;
-    std::printf("  %s, %.1f s, %d status polls (%.0f/s):\n", name, r.seconds, r.polls,
-                r.polls / r.seconds);
+    const double ratio = median(ratios);
+    std::printf("  %s, %d rounds of %d s, %.0f status polls a second (medians):\n", name, rounds,
+                seconds, median(rates));
     std::printf("    program    %6.3f %% of one core (the simulator's thread left out)\n",
-                r.program());
-    std::printf("    simulator  %6.3f %% (reported apart)\n", r.simulator);
-    std::printf("    floor      %6.3f %% (one thread waking %.0f times a second, nothing else)\n",
-                floor, r.linkWakeUps);
-    std::printf("    program / floor %.2f   goal <= %.2f\n", ratio, kFloorFactor);
-    for (const QString &t : r.threads)
+                median(programs));
+    std::printf("    simulator  %6.3f %% (reported apart)\n", median(simulators));
+    std::printf("    floor      %6.3f %% (one thread waking as often as the link thread, nothing "
+                "else)\n",
+                median(floors));
+    std::printf("    program / floor %.2f (median of the rounds' ratios, %.2f to %.2f)   goal <= "
+                "%.2f\n",
+                ratio, *std::min_element(ratios.cbegin(), ratios.cend()),
+                *std::max_element(ratios.cbegin(), ratios.cend()), kFloorFactor);
+    std::printf("    threads of the last round:\n");
+    for (const QString &t : last.threads)
         std::printf("      %s\n", qPrintable(t));
     std::fflush(stdout);
     return printFigure("idle-vs-floor", platform, ratio, kFloorFactor) ? 0 : 1;
@@ -318,13 +348,15 @@ int measurePlatform(const char *name, const char *platform, const QString &displ
 int runParent(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    const int seconds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 30;
+    const int seconds = argc > 1 ? std::max(1, std::atoi(argv[1])) : kRoundSeconds;
+    const int rounds = argc > 2 ? std::max(1, std::atoi(argv[2])) : kRounds;
     QTemporaryDir config;
-    std::printf("idle linked program against the simulator, %d s per platform:\n", seconds);
+    std::printf("idle linked program against the simulator, %d rounds of %d s per platform:\n",
+                rounds, seconds);
     std::fflush(stdout);
 
     const int offscreen = measurePlatform("offscreen", "offscreen", QString(), seconds,
-                                          config.path());
+                                          rounds, config.path());
     if (offscreen == 2)
         return 2;
     BenchXvfb xvfb;
@@ -332,7 +364,8 @@ int runParent(int argc, char **argv)
         std::fprintf(stderr, "Xvfb did not start\n");
         return 2;
     }
-    const int xcb = measurePlatform("Xvfb", "xcb", xvfb.display(), seconds, config.path());
+    const int xcb = measurePlatform("Xvfb", "xcb", xvfb.display(), seconds, rounds,
+                                    config.path());
     if (xcb == 2)
         return 2;
     return offscreen || xcb ? 1 : 0;

@@ -106,11 +106,15 @@ public:
             dying = true;
         }
         cv.notify_all();
+        returns.notify_all();
         watcher.join();
     }
 
     std::mutex m;
-    std::condition_variable cv;
+    std::condition_variable cv;         // input, writes held, the connection
+    // The watcher's own: it sleeps through every report of a busy link and
+    // wakes only for a restart (or the end).
+    std::condition_variable returns;
     HidDeviceInfo info;
     const QString basePath;             // the path before any moved return
     int moves = 0;
@@ -174,11 +178,11 @@ public:
         std::unique_lock<std::mutex> lock(m);
         while (!dying) {
             if (!arrivalDue || !present) {
-                cv.wait(lock);
+                returns.wait(lock);
                 continue;
             }
             if (Clock::now() < absentUntil) {
-                cv.wait_until(lock, absentUntil);
+                returns.wait_until(lock, absentUntil);
                 continue;
             }
             Event ev;
@@ -219,7 +223,8 @@ public:
         }
         absentUntil = Clock::now() + Ms(restartMs);
         arrivalDue = true;
-        dropConnectionLocked();         // wakes the watcher too
+        returns.notify_all();
+        dropConnectionLocked();
     }
 
     void resetProcessorLocked()
