@@ -31,7 +31,6 @@
 TARNEX *g_MainWindow = nullptr;
 
 namespace {
-constexpr int kLateColumnsDelayMs = 100;
 
 // The output-type names in code order, translated in the context TARNEX.
 const char *const kChTypeNames[kChannelTypeCount] = {
@@ -349,14 +348,14 @@ void TARNEX::paintEvent(QPaintEvent *event)
         painter.drawPixmap(rect(), m_Background);
     }
     QDialog::paintEvent(event);
-    // The EQ columns that no output shows are built a moment after the
-    // first paint, once its frame has gone out to the window system (a
-    // zero timer would run in the same pass of the event loop, before the
-    // window system has been given the frame). Whatever needs them earlier
-    // builds them at once.
+    // The EQ columns that no output shows are built after the first frame:
+    // a posted call runs once this paint, its children's and the flush of
+    // the frame to the window system have all returned, however long they
+    // take (a timer could fall due while they still run, on a loaded
+    // machine). Whatever needs the columns earlier builds them at once.
     if (!m_ColumnsScheduled) {
         m_ColumnsScheduled = true;
-        QTimer::singleShot(kLateColumnsDelayMs, this, &TARNEX::completeEqColumns);
+        QMetaObject::invokeMethod(this, &TARNEX::completeEqColumns, Qt::QueuedConnection);
     }
 }
 

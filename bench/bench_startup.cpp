@@ -121,6 +121,7 @@ int runLinkedChild(int argc, char **argv)
 struct Run {
     double ms = 0;
     long peak = -1;
+    long faults = -1;
     bool ok = false;
 };
 
@@ -147,6 +148,7 @@ Run runOnce(const QString &program, const QStringList &args, const QProcessEnvir
     if (words.value(0) == "SHOWN") {
         r.ok = true;
         r.peak = words.value(1).toLong();
+        r.faults = words.value(2).toLong();
     }
     return r;
 }
@@ -157,6 +159,7 @@ struct Subject {
     QStringList args;
     QProcessEnvironment env;
     QVector<double> ms;
+    QVector<double> faults;
     long peak = 0;
 };
 
@@ -165,6 +168,7 @@ struct Platform {
     double programMs = 0, formsMs = 0, bareMs = 0;  // medians of each
     double vsForms = 0, vsBare = 0;                 // medians of per-round ratios
     double programMb = 0, formsMb = 0, bareMb = 0;  // peaks at the first frame
+    double programFaults = 0, formsFaults = 0;      // medians, at the first frame
 };
 
 // kRounds rounds of the three programs on one platform, in rotated order.
@@ -181,9 +185,9 @@ Platform measure(const QString &self, const QString &forms, const QString &bare,
     QProcessEnvironment yardstickEnv = env;
     yardstickEnv.insert(QStringLiteral("QT_XCB_GL_INTEGRATION"), QStringLiteral("none"));
 
-    Subject subjects[3] = {{self, {QStringLiteral("--child")}, env, {}, 0},
-                           {forms, {}, yardstickEnv, {}, 0},
-                           {bare, {}, yardstickEnv, {}, 0}};
+    Subject subjects[3] = {{self, {QStringLiteral("--child")}, env, {}, {}, 0},
+                           {forms, {}, yardstickEnv, {}, {}, 0},
+                           {bare, {}, yardstickEnv, {}, {}, 0}};
     Platform m;
     // One warm-up each (disk cache), then the rounds.
     for (const Subject &s : subjects)
@@ -203,6 +207,7 @@ Platform measure(const QString &self, const QString &forms, const QString &bare,
             ms[i] = r.ms;
             s.ms << r.ms;
             s.peak = std::max(s.peak, r.peak);
+            s.faults << r.faults;
         }
         vsForms << ms[0] / ms[1];
         vsBare << ms[0] / ms[2];
@@ -216,6 +221,8 @@ Platform measure(const QString &self, const QString &forms, const QString &bare,
     m.programMb = subjects[0].peak / 1024.0;
     m.formsMb = subjects[1].peak / 1024.0;
     m.bareMb = subjects[2].peak / 1024.0;
+    m.programFaults = median(subjects[0].faults);
+    m.formsFaults = median(subjects[1].faults);
     return m;
 }
 
@@ -229,6 +236,9 @@ bool report(const char *name, const char *platform, const Platform &m)
     std::printf("  bare dialog  %8.1f ms   peak memory %6.1f MB\n", m.bareMs, m.bareMb);
     std::printf("  program / forms only  %5.2f   goal <= %.2f\n", m.vsForms, kFormsFactor);
     std::printf("  program / bare dialog %5.2f   (diagnostic)\n", m.vsBare);
+    std::printf("  minor page faults to the first frame: program %.0f, forms only %.0f "
+                "(diagnostic)\n",
+                m.programFaults, m.formsFaults);
     std::printf("  peak at the first frame %.1f MB   goal <= forms only + %.0f MB = %.1f MB\n",
                 m.programMb, kPeakAboveFormsMb, m.formsMb + kPeakAboveFormsMb);
     std::fflush(stdout);

@@ -7,9 +7,10 @@ vx_root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 vx_run_packages=(build-essential cmake pkg-config qtbase5-dev qttools5-dev qttools5-dev-tools
                  libudev-dev libfontconfig-dev fonts-wqy-microhei fonts-font-awesome)
 # The tests besides: the fuzz targets (clang), the hidraw backend under
-# umockdev, a virtual display and screenshots for looking at windows.
+# umockdev, a virtual display and screenshots for looking at windows, and
+# Qt's X11 extras for the start-up benches' wait on the X server.
 vx_test_packages=(clang libclang-rt-14-dev umockdev libumockdev-dev xvfb imagemagick
-                  x11-apps xauth)
+                  x11-apps xauth libqt5x11extras5-dev)
 
 # Parallel jobs of builds and test runs (CMake's and CTest's own variables).
 vx_build_jobs="${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}"

@@ -14,7 +14,12 @@
 #include "TARNEX.h"
 #include "myPushButton.h"
 
+#include "CRQStatic.h"
+#include "OutEQControls.h"
+
 #include <QLabel>
+#include <QThread>
+#include <QTimer>
 #include <QGridLayout>
 #include <QScreen>
 #include <QTranslator>
@@ -35,6 +40,44 @@ public:
         return QStringLiteral("T:") + QString::fromUtf8(sourceText);
     }
     bool isEmpty() const override { return false; }
+};
+
+// Stands in for a loaded machine: the watched widget takes kSlowPaintMs to
+// paint, so the window's first frame is handed out that much later.
+class SlowPaint : public QObject
+{
+public:
+    static constexpr unsigned long kSlowPaintMs = 250;
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint)
+            QThread::msleep(kSlowPaintMs);
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+// Posts a look at how many EQ columns exist when the window's first paint
+// begins, as a measurement of the first frame does; it runs once that frame
+// has been handed out.
+class FirstFrameLook : public QObject
+{
+public:
+    explicit FirstFrameLook(QWidget *window) : m_window(window) {}
+    int columnsSeen = -1;
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint && !m_posted) {
+            m_posted = true;
+            QTimer::singleShot(0, this, [this] {
+                columnsSeen = m_window->findChildren<OutEQControls *>().size();
+            });
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QWidget *m_window;
+    bool m_posted = false;
 };
 
 } // namespace
@@ -62,6 +105,7 @@ private slots:
     void backgroundFollowsLanguage();
     void firstPaintImagesPrefetched_data();
     void firstPaintImagesPrefetched();
+    void lateColumnsAfterFirstFrame();
     void lockView();
     void presetFileRefreshWaitsForRunningShade_data();
     void presetFileRefreshWaitsForRunningShade();
@@ -303,6 +347,21 @@ void TestTarnex::firstPaintImagesPrefetched()
     w.grab();
     QCOMPARE(skinImageCounts().unlisted, 0);
     QCOMPARE(skinImageCounts().prefetchedWaiting, 0);
+}
+
+// The EQ columns that no output shows are built after the first frame, and
+// however long that frame takes to paint, never before it is handed out.
+void TestTarnex::lateColumnsAfterFirstFrame()
+{
+    TARNEX w;
+    FirstFrameLook look(&w);
+    w.installEventFilter(&look);
+    SlowPaint slow;
+    w.findChild<CRQStatic *>()->installEventFilter(&slow);
+    w.show();
+    QTRY_VERIFY_WITH_TIMEOUT(look.columnsSeen >= 0, kWaitLimitMs);
+    QVERIFY2(look.columnsSeen < kBandCount, "the late columns were built inside the first frame");
+    QTRY_COMPARE_WITH_TIMEOUT(w.findChildren<OutEQControls *>().size(), kBandCount, kWaitLimitMs);
 }
 
 void TestTarnex::lockView()
