@@ -176,7 +176,9 @@ void TestTarnexPage::fullReadClearsSoloAndLinks()
         QCOMPARE(g_DelayLinkGroup[i], 0);
         QCOMPARE(g_GainLinkGroup[i], 0);
     }
-    QVERIFY(!button("QBtn_RL_Link")->isSelected());
+    // The button follows the cleared links when their change is delivered,
+    // which may come after the refresh.
+    QVERIFY(waitUntil([this] { return !button("QBtn_RL_Link")->isSelected(); }));
     // The soloed output sounds again, on the device too.
     QCOMPARE(int(g_CurData.out[2].main.soundOn), 1);
     QVERIFY(waitUntil([this] { return simOutput(device(), 2).main.soundOn == 1; }));
