@@ -1,21 +1,31 @@
 #pragma once
-// Peak resident memory of this process (VmHWM), in kB; -1 when unknown.
-// Besides, its minor page faults so far.
+// Peak resident memory of this process (VmHWM) and its resident memory now
+// (VmRSS), in kB; -1 when unknown. Besides, its minor page faults so far.
 
 #include <QByteArray>
 #include <QFile>
 #include <sys/resource.h>
 
-inline long peakKb()
+inline long statusKb(const QByteArray &key)
 {
     QFile f(QStringLiteral("/proc/self/status"));
     if (!f.open(QIODevice::ReadOnly))
         return -1;
     for (const QByteArray &line : f.readAll().split('\n')) {
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').value(0).toLong();
+        if (line.startsWith(key))
+            return line.mid(key.size()).trimmed().split(' ').value(0).toLong();
     }
     return -1;
+}
+
+inline long peakKb()
+{
+    return statusKb("VmHWM:");
+}
+
+inline long residentKb()
+{
+    return statusKb("VmRSS:");
 }
 
 inline long minorFaults()

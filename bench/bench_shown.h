@@ -4,8 +4,8 @@
 // the report, which runs once that paint and the flush of its frame have
 // returned. The frame counts as shown when the window system has it: under
 // X the report first waits until the server has taken every request sent
-// so far, the frame included; then "SHOWN <peak kB> <minor page faults>" goes
-// to stdout and the event loop ends.
+// so far, the frame included; then "SHOWN <peak kB> <minor page faults>
+// <resident kB>" goes to stdout and the event loop ends.
 //
 // The wait runs no events of the program (QGuiApplication::sync() would run
 // the event loop first, and with it work the program posted for after its
@@ -44,7 +44,7 @@ inline void reportShownSoon()
 {
     QTimer::singleShot(0, [] {
         waitForWindowSystem();
-        std::printf("SHOWN %ld %ld\n", peakKb(), minorFaults());
+        std::printf("SHOWN %ld %ld %ld\n", peakKb(), minorFaults(), residentKb());
         std::fflush(stdout);
         QCoreApplication::exit(0);
     });

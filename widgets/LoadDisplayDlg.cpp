@@ -4,6 +4,7 @@
 #include "QCustomProgressbar.h"
 #include "UiGlobals.h"
 
+#include <QBackingStore>
 #include <QPainter>
 #include <QPropertyAnimation>
 #include <QTimer>
@@ -75,6 +76,15 @@ void LoadDisplayDlg::setPersent(int mPos)
 void LoadDisplayDlg::HideWidget()
 {
     hide();
+}
+
+void LoadDisplayDlg::hideEvent(QHideEvent *event)
+{
+    QDialog::hideEvent(event);
+    // A hidden shade keeps no window-sized buffer (a few MB) for the hours
+    // until the next transfer; its next paint sizes the buffer again.
+    if (QBackingStore *store = backingStore())
+        store->resize(QSize(1, 1));
 }
 
 void LoadDisplayDlg::paintEvent(QPaintEvent *event)

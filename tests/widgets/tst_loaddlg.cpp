@@ -4,6 +4,7 @@
 
 #include <QtTest>
 
+#include <QBackingStore>
 #include <QDir>
 #include <QPropertyAnimation>
 #include <QTemporaryDir>
@@ -39,6 +40,7 @@ private slots:
     void valuePastTheMaximumDoesNotFade();
     void hidingEndsTheModalRun();
     void shadeCoversTheDisplayRect();
+    void hiddenShadeKeepsNoBuffer();
     void sectorAngle_data();
     void sectorAngle();
     void ringDrawsTheQuarterFromTwelveToThree();
@@ -185,6 +187,26 @@ void tst_LoadDlg::shadeCoversTheDisplayRect()
     QCOMPARE(corner.green(), 0);
     QCOMPARE(corner.blue(), 0);
     QVERIFY2(qAbs(corner.alpha() - 153) <= 2, qPrintable(QString::number(corner.alpha())));
+}
+
+// Hidden, the shade gives back its window-sized buffer; shown again, it
+// paints the whole area once more.
+void tst_LoadDlg::hiddenShadeKeepsNoBuffer()
+{
+    LoadDisplayDlg dlg;
+    const QRect area(40, 30, 400, 300);
+    dlg.setDisplayRect(area);
+    dlg.setMaxRange(10);
+    for (int pass = 0; pass < 2; ++pass) {
+        dlg.setPersent(3);
+        QVERIFY(QTest::qWaitForWindowExposed(&dlg));
+        QTRY_COMPARE_WITH_TIMEOUT(dlg.backingStore()->size(), area.size(), kWaitLimitMs);
+        dlg.hide();
+        QCOMPARE(dlg.backingStore()->size(), QSize(1, 1));
+    }
+    const QImage image = dlg.grab().toImage();
+    QCOMPARE(image.size(), area.size());
+    QVERIFY(qAbs(image.pixelColor(area.width() - 5, area.height() - 5).alpha() - 153) <= 2);
 }
 
 void tst_LoadDlg::sectorAngle_data()
