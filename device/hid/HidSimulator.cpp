@@ -108,7 +108,7 @@ HidHandlePtr HidSimulator::open(const QString &path, uint16_t vendorId, uint16_t
             cores.push_back(dev->core());
     }
     for (auto &c : cores) {
-        if (locked(c)->info.path == path)    // a restart may move it
+        if (locked(c)->info.path == path) // a restart may move it
             core = c;
     }
     if (!core)

@@ -9,13 +9,12 @@
 
 namespace {
 
-constexpr int kSplitLead = kSimDataBytes - 4;   // sync bytes and 0xEE end the first report
-constexpr int kMaxLoggedFrames = 20000;         // a long simulated session stays small
+constexpr int kSplitLead = kSimDataBytes - 4; // sync bytes and 0xEE end the first report
+constexpr int kMaxLoggedFrames = 20000;       // a long simulated session stays small
 
 } // namespace
 
-SimDeviceCore::SimDeviceCore(const HidDeviceInfo &i, std::shared_ptr<SimNotifier> n,
-                             const Start &s)
+SimDeviceCore::SimDeviceCore(const HidDeviceInfo &i, std::shared_ptr<SimNotifier> n, const Start &s)
     : info(i), basePath(i.path), notifier(std::move(n)), start(s)
 {
     resetProcessorLocked();
@@ -77,7 +76,7 @@ void SimDeviceCore::restartLocked(Event *ev)
     ev->arrived = false;
     ev->path = info.path;
     if (restart == SimRestart::NeverReturns) {
-        present = false;                // gone until reattach()
+        present = false; // gone until reattach()
         dropConnectionLocked();
         return;
     }
@@ -214,7 +213,7 @@ void SimDeviceCore::processFrame(const FrameHeader &h, const QByteArray &payload
     const bool restart = proc.restartRequested();
     if (on(SimFault::NoReply) || replies.isEmpty()) {
         if (restart)
-            restartLocked(ev);      // restarts before it answers
+            restartLocked(ev); // restarts before it answers
         return;
     }
 

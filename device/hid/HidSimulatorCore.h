@@ -26,7 +26,7 @@ class SimNotifier;
 constexpr uint16_t kSimVendor = 0x0483;
 constexpr uint16_t kSimProduct = 0x5750;
 constexpr uint16_t kSimRelease = 0x0200;
-constexpr int kSimDataBytes = g_ReportLength - 1;   // a report without its id byte
+constexpr int kSimDataBytes = g_ReportLength - 1; // a report without its id byte
 
 class SimDeviceCore
 {
@@ -37,12 +37,12 @@ public:
     struct Input {
         QByteArray report;
         Clock::time_point at;
-        bool restartAfter = false;      // the device restarts once this is read
+        bool restartAfter = false; // the device restarts once this is read
     };
-    struct Event {                      // presence change to announce
+    struct Event { // presence change to announce
         bool pending = false;
         bool arrived = false;
-        QString path;                   // the device's path at the change
+        QString path; // the device's path at the change
     };
 
     // What a new device of this simulator starts with besides the factory
@@ -59,9 +59,9 @@ public:
     ~SimDeviceCore();
 
     std::mutex m;
-    std::condition_variable cv;         // input, writes held, the connection
+    std::condition_variable cv; // input, writes held, the connection
     HidDeviceInfo info;
-    const QString basePath;             // the path before any moved return
+    const QString basePath; // the path before any moved return
     int moves = 0;
     SimRestart restart = SimRestart::Returns;
     std::shared_ptr<SimNotifier> notifier;
@@ -72,8 +72,8 @@ public:
     std::vector<SimFaultRule> rules;
     bool present = true;
     Clock::time_point absentUntil = Clock::time_point::min();
-    bool arrivalDue = false;            // back from a restart, not yet announced
-    uint64_t openId = 0;                // 0: not open
+    bool arrivalDue = false; // back from a restart, not yet announced
+    uint64_t openId = 0;     // 0: not open
     uint64_t nextId = 1;
     bool pendingForever = false;
     FrameHeader pendingHeader = {};
@@ -95,7 +95,7 @@ public:
     void dropConnectionLocked();
     void vanishLocked(Event *ev);
     void restartLocked(Event *ev);
-    void resetLocked();                 // a new device: factory data, no faults, empty logs
+    void resetLocked(); // a new device: factory data, no faults, empty logs
 
     // A frame the device sends, as reports readable from `at` (split: it
     // starts at the end of one report, the parts pendingIntervalMs apart).
@@ -112,7 +112,7 @@ private:
     // rules that match it (their skip, then their count).
     std::bitset<kSimFaultCount> takeFaultsLocked(const FrameHeader &h);
 
-    SimReturnWatcher watcher{*this};    // last: it stops before the rest goes
+    SimReturnWatcher watcher{*this}; // last: it stops before the rest goes
 };
 
 // The core under its lock while this object lives. Written as

@@ -29,7 +29,7 @@ HidIo SimHandle::write(const QByteArray &report, int timeoutMs)
         const Clock::time_point deadline = Clock::now() + Ms(qMax(0, timeoutMs));
         while (!m_closed && m_core->openId == m_id && Clock::now() < m_core->writesHeldUntil) {
             if (Clock::now() >= deadline)
-                return HidIo::Timeout;          // held back: nothing was taken
+                return HidIo::Timeout; // held back: nothing was taken
             m_core->cv.wait_until(lock, std::min(deadline, m_core->writesHeldUntil));
         }
         if (m_closed)

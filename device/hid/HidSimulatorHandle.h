@@ -15,8 +15,8 @@ class SimDeviceCore;
 class SimHandle : public HidHandle
 {
 public:
-    SimHandle(std::shared_ptr<SimDeviceCore> core, uint64_t id)
-        : m_core(std::move(core)), m_id(id) {}
+    SimHandle(std::shared_ptr<SimDeviceCore> core, uint64_t id) : m_core(std::move(core)), m_id(id)
+    {}
     ~SimHandle() override { close(); }
 
     HidIo write(const QByteArray &report, int timeoutMs) override;
@@ -29,5 +29,5 @@ public:
 private:
     std::shared_ptr<SimDeviceCore> m_core;
     const uint64_t m_id;
-    bool m_closed = false;              // guarded by the device's lock
+    bool m_closed = false; // guarded by the device's lock
 };

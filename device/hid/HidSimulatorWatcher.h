@@ -30,6 +30,6 @@ private:
 
     SimDeviceCore &m_core;
     std::condition_variable m_returns;
-    bool m_stop = false;        // guarded by the device's lock
+    bool m_stop = false; // guarded by the device's lock
     std::thread m_thread;
 };
