@@ -18,6 +18,20 @@
 //   VORNEXA_SIM_BOOTLOADER=<words, comma separated>  the bootloader faults
 //       of every new device: "never-back", "new-node", "refuse-checksum"
 //       (see setRestart and setRefuseChecksums).
+//
+// Its parts, each in a file of its own: the backend and its device list
+// (HidSimulator.cpp), the environment switches (HidSimulatorEnvironment.h),
+// one device's state, presence and fault rules (HidSimulatorCore.h), its
+// return watcher (HidSimulatorWatcher.h), an open handle's report I/O
+// (HidSimulatorHandle.h), SimDevice's switches and views
+// (HidSimulatorDevice.cpp) and the presence listeners
+// (HidSimulatorNotifier.h).
+//
+// Locks and threads are the standard library's throughout: the simulator's
+// waits are deadlines on the steady clock (a reply due, writes held, the end
+// of a restart) that std::condition_variable takes as they are, its one
+// thread per device needs neither an event loop nor a QObject, and a
+// device's state is plain data behind one std::mutex.
 
 #include "HidBackend.h"
 #include "SimProcessor.h"
