@@ -94,9 +94,16 @@ struct FrameHeader {            // 14 bytes, frame bytes 0..13
 static_assert(sizeof(FrameHeader) == kFrameHeaderSize, "FrameHeader layout");
 
 // Template of the next frame to build. initDeviceData() sets the sync bytes
-// and 0xEE; the queueing operations set the rest (bytes 10..11 stay zero).
-// Guarded by g_ModelMutex.
+// and 0xEE; the frame batches and the upgrade sequences set the rest (bytes
+// 10..11 stay zero). Guarded by g_ModelMutex; written only by setTxHeader.
 extern FrameHeader g_TxHeader;
+
+// The header of a host frame: sync bytes, 0xEE, the device address and the
+// given fields (bytes 10..11 zero). Pure.
+FrameHeader hostHeader(int type, int devClass, int channel, int dataId, int value, int length);
+// Makes header the template of the next frame (under the model lock) and
+// returns it. The only writer of g_TxHeader.
+FrameHeader setTxHeader(const FrameHeader &header);
 // Header of the last accepted reply (the address byte is not kept). Written
 // by the link thread under g_ModelMutex.
 extern FrameHeader g_RxHeader;
