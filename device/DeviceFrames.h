@@ -5,6 +5,9 @@
 // byte (n + 16 bytes). The check byte is the XOR of frame bytes 4 .. 13+n
 // (type through the last payload byte). Frames travel in 65-byte reports:
 // byte 0 is the report id 0, bytes 1..64 carry the next 64 frame bytes.
+//
+// Any thread: the helpers here are pure; g_TxHeader and g_RxHeader are
+// guarded by g_ModelMutex.
 
 #include <QByteArray>
 #include <QList>
