@@ -24,8 +24,9 @@ public:
     // payload from the firmware image (UpgradePayload.h); partial and
     // partialLength shape the last block of a part there and nowhere else.
     QByteArray buildFrame(bool partial = false, int partialLength = 0);
-    // The same for an explicit header.
-    QByteArray buildFrame(const FrameHeader &header, bool partial = false, int partialLength = 0);
+    // The same for an explicit header; needs no builder object.
+    static QByteArray buildFrame(const FrameHeader &header, bool partial = false,
+                                 int partialLength = 0);
 
     // Chunking of a queued frame into 65-byte reports.
     bool loadFrame(const QByteArray &frame) { return m_chunker.loadFrame(frame); }

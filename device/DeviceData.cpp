@@ -208,7 +208,9 @@ void initDeviceData()
 
     setDefaultSys(g_CurSys);
 
-    g_TxHeader.setSync();
+    FrameHeader tx = g_TxHeader;
+    tx.setSync();
+    setTxHeader(tx);
 
     g_CurData.music = g_MusicDefaults;
     for (int i = 0; i < kOutputCount; ++i)

@@ -1,9 +1,31 @@
 #include "DeviceFrames.h"
 #include "DeviceData.h"
+#include <QMutexLocker>
 #include <cstring>
 
 FrameHeader g_TxHeader = {};
 FrameHeader g_RxHeader = {};
+
+FrameHeader hostHeader(int type, int devClass, int channel, int dataId, int value, int length)
+{
+    FrameHeader h = {};
+    h.setSync();
+    h.type = uint8_t(type);
+    h.address = g_DeviceAddress;
+    h.value = uint8_t(value);
+    h.devClass = uint8_t(devClass);
+    h.channel = uint8_t(channel);
+    h.dataId = uint8_t(dataId);
+    h.setLength(uint16_t(length));
+    return h;
+}
+
+FrameHeader setTxHeader(const FrameHeader &header)
+{
+    QMutexLocker lock(&g_ModelMutex);
+    g_TxHeader = header;
+    return g_TxHeader;
+}
 
 int writePayloadLength(int devClass, int channel, bool whole)
 {

@@ -5,6 +5,9 @@
 // byte (n + 16 bytes). The check byte is the XOR of frame bytes 4 .. 13+n
 // (type through the last payload byte). Frames travel in 65-byte reports:
 // byte 0 is the report id 0, bytes 1..64 carry the next 64 frame bytes.
+//
+// Any thread: the helpers here are pure; g_TxHeader and g_RxHeader are
+// guarded by g_ModelMutex.
 
 #include <QByteArray>
 #include <QList>
@@ -94,9 +97,16 @@ struct FrameHeader {            // 14 bytes, frame bytes 0..13
 static_assert(sizeof(FrameHeader) == kFrameHeaderSize, "FrameHeader layout");
 
 // Template of the next frame to build. initDeviceData() sets the sync bytes
-// and 0xEE; the queueing operations set the rest (bytes 10..11 stay zero).
-// Guarded by g_ModelMutex.
+// and 0xEE; the frame batches and the upgrade sequences set the rest (bytes
+// 10..11 stay zero). Guarded by g_ModelMutex; written only by setTxHeader.
 extern FrameHeader g_TxHeader;
+
+// The header of a host frame: sync bytes, 0xEE, the device address and the
+// given fields (bytes 10..11 zero). Pure.
+FrameHeader hostHeader(int type, int devClass, int channel, int dataId, int value, int length);
+// Makes header the template of the next frame (under the model lock) and
+// returns it. The only writer of g_TxHeader.
+FrameHeader setTxHeader(const FrameHeader &header);
 // Header of the last accepted reply (the address byte is not kept). Written
 // by the link thread under g_ModelMutex.
 extern FrameHeader g_RxHeader;

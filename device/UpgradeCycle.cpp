@@ -1,27 +1,31 @@
-// DataCommunication: the firmware upgrade. While g_UpgradeRunning the run
-// loop runs upgrade cycles: the bootloader handshake, then the command
-// sequences of the image's parts (UpgradeSequence.h), one frame per cycle,
-// each reply awaited within the budget of its command.
+// The upgrade cycle and the queueing of the upgrade sequences (link thread;
+// see UpgradeCycle.h).
 //
-// An upgrade ends at its first failure, with one USB_Closed: a missing
-// reply, a reply echoing another command, a failed write. The restart
+// An upgrade ends at its first failure, with one lost link (USB_Closed): a
+// missing reply, a reply echoing another command, a failed write. The restart
 // command 54 is the exception: the device leaves the bus for its
 // bootloader, so a reply that does not come is expected. After 54 the link
 // pauses, has the device reopened (ReOpenUSB, blocking), takes the new
 // handle and goes on with the next queued frame.
-#include "DataCommunication.h"
+#include "UpgradeCycle.h"
 #include "BufDataProce.h"
 #include "DeviceData.h"
 #include "DeviceFrames.h"
 #include "FirmwareImage.h"
 #include "HID_UsbTool.h"
+#include "LinkReports.h"
 #include "UpgradePayload.h"
 #include "UpgradeSequence.h"
 
+#include <QCoreApplication>
 #include <QMutexLocker>
 #include <cstring>
 
-static_assert(DataCommunication::kUpgradeReportPauseMs == kWriteWaitMs,
+std::atomic<bool> g_UpgradeRunning{false};
+std::atomic<bool> g_UpgradeMode{false};
+std::atomic<int> g_InFlightCommand{0};
+
+static_assert(UpgradeCycle::kReportPauseMs == kWriteWaitMs,
               "an upgrade report waits as long as any report write");
 
 namespace {
@@ -31,9 +35,24 @@ constexpr int kClosedPauseMs = 20;      // device not open: nothing to do this c
 constexpr uint8_t kHandshakeA = 0x43;
 constexpr uint8_t kHandshakeB = 0x11;
 
+// The texts of the progress window keep the context of the link.
+QString linkText(const char *source)
+{
+    return QCoreApplication::translate("DataCommunication", source);
+}
+
 } // namespace
 
-int DataCommunication::upgradeReplyBudget(int command, int previous)
+UpgradeCycle::UpgradeCycle(LinkReports &reports, SendQueue &queue, BufDataProce &proc,
+                           LinkDevice &device)
+    : m_reports(reports)
+    , m_queue(queue)
+    , m_proc(proc)
+    , m_device(device)
+{
+}
+
+int UpgradeCycle::replyBudget(int command, int previous)
 {
     switch (command) {
     case kUpPanStart:
@@ -51,36 +70,23 @@ int DataCommunication::upgradeReplyBudget(int command, int previous)
 
 // ---- sequences -----------------------------------------------------------------
 
-void DataCommunication::addUpgrade(QList<QByteArray> &frames, QList<int> &commands, int command,
-                                   int length, bool partial, int partialLength)
+void UpgradeCycle::addFrame(QList<QByteArray> &frames, QList<int> &commands, int command,
+                            int length, bool partial, int partialLength)
 {
-    FrameHeader h;
-    {
-        QMutexLocker lock(&g_ModelMutex);
-        g_TxHeader.setSync();
-        g_TxHeader.type = kFrameWrite;
-        g_TxHeader.address = g_DeviceAddress;
-        g_TxHeader.value = 0;
-        g_TxHeader.devClass = kClassSys;
-        g_TxHeader.channel = uint8_t(command);
-        g_TxHeader.dataId = 0;
-        g_TxHeader.zero[0] = g_TxHeader.zero[1] = 0;
-        g_TxHeader.setLength(uint16_t(length));
-        h = g_TxHeader;
-    }
-    frames.append(m_proc->buildFrame(h, partial, partialLength));
+    const FrameHeader h = setTxHeader(hostHeader(kFrameWrite, kClassSys, command, 0, 0, length));
+    frames.append(BufDataProce::buildFrame(h, partial, partialLength));
     commands.append(command);
     if (command == kUpFinish)
         m_finishQueued = true;
 }
 
-void DataCommunication::queueHandshake()
+void UpgradeCycle::queueHandshake()
 {
     // No frame: the write step sends the handshake reports itself.
-    appendUpgradeEntries({QByteArray()}, {kUpHandshake});
+    m_queue.appendUpgrade({QByteArray()}, {kUpHandshake});
 }
 
-void DataCommunication::queueUpgradeFrames(const QList<UpgradeFrameSpec> &specs)
+void UpgradeCycle::queueFrames(const QList<UpgradeFrameSpec> &specs)
 {
     QList<QByteArray> f;
     QList<int> c;
@@ -90,79 +96,81 @@ void DataCommunication::queueUpgradeFrames(const QList<UpgradeFrameSpec> &specs)
             c.append(kUpHandshake);
             continue;
         }
-        addUpgrade(f, c, spec.command, upgradePayloadLength(spec.command), spec.partial,
+        addFrame(f, c, spec.command, upgradePayloadLength(spec.command), spec.partial,
                    spec.partialLength);
         // Each full DSP block moves the address of the next one on.
         if (spec.command == kUpDspData && !spec.partial)
             g_DspAddress += kUpDspBlockData;
     }
-    appendUpgradeEntries(f, c);
+    m_queue.appendUpgrade(f, c);
 }
 
-void DataCommunication::queueSequence(UpgradeSequenceFn sequence)
+void UpgradeCycle::queueSequence(SequenceFn sequence)
 {
     UpgradeCursor cursor = upgradeCursorFromImage();
     cursor.finishQueued = m_finishQueued;
     const QList<UpgradeFrameSpec> specs = sequence(cursor);
     storeUpgradeCursor(cursor);
-    queueUpgradeFrames(specs);
+    queueFrames(specs);
 }
 
-void DataCommunication::queuePanUpgrade()
+void UpgradeCycle::queuePanUpgrade()
 {
     queueSequence(panUpgradeFrames);
 }
 
-void DataCommunication::queueDspUpgrade()
+void UpgradeCycle::queueDspUpgrade()
 {
     queueSequence(dspUpgradeFrames);
 }
 
-void DataCommunication::queueMcuUpgrade()
+void UpgradeCycle::queueMcuUpgrade()
 {
     queueSequence(mcuUpgradeFrames);
 }
 
-void DataCommunication::fillUpgradeQueue()
+void UpgradeCycle::fill()
 {
     queueSequence(nextUpgradeFrames);
 }
 
 // ---- the cycle -------------------------------------------------------------------
 
-void DataCommunication::upgradeCycle()
+void UpgradeCycle::run()
 {
-    QMutexLocker cycle(&m_cycleMutex);
+    QMutexLocker cycle(&m_device.cycleMutex);
     m_cycleStart.start();
     m_elapsed = 0.0;
 
     if (!g_UsbOpen.load()) {
-        pause(kClosedPauseMs);      // e.g. the device is restarting: quietly
+        m_reports.pause(kClosedPauseMs);      // e.g. the device is restarting: quietly
         return;
     }
-    if (!m_io)
-        m_io = HID_UsbTool::currentHandle();
-    if (!m_io) {
-        pause(kClosedPauseMs);
+    if (!m_device.io)
+        m_device.io = HID_UsbTool::currentHandle();
+    if (!m_device.io) {
+        m_reports.pause(kClosedPauseMs);
         return;
     }
     int command = 0;
     quint64 generation = 0;
-    if (upgradeWrite(&command, &generation))
-        upgradeRead(command, generation);
+    if (write(&command, &generation))
+        read(command, generation);
 }
 
-bool DataCommunication::upgradeWrite(int *command, quint64 *generation)
+bool UpgradeCycle::write(int *command, quint64 *generation)
 {
-    bool have = headEntry(&m_headFrame, &m_headProgress, generation, command);
+    bool have = m_queue.head(&m_head);
     if (!have) {
-        fillUpgradeQueue();
-        have = headEntry(&m_headFrame, &m_headProgress, generation, command);
+        fill();
+        have = m_queue.head(&m_head);
     }
     if (!have) {
-        pause(kEmptyQueuePauseMs);
+        m_reports.pause(kEmptyQueuePauseMs);
         return false;
     }
+    *command = m_head.command;
+    *generation = m_head.generation;
     g_InFlightCommand = *command;
     if (*command == kUpHandshake) {
         writeHandshake(*generation);
@@ -170,74 +178,78 @@ bool DataCommunication::upgradeWrite(int *command, quint64 *generation)
     }
 
     uint8_t report[g_ReportLength];
-    if (!m_proc->loadFrame(m_headFrame) || !m_proc->nextReport(report)) {
-        removeHead(*generation);    // nothing the sequences build is like that
+    if (!m_proc.loadFrame(m_head.frame) || !m_proc.nextReport(report)) {
+        m_queue.removeHead(*generation);    // nothing the sequences build is like that
         return false;
     }
-    const HidIo r = HID_UsbTool::writeReport(m_io, report, [this] { return stopping(); });
-    if (stopping())
+    const HidIo r =
+        HID_UsbTool::writeReport(m_device.io, report, [this] { return m_reports.stopping(); });
+    if (m_reports.stopping())
         return false;
     if (r == HidIo::Closed)
         return false;               // the device was closed (restart, unlink): quietly
     if (r != HidIo::Ok) {
-        loseLink();
+        m_reports.linkLost();
         return false;
     }
-    pause(m_upgradeReportPauseMs);
+    m_reports.pause(m_reportPauseMs);
     // A restart may take the device away at once (the main window then
     // marks it closed): the read step finds it gone and reopens it.
-    return !stopping() && (g_UsbOpen.load() || *command == kUpStart);
+    return !m_reports.stopping() && (g_UsbOpen.load() || *command == kUpStart);
 }
 
-void DataCommunication::writeHandshake(quint64 generation)
+void UpgradeCycle::writeHandshake(quint64 generation)
 {
     uint8_t report[g_ReportLength] = {};
     for (int i = 0; i < kReportDataSize / 2; ++i) {
         report[1 + 2 * i] = kHandshakeA;
         report[2 + 2 * i] = kHandshakeB;
     }
-    const QString text = tr("连接Usb");
-    while (!stopping() && g_UsbOpen.load()) {
+    const QString text = linkText("连接Usb");
+    while (!m_reports.stopping() && g_UsbOpen.load()) {
         // The bootloader may restart while it listens: a write that does
         // not go through is not a failure here.
-        if (HID_UsbTool::writeReport(m_io, report, [this] { return stopping(); }) == HidIo::Closed)
+        const HidIo r =
+            HID_UsbTool::writeReport(m_device.io, report, [this] { return m_reports.stopping(); });
+        if (r == HidIo::Closed)
             return;
-        pause(m_upgradeReportPauseMs);
-        announce([text](DataCommunication *d) { emit d->showHexProcess(text); });
+        m_reports.pause(m_reportPauseMs);
+        m_reports.upgradeText(text);
         if (m_cycleStart.elapsed() > kHandshakeMs) {
-            removeHead(generation);
+            m_queue.removeHead(generation);
             return;
         }
     }
 }
 
-void DataCommunication::upgradeRead(int command, quint64 generation)
+void UpgradeCycle::read(int command, quint64 generation)
 {
-    m_upgradeBudget = upgradeReplyBudget(command, m_upgradeBudget);
-    const qint64 budgetMs = qint64(m_upgradeBudget) * 1000;
+    m_budget = replyBudget(command, m_budget);
+    const qint64 budgetMs = qint64(m_budget) * 1000;
     if (command == kUpErase) {
-        const QString text = tr("擦除中...");
-        announce([text](DataCommunication *d) { emit d->showHexProcess(text); });
+        const QString text = linkText("擦除中...");
+        m_reports.upgradeText(text);
     }
     m_receiver.reset();
-    const HID_UsbTool::StopCheck stop = [this] { return stopping(); };
+    const HID_UsbTool::StopCheck stop = [this] { return m_reports.stopping(); };
     for (;;) {
         const qint64 left = budgetMs - m_cycleStart.elapsed();
         const HidIo r = left > 0
-            ? HID_UsbTool::readReport(m_io, m_readReport, int(qMin<qint64>(left, kReadWaitMs)), stop)
+            ? HID_UsbTool::readReport(m_device.io, m_readReport,
+                                      int(qMin<qint64>(left, kReadWaitMs)), stop)
             : HidIo::Timeout;
-        if (stopping())
+        if (m_reports.stopping())
             return;
         if (r == HidIo::Ok) {
             std::memcpy(m_scan, m_readReport + 1, kReportDataSize);
             if (m_receiver.assembleBytes(m_scan, kReportDataSize)) {
-                const UpgradeReply reply = handleUpgradeFrame();
+                const Reply reply = handleReply(m_receiver.header());
                 m_receiver.reset();
-                if (reply == UpgradeReply::Refused) {
-                    loseLink();
+                if (reply == Reply::Refused) {
+                    m_reports.linkLost();
                     return;
                 }
-                if (reply == UpgradeReply::Accepted) {
+                if (reply == Reply::Accepted) {
                     if (command == kUpStart)
                         reopenAfterRestart();
                     return;
@@ -252,56 +264,52 @@ void DataCommunication::upgradeRead(int command, quint64 generation)
         // No accepted reply within the budget, or the device went away.
         if (command == kUpStart) {
             // The device restarted before it answered: expected.
-            removeHead(generation);
+            m_queue.removeHead(generation);
             reopenAfterRestart();
         } else if (r != HidIo::Closed) {
-            loseLink();
+            m_reports.linkLost();
         }
         return;
     }
 }
 
-DataCommunication::UpgradeReply DataCommunication::handleUpgradeFrame()
+UpgradeCycle::Reply UpgradeCycle::handleReply(const FrameHeader &h)
 {
-    const FrameHeader h = m_receiver.header();
     {
         QMutexLocker lock(&g_ModelMutex);
         g_RxHeader = h;
         g_RxHeader.address = 0;
     }
     if (h.type == kReplyPending)
-        return UpgradeReply::NotYet;
-    QByteArray head;
-    int progress = 0;
-    quint64 generation = 0;
-    int command = 0;
-    if (!headEntry(&head, &progress, &generation, &command))
-        return UpgradeReply::NotYet;
+        return Reply::NotYet;
+    SendQueue::Head entry;
+    if (!m_queue.head(&entry))
+        return Reply::NotYet;
+    const int command = entry.command;
     if (h.devClass != kClassSys || h.channel != command)
-        return UpgradeReply::Refused;      // the bootloader answered another command
+        return Reply::Refused;      // the bootloader answered another command
     // Only an 'S' or a 'Q' answers the frame. Any other reply ends the wait
     // but leaves the frame at the head: it goes out again, and only the
     // reply that takes it off is counted, so the count stays one per frame.
     if (h.type != kReplyData && h.type != kReplyAck)
-        return UpgradeReply::Accepted;
-    const int count = ++m_progress;
-    announce([count](DataCommunication *d) { emit d->submitPersent(count); });
+        return Reply::Accepted;
+    m_reports.progressStep(m_reports.countReply());
     if (command == kUpFinish)
-        announce([](DataCommunication *d) { emit d->closeUpDateHex(); });
-    removeHead(generation);
-    return UpgradeReply::Accepted;
+        m_reports.upgradeDone();
+    m_queue.removeHead(entry.generation);
+    return Reply::Accepted;
 }
 
-void DataCommunication::reopenAfterRestart()
+void UpgradeCycle::reopenAfterRestart()
 {
-    pause(m_restartPauseMs);
-    if (stopping())
+    m_reports.pause(m_restartPauseMs);
+    if (m_reports.stopping())
         return;
-    if (!announceAndWait([](DataCommunication *d) { emit d->ReOpenUSB(); }))
+    if (!m_reports.reopenDevice())
         return;
     // The old handle belongs to the device before its restart.
-    m_io = HID_UsbTool::currentHandle();
+    m_device.io = HID_UsbTool::currentHandle();
     m_receiver.reset();
-    if (!stopping() && (!m_io || !g_UsbOpen.load()))
-        loseLink();         // not back, or not reopened
+    if (!m_reports.stopping() && (!m_device.io || !g_UsbOpen.load()))
+        m_reports.linkLost();         // not back, or not reopened
 }

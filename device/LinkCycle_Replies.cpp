@@ -1,5 +1,5 @@
-// DataCommunication: the receiver, acting on accepted replies and storing
-// their payloads into the device-state model.
+// The link cycle's receiver: acting on accepted replies and storing their
+// payloads into the device-state model (link thread).
 //
 // Replies are untrusted: a reply naming an output outside 0..5 or a preset
 // outside 0..6, or an 'S' that does not answer the read in flight (same
@@ -7,14 +7,15 @@
 // within the cycle's budget); a payload is copied as far as it goes and
 // never past its target. Every stored reply marks as sent exactly the bytes
 // it stored, so an edit made meanwhile is still sent.
-#include "DataCommunication.h"
-#include "BufDataProce.h"
+#include "LinkCycle.h"
 #include "DeviceData.h"
 #include "ProductStrings.h"
 #include "DeviceFrames.h"
 #include "HID_UsbTool.h"
+#include "LinkReports.h"
 #include "ModelEdit.h"
 #include "ModelEvents.h"
+#include "UpgradeCycle.h"
 
 #include <QMutexLocker>
 #include <cstring>
@@ -52,19 +53,14 @@ void syncUncompared()
 
 } // namespace
 
-bool DataCommunication::feedReport(uint8_t *report)
+bool LinkCycle::feedReport(uint8_t *report)
 {
     std::memcpy(m_scan, report + 1, kReportDataSize);
     std::memset(report, 0, g_ReportLength);
     return assembleBytes(kReportDataSize);
 }
 
-bool DataCommunication::feedReport()
-{
-    return feedReport(g_ReadReport);
-}
-
-bool DataCommunication::assembleBytes(int count)
+bool LinkCycle::assembleBytes(int count)
 {
     count = qBound(0, count, kReportDataSize);
     if (!m_receiver.assembleBytes(m_scan, count))
@@ -72,8 +68,8 @@ bool DataCommunication::assembleBytes(int count)
     return handleFrame();
 }
 
-DataCommunication::Store DataCommunication::storeReply(const FrameHeader &h, const uint8_t *p,
-                                                       int n, unsigned *notes)
+LinkCycle::Store LinkCycle::storeReply(const FrameHeader &h, const uint8_t *p, int n,
+                                       unsigned *notes)
 {
     const int v = h.value;
     const bool whole = h.dataId == kWholeChannel;
@@ -150,14 +146,14 @@ DataCommunication::Store DataCommunication::storeReply(const FrameHeader &h, con
     }
 }
 
-bool DataCommunication::acceptReply(quint64 generation, int progress)
+bool LinkCycle::acceptReply(quint64 generation, int progress)
 {
-    if (removeHead(generation) && progress > 0)
-        announce([progress](DataCommunication *d) { emit d->submitPersent(progress); });
+    if (m_queue.removeHead(generation) && progress > 0)
+        m_reports.progressStep(progress);
     return true;
 }
 
-bool DataCommunication::checkVersion(const uint8_t *p, int n, quint64 generation, int progress)
+bool LinkCycle::checkVersion(const uint8_t *p, int n, quint64 generation, int progress)
 {
     int len = 0;
     while (len < qMin(n, kVersionLength) && p[len] != 0)
@@ -170,41 +166,42 @@ bool DataCommunication::checkVersion(const uint8_t *p, int n, quint64 generation
         g_DeviceVersion = ok ? text : QString();
     }
     if (!ok) {
-        removeHead(generation);
-        loseLink();
+        m_queue.removeHead(generation);
+        m_reports.linkLost();
         return true;
     }
     // The full read goes in before the version frame leaves the queue, so
     // the queue never runs empty between them.
-    const Batch all = readAllBatch();
-    if (removeHeadAfter(generation, all.frames, all.progress)) {
+    const FrameBatch all = FrameBatches::readAll();
+    m_reports.setProgressTotal(all.total);
+    if (m_queue.removeHead(generation, all)) {
         if (progress > 0)
-            announce([progress](DataCommunication *d) { emit d->submitPersent(progress); });
-        announce([](DataCommunication *d) { emit d->showProcessBar(); });
+            m_reports.progressStep(progress);
+        m_reports.fullReadQueued();
     }
     return true;
 }
 
-bool DataCommunication::handleFrame()
+bool LinkCycle::handleFrame()
 {
     if (g_UpgradeRunning.load())
-        return handleUpgradeFrame() == UpgradeReply::Accepted;
+        return m_upgrade.handleReply(m_receiver.header()) == UpgradeCycle::Reply::Accepted;
     const FrameHeader h = m_receiver.header();
     {
         QMutexLocker lock(&g_ModelMutex);
         g_RxHeader = h;
         g_RxHeader.address = 0;             // not kept
     }
-    if (stopping())
+    if (m_reports.stopping())
         return false;
 
-    QByteArray head;
-    int progress = 0;
-    quint64 generation = 0;
-    const bool haveHead = headEntry(&head, &progress, &generation);
-    if (!haveHead)
+    SendQueue::Head entry;
+    if (!m_queue.head(&entry))
         return h.type != kReplyPending;     // nothing in flight: nothing to act on
 
+    const QByteArray &head = entry.frame;
+    const quint64 generation = entry.generation;
+    const int progress = entry.progress;
     const FrameHeader &req = *reinterpret_cast<const FrameHeader *>(head.constData());
     const bool headIsRead = head.size() >= kFrameHeaderSize && req.type == kFrameRead;
     const bool headIsVersion = headIsRead && req.devClass == kClassSys && req.channel == kSysVersion;
@@ -219,8 +216,8 @@ bool DataCommunication::handleFrame()
                 QMutexLocker lock(&g_ModelMutex);
                 g_DeviceVersion.clear();
             }
-            removeHead(generation);
-            loseLink();
+            m_queue.removeHead(generation);
+            m_reports.linkLost();
             return true;
         }
         return acceptReply(generation, progress);
@@ -245,14 +242,14 @@ bool DataCommunication::handleFrame()
         }
         acceptReply(generation, progress);
         if (notes & kNoteLamp)
-            announceStatus();
+            m_reports.statusStored();
         if (notes & kNoteData) {
             // The full read replaced the data: every pane shows them.
             ModelEvents::publish(ModelChange::everything());
-            announce([](DataCommunication *d) { emit d->reDataOver(); });
+            m_reports.dataReplaced();
         }
         if (notes & kNoteAllPresets)
-            announce([](DataCommunication *d) { emit d->readOutAllData(); });
+            m_reports.allPresetsRead();
         return true;
     }
     default:
