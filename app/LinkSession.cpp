@@ -92,12 +92,15 @@ void LinkSession::startLink()
     hearLink(link, &DataCommunication::updateEffName, [this] { emit effectNameChanged(); });
     // The bulk slots emit these three in the GUI thread: queued, so that
     // the modal loading dialog does not run inside the slot that queued.
-    hearLink(link, &DataCommunication::showProcessBar, [this] { emit bulkTransferQueued(); },
-             Qt::QueuedConnection);
-    hearLink(link, &DataCommunication::submitPersent, [this](int count) { emit progress(count); },
-             Qt::QueuedConnection);
-    hearLink(link, &DataCommunication::sendDownPresetFile,
-             [this](bool refresh) { emit presetFileSent(refresh); }, Qt::QueuedConnection);
+    hearLink(
+        link, &DataCommunication::showProcessBar, [this] { emit bulkTransferQueued(); },
+        Qt::QueuedConnection);
+    hearLink(
+        link, &DataCommunication::submitPersent, [this](int count) { emit progress(count); },
+        Qt::QueuedConnection);
+    hearLink(
+        link, &DataCommunication::sendDownPresetFile,
+        [this](bool refresh) { emit presetFileSent(refresh); }, Qt::QueuedConnection);
 
     // The version read waits in the queue before the thread's first cycle.
     link->requestVersion();

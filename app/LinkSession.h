@@ -118,7 +118,7 @@ private:
     void upgradeDeviceNotOpened(const QString &path);
 
     HID_UsbTool m_UsbTool;
-    QPointer<DataCommunication> m_Link;  // current link, null before the first
+    QPointer<DataCommunication> m_Link; // current link, null before the first
     // Arrival: the open is retried for a while, the node's rights may lag.
     QTimer *m_ArrivalTimer = nullptr;
     QElapsedTimer m_ArrivalClock;

@@ -52,10 +52,12 @@ void TARNEX::createLinkSession()
             });
     connect(m_Link, &LinkSession::dataArrived, this, &TARNEX::SLOT_ReDataOver);
     connect(m_Link, &LinkSession::statusArrived, this, &TARNEX::SLOT_ReLampDataOver);
-    connect(m_Link, &LinkSession::allDataRead, this, [this] { ui->QB_File_Menu->SaveAllPresetFile(); });
+    connect(m_Link, &LinkSession::allDataRead, this,
+            [this] { ui->QB_File_Menu->SaveAllPresetFile(); });
     connect(m_Link, &LinkSession::effectNameChanged, this, &TARNEX::SLOT_Show_CurEffName);
     connect(m_Link, &LinkSession::bulkTransferQueued, this, &TARNEX::SLOT_showProcessBar);
-    connect(m_Link, &LinkSession::progress, this, [this](int count) { m_LoadDlg->setPersent(count); });
+    connect(m_Link, &LinkSession::progress, this,
+            [this](int count) { m_LoadDlg->setPersent(count); });
     connect(m_Link, &LinkSession::presetFileSent, this, &TARNEX::SLOT_PresetFile_Func);
     connect(m_Link, &LinkSession::arrivalFailed, this,
             [] { showMessage(tr("未找到设备！"), kMsgWarning, kButtonsOk, 2000); });
