@@ -7,7 +7,6 @@
 #include "ProgramSettings.h"
 #include "QMsgBox.h"
 #include "SetLanguage.h"
-#include "TARNEX.h"
 #include "UiGlobals.h"
 #include "UpgradeDlg.h"
 
@@ -95,6 +94,7 @@ void OptionsMenuBtn::On_Open_Upgrade_Dlg()
     m_upgradeDialog = dlg;
     connect(dlg, &UpgradeDlg::openProcess, this, &OptionsMenuBtn::SLOT_Show_UpgradeProcess,
             Qt::QueuedConnection);
+    connect(dlg, &UpgradeDlg::linkDropRequested, this, &OptionsMenuBtn::linkDropRequested);
     dlg->exec();
     dlg->deleteLater();
     m_upgradeDialog = nullptr;
@@ -103,8 +103,7 @@ void OptionsMenuBtn::On_Open_Upgrade_Dlg()
 void OptionsMenuBtn::SLOT_Show_UpgradeProcess()
 {
     QTimer::singleShot(kUpgradeDialogCloseMs, this, &OptionsMenuBtn::closeUpgradeDialog);
-    if (g_MainWindow)
-        g_MainWindow->showUpgradeProcess();
+    emit upgradeRequested();
 }
 
 void OptionsMenuBtn::ResetFactoryFunc()
@@ -122,21 +121,18 @@ void OptionsMenuBtn::ResetFactoryFunc()
             showMessage(tr("未找到设备！"), kMsgWarning, kButtonsOk, kMessageMs);
             return;
         }
-        if (g_MainWindow)
-            g_MainWindow->loadFactoryDefault();
+        emit factoryResetRequested();
     });
 }
 
 void OptionsMenuBtn::On_Open_DefaultSource_Dlg()
 {
-    if (g_MainWindow)
-        g_MainWindow->showDefaultSourceDialog();
+    emit defaultSourceRequested();
 }
 
 void OptionsMenuBtn::ShowAboutDlg()
 {
-    if (g_MainWindow)
-        g_MainWindow->showAboutBox();
+    emit aboutRequested();
 }
 
 void OptionsMenuBtn::On_Open_Advanced_Dlg()
@@ -145,8 +141,7 @@ void OptionsMenuBtn::On_Open_Advanced_Dlg()
         showMessage(tr("数据已加密!"), kMsgWarning, kButtonsOk, kMessageMs);
         return;
     }
-    if (g_MainWindow)
-        g_MainWindow->showAdvancedDialog();
+    emit advancedRequested();
 }
 
 void OptionsMenuBtn::On_Open_EncryPWD_Dlg()
@@ -160,7 +155,6 @@ void OptionsMenuBtn::On_Open_EncryPWD_Dlg()
     if (dlg.exec() == QDialog::Accepted) {
         if (m_proAction)
             m_proAction->setEnabled(false);
-        if (g_MainWindow)
-            g_MainWindow->enablePhaseControls();
+        emit phaseControlsUnlocked();
     }
 }

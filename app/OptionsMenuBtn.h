@@ -2,7 +2,8 @@
 // The options menu of the main window (the form's QB_Option_Menu): switch
 // the interface language, update the firmware, restore the factory
 // settings, choose the power-on source and show the about box. Each entry
-// only starts the dialog or routine that does the work.
+// only starts the dialog that does the work, or asks the main window (which
+// connects the requests below where it builds the menu).
 
 #include <QPointer>
 #include <QPushButton>
@@ -34,6 +35,19 @@ public:
 
 signals:
     void openUpgradeDlg();
+    // The update dialog prepared an image: the upgrade runs with its
+    // progress window.
+    void upgradeRequested();
+    // The update dialog drops the link, without a message, before it looks
+    // for the devices; served before the call returns.
+    void linkDropRequested();
+    // The user confirmed the reset while a device is linked.
+    void factoryResetRequested();
+    void defaultSourceRequested();
+    void aboutRequested();
+    void advancedRequested();
+    // The access code was accepted.
+    void phaseControlsUnlocked();
 
 public slots:
     void popupmenu();

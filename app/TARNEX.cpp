@@ -3,8 +3,9 @@
 #include "ui_TARNEX.h"
 
 #include "ChannelTables.h"
-#include "DataCommunication.h"
 #include "DeviceData.h"
+#include "HID_UsbTool.h"
+#include "LinkSession.h"
 #include "ProductStrings.h"
 #include "ProgramSettings.h"
 #include "LoadDisplayDlg.h"
@@ -16,7 +17,6 @@
 #include "SetLanguage.h"
 #include "TopBandDrag.h"
 #include "UiGlobals.h"
-#include "hid/UdevMonitor.h"
 
 #include <QGuiApplication>
 #include <QMutexLocker>
@@ -95,8 +95,7 @@ TARNEX::~TARNEX()
 
 void TARNEX::createChildWidgets()
 {
-    // A device-in-use entry left by an earlier run is dropped.
-    m_UsbTool.removeDevicePathSetting();
+    createLinkSession();
     loadFileSettings();
     initCHTypeNames();
     connect(SetLanguage::getInstance(), &SetLanguage::LanguageChaned, this,
@@ -117,14 +116,7 @@ void TARNEX::createChildWidgets()
     setPaneHost(this);
     // What the panes show follows the model's changes.
     connect(ModelEvents::hub(), &ModelEvents::Hub::changed, this, &TARNEX::showModelChange);
-    m_UsbTool.registerDeviceNotification();
-    if (UdevMonitor *monitor = HID_UsbTool::deviceMonitor()) {
-        connect(monitor, &UdevMonitor::deviceArrived, this, &TARNEX::handleDeviceArrival);
-        connect(monitor, &UdevMonitor::deviceRemoved, this, &TARNEX::handleDeviceRemoval);
-    }
-    m_ArrivalTimer = new QTimer(this);
-    m_ArrivalTimer->setSingleShot(true);
-    connect(m_ArrivalTimer, &QTimer::timeout, this, &TARNEX::arrivalRetryStep);
+    m_Link->watchDevices();
 
     // Widgets of the form that nothing shows.
     ui->QLOGO->hide();
@@ -159,6 +151,7 @@ void TARNEX::createChildWidgets()
     m_LoadDlg->hide();
 
     createPresetWidgets();
+    connectOptionsMenu();
 
     // The status-report hold: a window restarted by every call, ended by
     // its timeout.

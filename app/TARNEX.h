@@ -1,12 +1,14 @@
 #pragma once
 // TARNEX: the main window. A frameless 1280 x 730 dialog that holds the panes
-// of the tuning page, the menu and link buttons, and owns the connection to
-// the processor: one DataCommunication thread per link.
+// of the tuning page, the menu and link buttons, and shows the connection
+// to the processor, which its link session (LinkSession) owns.
 //
 // The class is split over several files:
 //   TARNEX.cpp            construction, pane places, scaling, painting, texts
-//   TARNEX_Connection.cpp connecting, the link's signals, arrival and removal,
-//                         the firmware-upgrade link
+//   TARNEX_Connection.cpp what the user sees of the link session: the link
+//                         button, the loading dialog, the link's messages,
+//                         the firmware-upgrade progress window
+//   TARNEX_Menus.cpp      the options menu's requests
 //   TARNEX_Views.cpp      refresh entry points, the lock view, the about box
 //                         and the default-source dialog, the window's close
 //   TARNEX_Startup.cpp    the start-up steps that main() runs around it
@@ -29,13 +31,10 @@
 // Panes reach the dialog only through its PaneHost interface
 // (TARNEX_Panes.cpp).
 
-#include "DataCommunication.h"
-#include "HID_UsbTool.h"
 #include "ImagePrefetch.h"
 #include "PaneHost.h"
 
 #include <QDialog>
-#include <QElapsedTimer>
 #include <QList>
 #include <QPixmap>
 #include <QPointer>
@@ -46,9 +45,11 @@
 class AdvDlg;
 class CH_GainDlg;
 class CH_OutRoute;
+class DataCommunication;
 class HLP_Dlg;
 class InputSourceDlg;
 class DragDelayForm;
+class LinkSession;
 class LoadDisplayDlg;
 class MainGain_Dlg;
 class MCUPresetDlg;
@@ -101,7 +102,7 @@ public:
     void shutdownLink();
 
     // The link of the current connection, or null.
-    DataCommunication *dataThread() const { return m_DataThread.data(); }
+    DataCommunication *dataThread() const;
     LoadDisplayDlg *loadDialog() const { return m_LoadDlg; }
     NoPowerFrom *lockOverlay() const { return m_NoPowerFrom; }
     // True while an arrival retries the open.
@@ -264,9 +265,10 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
-    // The device chosen for an upgrade did not open: ends the upgrade and
-    // says why.
-    void upgradeDeviceNotOpened(const QString &path);
+    // The link session, and what the window shows of it.
+    void createLinkSession();
+    // The options menu's requests (TARNEX_Menus.cpp).
+    void connectOptionsMenu();
     void createChildWidgets();
     void createPresetWidgets();
     // The EQ graph and the curve-visibility column (TARNEX_EqGraph.cpp).
@@ -303,15 +305,6 @@ private:
     static QString backgroundPath();
     static QStringList firstPaintImages();
     void loadBackground();
-    // True when the signal being handled comes from the current link (or
-    // from no link at all: a direct call).
-    bool fromCurrentLink() const;
-    // Connects a signal of link to handler, heard only while link is the
-    // current one: a signal of a replaced or ended link reaches nobody.
-    template <typename Signal, typename Handler>
-    void hearLink(DataCommunication *link, Signal signal, Handler handler,
-                  Qt::ConnectionType type = Qt::AutoConnection);
-    void arrivalRetryStep();
     NavigationContext navigationContext() const;
     // A delivery that only carries an event already seen on to a parent.
     bool isRepeatDelivery(QObject *watched, QEvent *event);
@@ -333,8 +326,7 @@ private:
     void focusCrossoverField(int handle);
 
     Ui::TARNEX *ui = nullptr;
-    HID_UsbTool m_UsbTool;
-    QPointer<DataCommunication> m_DataThread;    // current link, null before the first
+    LinkSession *m_Link = nullptr;
     LoadDisplayDlg *m_LoadDlg = nullptr;         // without parent, deleted by the destructor
     bool m_LoadRunning = false;                  // the loading dialog runs modally
     bool m_RefreshAfterLoad = false;             // refresh every pane when it closes
@@ -383,8 +375,4 @@ private:
     ImagePrefetch m_BackgroundPrefetch;
     QPixmap m_Background;
     int m_BackgroundLanguage = -1;
-
-    // Arrival: the open is retried for a while, the node's rights may lag.
-    QTimer *m_ArrivalTimer = nullptr;
-    QElapsedTimer m_ArrivalClock;
 };

@@ -1,13 +1,15 @@
-// TARNEX: connecting and disconnecting, the link's signals, device arrival
-// and removal, and the firmware-upgrade link.
+// TARNEX: what the user sees of the link session (LinkSession): the link
+// button, the loading dialog, the effect name, the link's messages and the
+// firmware-upgrade progress window.
 #include "TARNEX.h"
 #include "ui_TARNEX.h"
 
 #include "Conversions.h"
 #include "DataCommunication.h"
 #include "DeviceData.h"
-#include "ProductStrings.h"
+#include "LinkSession.h"
 #include "LoadDisplayDlg.h"
+#include "ProductStrings.h"
 #include "QMsgBox.h"
 #include "UpgradeProcessDlg.h"
 
@@ -16,17 +18,67 @@
 #include <QTimer>
 
 namespace {
-constexpr int kArrivalRetryMs = 1000;   // a new node's access rights can lag its add event
-constexpr int kArrivalRetryStepMs = 100;
-constexpr int kLinkStopWaitMs = 2000;   // bound for a stopping link to leave its I/O
-constexpr int kExitCloseWaitMs = 1000;  // after the device was closed under it
 constexpr int kLoadFadeMs = 300;
 constexpr int kLoadAutoHideMs = 3000;
 constexpr int kUpgradeMessageMs = 2200;
-
-constexpr int kCommandRestart = 54;
-constexpr int kCommandHandshake = 255;
 } // namespace
+
+void TARNEX::createLinkSession()
+{
+    m_Link = new LinkSession(this);
+    connect(m_Link, &LinkSession::linkUp, this, [this] {
+        ui->QB_File_Menu->setLinkedActionsEnabled(true);
+        ui->QBtn_LinkUSB->setSelected(g_Linked, false);
+        m_LoadDlg->setMaxRange(m_Link->progressTotal());
+    });
+    connect(m_Link, &LinkSession::linkDown, this,
+            [this](LinkSession::DownReason reason, bool deviceWasOpen, bool announce) {
+                if (reason != LinkSession::DownReason::NotLinked) {
+                    ui->QBtn_LinkUSB->setSelected(false, false);
+                    ui->QB_File_Menu->setLinkedActionsEnabled(false);
+                    ui->label_Led->setEnabled(false);
+                    if (deviceWasOpen) {
+                        ui->QLabel_CurEffName->clear();
+                        m_LoadDlg->hide();
+                    }
+                    update();
+                    if (reason == LinkSession::DownReason::UpgradeFailed)
+                        showMessage(tr("固件更新失败"), kMsgUpgradeFailed, kButtonsOk, 0);
+                    else if (deviceWasOpen && announce)
+                        showMessage(tr("USB连接已断开！"), kMsgUsbDisconnected, kButtonsOk, 2200);
+                }
+                if (announce && m_UpgradeDlg)
+                    m_UpgradeDlg->close();
+            });
+    connect(m_Link, &LinkSession::dataArrived, this, &TARNEX::SLOT_ReDataOver);
+    connect(m_Link, &LinkSession::statusArrived, this, &TARNEX::SLOT_ReLampDataOver);
+    connect(m_Link, &LinkSession::allDataRead, this,
+            [this] { ui->QB_File_Menu->SaveAllPresetFile(); });
+    connect(m_Link, &LinkSession::effectNameChanged, this, &TARNEX::SLOT_Show_CurEffName);
+    connect(m_Link, &LinkSession::bulkTransferQueued, this, &TARNEX::SLOT_showProcessBar);
+    connect(m_Link, &LinkSession::progress, this,
+            [this](int count) { m_LoadDlg->setPersent(count); });
+    connect(m_Link, &LinkSession::presetFileSent, this, &TARNEX::SLOT_PresetFile_Func);
+    connect(m_Link, &LinkSession::arrivalFailed, this,
+            [] { showMessage(tr("未找到设备！"), kMsgWarning, kButtonsOk, 2000); });
+    connect(m_Link, &LinkSession::upgradeProgress, this, &TARNEX::SLOT_SetHexPersent);
+    connect(m_Link, &LinkSession::upgradeStep, this, &TARNEX::SLOT_SetHexProcess);
+    connect(m_Link, &LinkSession::upgradeCompleted, this, [this] {
+        showMessage(tr("固件更新完成！"), kMsgUpgradeSucceeded, kButtonsOk, 0);
+        if (m_UpgradeDlg)
+            m_UpgradeDlg->close();
+    });
+    connect(m_Link, &LinkSession::upgradeNotOpened, this, [this](bool devicePresent) {
+        // The progress window's close button is hidden: it goes with the
+        // upgrade. Then one message says why.
+        if (m_UpgradeDlg)
+            m_UpgradeDlg->close();
+        if (devicePresent)
+            showMessage(tr("没有连接可以打开！"), kMsgWarning, kButtonsOk, kUpgradeMessageMs);
+        else
+            showMessage(tr("未找到设备！"), kMsgWarning, kButtonsOk, 2000);
+    });
+}
 
 // ---- connecting ----------------------------------------------------------------
 
@@ -50,185 +102,60 @@ void TARNEX::SLOT_LinkUSB_Func(bool mFlag)
 
 bool TARNEX::connectDevice(bool silent)
 {
-    if (g_Linked)
+    if (m_Link->connectDevice())
         return true;
-    if (m_UsbTool.autoConnect()) {
-        startDataThread();
-        return true;
-    }
     if (!silent)
         showMessage(tr("未找到设备！"), kMsgWarning, kButtonsOk, 2000);
     return false;
 }
 
-template <typename Signal, typename Handler>
-void TARNEX::hearLink(DataCommunication *link, Signal signal, Handler handler, Qt::ConnectionType type)
-{
-    const QPointer<DataCommunication> guard(link);
-    connect(
-        link, signal, this,
-        [this, guard, handler](auto &&...args) {
-            if (guard && guard.data() == m_DataThread.data())
-                handler(std::forward<decltype(args)>(args)...);
-        },
-        type);
-}
-
 void TARNEX::startDataThread()
 {
-    g_Linked = true;
-    ui->QB_File_Menu->setLinkedActionsEnabled(true);
-    ui->QBtn_LinkUSB->setSelected(g_Linked, false);
-
-    auto *link = new DataCommunication;
-    m_DataThread = link;
-    connect(link, &QThread::finished, link, &QObject::deleteLater);
-    hearLink(link, &DataCommunication::USB_Closed, [this] { SLOT_USB_UnLink(true); });
-    hearLink(link, &DataCommunication::reDataOver, [this] { SLOT_ReDataOver(); });
-    hearLink(link, &DataCommunication::reLampDataOver, [this] { SLOT_ReLampDataOver(); });
-    hearLink(link, &DataCommunication::readOutAllData,
-             [this] { ui->QB_File_Menu->SaveAllPresetFile(); });
-    hearLink(link, &DataCommunication::updateEffName, [this] { SLOT_Show_CurEffName(); });
-    // The bulk slots emit these three in the GUI thread: queued, so that
-    // the modal loading dialog does not run inside the slot that queued.
-    hearLink(link, &DataCommunication::showProcessBar, [this] { SLOT_showProcessBar(); },
-             Qt::QueuedConnection);
-    hearLink(link, &DataCommunication::submitPersent,
-             [this](int progress) { m_LoadDlg->setPersent(progress); }, Qt::QueuedConnection);
-    hearLink(link, &DataCommunication::sendDownPresetFile,
-             [this](bool refresh) { SLOT_PresetFile_Func(refresh); }, Qt::QueuedConnection);
-
-    // The version read waits in the queue before the thread's first cycle.
-    link->requestVersion();
-    m_LoadDlg->setMaxRange(link->progressTotal());
-    link->start(QThread::InheritPriority);
+    m_Link->startLink();
 }
 
 void TARNEX::stopDataThread()
 {
-    if (m_DataThread && !m_DataThread->isStopped())
-        m_DataThread->stopLink(kLinkStopWaitMs);
+    m_Link->stopLink();
 }
 
-bool TARNEX::fromCurrentLink() const
+DataCommunication *TARNEX::dataThread() const
 {
-    auto *link = qobject_cast<DataCommunication *>(sender());
-    return !link || link == m_DataThread.data();
+    return m_Link->link();
 }
 
 void TARNEX::SLOT_USB_UnLink(bool mShowDlg)
 {
-    if (g_Linked) {
-        ui->QBtn_LinkUSB->setSelected(false, false);
-        ui->QB_File_Menu->setLinkedActionsEnabled(false);
-        ui->label_Led->setEnabled(false);
-        stopDataThread();
-
-        const bool upgradeFailed = g_UpgradeRunning.load();
-        if (upgradeFailed) {
-            g_UpgradeRunning = false;
-            g_UpgradeMode = false;
-            g_InFlightCommand = 0;
-        }
-        // The device is closed before any message shows: a modal box runs
-        // its own event loop, and a removal or a click arriving meanwhile
-        // must find the link already down.
-        const bool wasOpen = m_UsbTool.closeDevice();
-        if (wasOpen) {
-            ui->QLabel_CurEffName->clear();
-            m_LoadDlg->hide();
-        }
-        update();
-        if (upgradeFailed)
-            showMessage(tr("固件更新失败"), kMsgUpgradeFailed, kButtonsOk, 0);
-        else if (wasOpen && mShowDlg)
-            showMessage(tr("USB连接已断开！"), kMsgUsbDisconnected, kButtonsOk, 2200);
-    }
-    if (mShowDlg && m_UpgradeDlg)
-        m_UpgradeDlg->close();
+    m_Link->unlink(mShowDlg);
 }
 
 void TARNEX::shutdownLink()
 {
-    m_ArrivalTimer->stop();
-    DataCommunication *link = m_DataThread.data();
-    if (link)
-        link->stopLink(kLinkStopWaitMs);
-    if (g_Linked || g_UsbOpen)
-        m_UsbTool.closeDevice();
-    g_UpgradeRunning = false;
-    g_UpgradeMode = false;
-    g_InFlightCommand = 0;
-    if (link) {
-        // Closing the device wakes a thread still blocked on it.
-        if (link->isRunning())
-            link->wait(kExitCloseWaitMs);
-        // A thread that still runs is left alone: deleting it would block.
-        if (!link->isRunning())
-            delete link;
-    }
-    m_DataThread = nullptr;
+    m_Link->shutdown();
 }
 
 // ---- arrival and removal -------------------------------------------------------
 
 void TARNEX::handleDeviceArrival(const QString &path)
 {
-    Q_UNUSED(path);
-    if (g_Linked || g_UpgradeMode)
-        return;
-    // A retry already running starts its second over for the new node.
-    m_ArrivalClock.start();
-    if (!m_ArrivalTimer->isActive())
-        arrivalRetryStep();
+    m_Link->deviceArrived(path);
 }
 
 bool TARNEX::isArrivalRetryRunning() const
 {
-    return m_ArrivalTimer->isActive();
-}
-
-void TARNEX::arrivalRetryStep()
-{
-    if (g_Linked || g_UpgradeMode)
-        return;
-    if (m_UsbTool.autoConnect()) {
-        startDataThread();
-        return;
-    }
-    if (m_ArrivalClock.elapsed() < kArrivalRetryMs) {
-        m_ArrivalTimer->start(kArrivalRetryStepMs);
-        return;
-    }
-    showMessage(tr("未找到设备！"), kMsgWarning, kButtonsOk, 2000);
+    return m_Link->isArrivalRetryRunning();
 }
 
 void TARNEX::handleDeviceRemoval(const QString &path)
 {
-    if (path != g_DevicePath || !g_UsbOpen || !g_Linked)
-        return;
-    if (g_UpgradeRunning) {
-        const int command = g_InFlightCommand.load();
-        if (command == kCommandRestart) {
-            // The bootloader restarts: the link reopens the device.
-            g_UsbOpen = false;
-            return;
-        }
-        if (command == kCommandHandshake)
-            return;
-    }
-    // The path goes before the message box's event loop can start a new
-    // link on another device.
-    g_DevicePath.clear();
-    SLOT_USB_UnLink(true);
-    g_UpgradeRunning = false;
+    m_Link->deviceRemoved(path);
 }
 
 // ---- the loading dialog and the effect name ----------------------------------------
 
 void TARNEX::SLOT_showProcessBar()
 {
-    m_LoadDlg->setMaxRange(m_DataThread ? m_DataThread->progressTotal() : 0);
+    m_LoadDlg->setMaxRange(m_Link->progressTotal());
     m_LoadDlg->setDisplayRect(geometry());
     if (m_LoadRunning)
         return;     // already running: the new range applies
@@ -287,76 +214,17 @@ void TARNEX::showUpgradeProcess()
 
 void TARNEX::OpenUpdateHex_Usb_Connect()
 {
-    const QString path = HID_UsbTool::upgradeDevicePath();
-    if (path.isEmpty() || !m_UsbTool.isDeviceFree(path)) {
-        upgradeDeviceNotOpened(path);
-        return;
-    }
-    g_DevicePath = path;
-    if (!m_UsbTool.openDevice()) {
-        upgradeDeviceNotOpened(path);
-        return;
-    }
-    g_UpgradeRunning = true;
-    g_UpgradeMode = true;
-    g_InFlightCommand = 0;
-    g_Linked = true;
-
-    auto *link = new DataCommunication;
-    m_DataThread = link;
-    connect(link, &QThread::finished, link, &QObject::deleteLater);
-    hearLink(link, &DataCommunication::USB_Closed, [this] { SLOT_USB_UnLink(true); });
-    hearLink(link, &DataCommunication::submitPersent, [this](int progress) { SLOT_SetHexPersent(progress); });
-    hearLink(link, &DataCommunication::showHexProcess,
-             [this](const QString &text) { SLOT_SetHexProcess(text); });
-    // The link hands its signals to the GUI thread, so this slot has run
-    // when the link's cycle goes on (a blocking connection would wait on
-    // its own thread).
-    hearLink(link, &DataCommunication::ReOpenUSB, [this] { SLOT_UpData_ReOpenUSB(); });
-    hearLink(link, &DataCommunication::closeUpDateHex, [this] { SLOT_Close_UpdateHex_Func(); });
-    link->start(QThread::InheritPriority);
-}
-
-void TARNEX::upgradeDeviceNotOpened(const QString &path)
-{
-    // The upgrade ends before it began, as a failed one ends: no link, no
-    // upgrade state, the progress window closed (its close button is
-    // hidden). Then one message says why.
-    if (g_Linked)
-        SLOT_USB_UnLink(false);
-    g_UpgradeRunning = false;
-    g_UpgradeMode = false;
-    g_InFlightCommand = 0;
-    if (m_UpgradeDlg)
-        m_UpgradeDlg->close();
-    // Still there: another program or running copy holds it.
-    const bool present = !path.isEmpty() && m_UsbTool.findDevices() && g_DevicePaths.contains(path);
-    if (present)
-        showMessage(tr("没有连接可以打开！"), kMsgWarning, kButtonsOk, kUpgradeMessageMs);
-    else
-        showMessage(tr("未找到设备！"), kMsgWarning, kButtonsOk, 2000);
+    m_Link->openUpgradeLink();
 }
 
 void TARNEX::SLOT_UpData_ReOpenUSB()
 {
-    if (!fromCurrentLink() || !g_UpgradeRunning)
-        return;
-    if (!m_UsbTool.reopenAfterUpgrade())
-        SLOT_USB_UnLink(true);
+    m_Link->reopenAfterRestart();
 }
 
 void TARNEX::SLOT_Close_UpdateHex_Func()
 {
-    // Only an upgrade in progress can complete.
-    if (!fromCurrentLink() || !(g_UpgradeRunning || g_UpgradeMode))
-        return;
-    g_UpgradeRunning = false;
-    g_UpgradeMode = false;
-    g_InFlightCommand = 0;
-    SLOT_USB_UnLink(false);
-    showMessage(tr("固件更新完成！"), kMsgUpgradeSucceeded, kButtonsOk, 0);
-    if (m_UpgradeDlg)
-        m_UpgradeDlg->close();
+    m_Link->completeUpgrade();
 }
 
 void TARNEX::SLOT_SetHexPersent(int mPos)

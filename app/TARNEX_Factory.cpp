@@ -46,7 +46,7 @@ bool TARNEX::copyFactoryDefaultFile()
 void TARNEX::loadFactoryDefault()
 {
     // The device may have gone while the question was open.
-    if (!g_Linked || !m_DataThread) {
+    if (!g_Linked || !dataThread()) {
         showMessage(tr("未找到设备！"), kMsgWarning, kButtonsOk, 2200);
         return;
     }
@@ -68,7 +68,7 @@ void TARNEX::loadFactoryDefault()
                     kButtonsOk, 2200);
         return;
     }
-    m_DataThread->renameToCustom(true);
+    dataThread()->renameToCustom(true);
     resetChannelLinks();
     resetRLLink();
     {

@@ -6,6 +6,7 @@
 #include "AboutDlg.h"
 #include "DefaultSourceDlg.h"
 #include "DeviceData.h"
+#include "HID_UsbTool.h"
 #include "MainGain_Dlg.h"
 #include "ModelEdit.h"
 #include "NoPowerFrom.h"
@@ -133,7 +134,7 @@ void TARNEX::on_btnMenu_Close_clicked()
 void TARNEX::SLOT_CloseWindows()
 {
     shutdownLink();
-    m_UsbTool.removeDevicePathSetting();
+    HID_UsbTool().removeDevicePathSetting();
     QCoreApplication::exit(0);
 }
 

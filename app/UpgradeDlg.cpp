@@ -8,7 +8,6 @@
 #include "ProductStrings.h"
 #include "ProgramSettings.h"
 #include "QMsgBox.h"
-#include "TARNEX.h"
 #include "TopBandDrag.h"
 #include "UiGlobals.h"
 
@@ -106,8 +105,7 @@ void UpgradeDlg::on_QButton_Upgrade_clicked()
         return;
     g_UpgradeDevicePaths.clear();
     // The device is searched with the normal link down, and no message.
-    if (g_MainWindow)
-        g_MainWindow->SLOT_USB_UnLink(false);
+    emit linkDropRequested();
     if (m_UsbTool.findDevices())
         g_UpgradeDevicePaths = g_DevicePaths;
 

@@ -1,9 +1,9 @@
 #pragma once
 // The firmware-update dialog: the user picks an image file; "更新" reads the
 // image into the upgrade state (a refused file leaves the link alone), then
-// drops the link, finds the devices (a menu chooses one when there are
-// several) and announces openProcess(). The options menu then closes the
-// dialog and the main window runs the upgrade.
+// has the link dropped (linkDropRequested), finds the devices (a menu
+// chooses one when there are several) and announces openProcess(). The
+// options menu then closes the dialog and the main window runs the upgrade.
 
 #include "HID_UsbTool.h"
 
@@ -35,6 +35,9 @@ public:
 
 signals:
     void openProcess();
+    // The main window's link is to drop, without a message, before the
+    // device search; served before the emit returns.
+    void linkDropRequested();
 
 public slots:
     void on_m_bBrowse_clicked();

@@ -259,6 +259,8 @@ void TestUpgradeDlg::updateDropsTheLinkSilently()
     g_HexFilePath = writeFile("good.bin", goodImage());
 
     UpgradeDlg dlg;
+    // As the options menu passes the request on to the main window.
+    connect(&dlg, &UpgradeDlg::linkDropRequested, &w, [&w] { w.SLOT_USB_UnLink(false); });
     QSignalSpy opened(&dlg, &UpgradeDlg::openProcess);
     dlg.show();
     click(&dlg, "QButton_Upgrade");
@@ -295,6 +297,7 @@ void TestUpgradeDlg::refusedFileKeepsTheLink()
     g_HexFilePath = m_dir.filePath(file);
 
     UpgradeDlg dlg;
+    connect(&dlg, &UpgradeDlg::linkDropRequested, &w, [&w] { w.SLOT_USB_UnLink(false); });
     QSignalSpy opened(&dlg, &UpgradeDlg::openProcess);
     dlg.show();
     QVERIFY(QTest::qWaitForWindowExposed(&dlg));
