@@ -122,6 +122,7 @@ struct Run {
     double ms = 0;
     long peak = -1;
     long faults = -1;
+    long resident = -1;
     bool ok = false;
 };
 
