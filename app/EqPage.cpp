@@ -3,7 +3,6 @@
 // current output, the mode and the lock change. GUI thread only.
 #include "EqPage.h"
 
-#include "CH_OutRoute.h"
 #include "CRQStatic.h"
 #include "Channel_LineDlg.h"
 #include "ChannelTables.h"
