@@ -4,8 +4,8 @@
 #include "EqPage.h"
 
 #include "CRQStatic.h"
-#include "Channel_LineDlg.h"
 #include "ChannelTables.h"
+#include "Channel_LineDlg.h"
 #include "DeviceData.h"
 #include "DeviceFrames.h"
 #include "HLP_Dlg.h"
@@ -60,8 +60,7 @@ int currentOutput()
 
 EqPage::EqPage(QWidget *dialog, const Widgets &widgets, Hooks hooks)
     : QObject(dialog), m_Dialog(dialog), m_W(widgets), m_Hooks(std::move(hooks))
-{
-}
+{}
 
 // ---- building ------------------------------------------------------------------------
 
@@ -131,10 +130,10 @@ OutEQControls *EqPage::addColumn(int band)
 {
     auto *column = new OutEQControls(m_Dialog);
     column->setEQNumber(band);
-    column->setGeometry(kColumnLeft + kColumnPitch * band, kColumnTop, kColumnWidth,
-                        kColumnHeight);
+    column->setGeometry(kColumnLeft + kColumnPitch * band, kColumnTop, kColumnWidth, kColumnHeight);
     column->setVisible(band < shownColumns(0));
-    connect(column, &OutEQControls::eqChanged, this, [this](int band) { updateEqData(band, true); });
+    connect(column, &OutEQControls::eqChanged, this,
+            [this](int band) { updateEqData(band, true); });
     m_Columns.append(column);
     return column;
 }

@@ -25,7 +25,7 @@ public:
     // The main dialog's form widgets the page works with.
     struct Widgets {
         CRQStatic *graph = nullptr;
-        QWidget *curveHost = nullptr;  // holds the curve-visibility column
+        QWidget *curveHost = nullptr; // holds the curve-visibility column
         myPushButton *bypass = nullptr;
         myPushButton *peqGeq = nullptr;
         myPushButton *rlLink = nullptr;

@@ -137,8 +137,8 @@ void EqPage::toggleLRLink()
 
 void EqPage::resetOutputConfiguration()
 {
-    const int answer = showMessage(text("输出配置清空或恢复默认"), kMsgInfo,
-                                   kButtonsClearDefaultCancel, 0);
+    const int answer =
+        showMessage(text("输出配置清空或恢复默认"), kMsgInfo, kButtonsClearDefaultCancel, 0);
     if (answer != kMsgResultSkip && answer != kMsgResultCancel)
         return;
     if (ModelEdit::resetChannelTypes(answer == kMsgResultSkip).refused)
