@@ -1,6 +1,7 @@
 // TARNEX: construction, pane places, scaling, painting and texts.
 #include "TARNEX.h"
 #include "ui_TARNEX.h"
+#include "CH_OutRoute.h"
 
 #include "ChannelTables.h"
 #include "DeviceData.h"
@@ -107,9 +108,6 @@ void TARNEX::createChildWidgets()
 
     m_NormalGeometry = geometry();
     m_Maximized = false;
-    m_EqBypassUsable = false;
-    m_GeqMode = false;
-    m_PhaseUnlocked = false;
 
     g_NotifyWindow = this;
     g_MainWindow = this;
@@ -128,15 +126,22 @@ void TARNEX::createChildWidgets()
     // The effect name comes from the device: shown as text, never as markup.
     ui->QLabel_CurEffName->setTextFormat(Qt::PlainText);
 
+    m_EqPage = new EqPage(this,
+                          {ui->QOutputEQ_Map, ui->widget_ChannelLine, ui->QBtn_EQ_Bypass,
+                           ui->QBtn_PEQ_GEQ, ui->QBtn_RL_Link, ui->QBtn_EQ_Reset},
+                          {[this](Pane *pane) { addPane(pane); },
+                           [this](Pane *pane, const Pane *after) { addPaneAfter(pane, after); },
+                           [this]() -> QWidget * { return strip(0); },
+                           [this] { buildNavigationList(); }});
     setupImageButtons();
-    createEqGraph();
+    m_EqPage->createGraph();
 
     // The panes of the page (master volume at 57,540; input source and
     // device presets in their hosts; listening position at 0,230; the EQ
     // graph; six output strips at y 543; 31 EQ columns at y 317; crossover
     // editor at 30,100; curve visibility in widget_ChannelLine) are placed
     // here by the code that builds each of them.
-    createEqColumns();
+    m_EqPage->createColumns();
     createOutputStrips();
     createCrossoverEditor();
     createSystemPanes();
@@ -200,22 +205,8 @@ void TARNEX::setupImageButtons()
     ui->QBtn_Mixer->setTextColors(white, white, white, white);
     ui->QBtn_Mixer->setTextOffsetY(-1);
 
-    // The four EQ-page buttons share one face.
-    const QString eqNormal = g_ThemeButton + QStringLiteral("GEQ_Normal");
-    const QString eqHover = g_ThemeButton + QStringLiteral("PEQ_Focus");
-    const QString eqSelected = g_ThemeButton + QStringLiteral("PEQ_Normal");
-    for (myPushButton *b : {ui->QBtn_EQ_Bypass, ui->QBtn_PEQ_GEQ, ui->QBtn_RL_Link,
-                            ui->QBtn_EQ_Reset}) {
-        b->setImages(eqNormal, eqHover, eqSelected, QString(), QString(), QString());
-    }
-    ui->QBtn_EQ_Bypass->setTextColors(white, white, white, white);
-    ui->QBtn_EQ_Bypass->setTextOffsetY(-1);
-    ui->QBtn_PEQ_GEQ->setTextColors(white, white, white, white);
-    ui->QBtn_RL_Link->setTextColors(white, white, white, white);
-    ui->QBtn_RL_Link->setTextOffsetY(-2);
-    const QColor black(QStringLiteral("#000"));
-    ui->QBtn_EQ_Reset->setTextColors(white, white, black, black);
-    ui->QBtn_EQ_Reset->setTextOffsetY(-1);
+    // The four EQ-page buttons: faces and texts.
+    m_EqPage->setupButtons();
 
     ui->QBtn_Encry->setImages(g_ThemeButton + QStringLiteral("Btn_Normal"),
                               g_ThemeButton + QStringLiteral("Btn_Focus"),
@@ -227,11 +218,6 @@ void TARNEX::setupImageButtons()
     // Texts in the current language (also the bypass button's text size).
     ui->QBtn_LinkUSB->setTexts(tr("未连接"), tr("已连接"));
     ui->QBtn_Mixer->setTexts(tr("混音"), tr("EQ"));
-    ui->QBtn_EQ_Bypass->setTexts(tr("恢复EQ"), tr("直通EQ"));
-    ui->QBtn_EQ_Bypass->setTextPixelSize(g_LanguageId == kLanguageChinese ? 12 : 11);
-    ui->QBtn_PEQ_GEQ->setTexts(tr("参量均衡"), tr("图示均衡"));
-    ui->QBtn_RL_Link->setTexts(tr("不联调"), tr("联调"));
-    ui->QBtn_EQ_Reset->setTexts(tr("重置EQ"), QString());
     ui->QBtn_Encry->setTexts(tr("加密"), tr("解密"));
 }
 
@@ -258,17 +244,13 @@ void TARNEX::initCHTypeNames()
 
 void TARNEX::retranslateMainWindow()
 {
-    completeEqColumns();
+    m_EqPage->completeColumns();
     initCHTypeNames();
     ui->QBtn_LinkUSB->setTexts(tr("未连接"), tr("已连接"));
     ui->QB_File_Menu->retranslateMenu();
     ui->QB_Option_Menu->retranslateMenu();
-    ui->QBtn_RL_Link->setTexts(tr("不联调"), tr("联调"));
+    m_EqPage->retranslate();
     ui->QBtn_Encry->setTexts(tr("加密"), tr("解密"));
-    ui->QBtn_EQ_Bypass->setTexts(tr("恢复EQ"), tr("直通EQ"));
-    ui->QBtn_EQ_Bypass->setTextPixelSize(g_LanguageId == kLanguageChinese ? 12 : 11);
-    ui->QBtn_EQ_Reset->setTexts(tr("重置EQ"), QString());
-    ui->QBtn_PEQ_GEQ->setTexts(tr("参量均衡"), tr("图示均衡"));
     ui->QBtn_Mixer->setTexts(tr("混音"), tr("EQ"));
     for (Pane *pane : qAsConst(m_Panes))
         pane->retranslatePane();
@@ -348,7 +330,7 @@ void TARNEX::paintEvent(QPaintEvent *event)
     // machine). Whatever needs the columns earlier builds them at once.
     if (!m_ColumnsScheduled) {
         m_ColumnsScheduled = true;
-        QMetaObject::invokeMethod(this, &TARNEX::completeEqColumns, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(m_EqPage, &EqPage::completeColumns, Qt::QueuedConnection);
     }
 }
 

@@ -12,14 +12,15 @@
 //   TARNEX_Views.cpp      refresh entry points, the lock view, the about box
 //                         and the default-source dialog, the window's close
 //   TARNEX_Startup.cpp    the start-up steps that main() runs around it
-//   TARNEX_EqColumns.cpp  the EQ band columns
 //   TARNEX_Status.cpp     the full read's end, the status report, solo and
 //                         links cleared after new data
-//   TARNEX_PageActions.cpp output selection, linked strips, the EQ page's
-//                         buttons and the left/right link
-//   TARNEX_PaneCalls.cpp  the calls into the strips, the EQ graph, the EQ
-//                         columns and the crossover editor, in one place
-//   TARNEX_Keys.cpp       key and wheel routing, the navigation list
+//   TARNEX_PageActions.cpp output selection, linked strips, and the EQ
+//                         page's slots, handed on to the EQ page
+//   EqPage                the EQ graph, the EQ columns, the EQ buttons, the
+//                         left/right link and the pair copies
+//   TARNEX_PaneCalls.cpp  the calls into the strips, in one place
+//   KeyRouter             key and wheel routing, the navigation list (the
+//                         dialog is the event filter and hands them on)
 //   TARNEX_Strips.cpp     the six output strips
 //   TARNEX_Crossover.cpp  the crossover editor
 //   TARNEX_SystemPanes.cpp the master-volume and input-source panes
@@ -33,6 +34,9 @@
 
 #include "ImagePrefetch.h"
 #include "PaneHost.h"
+
+#include "EqPage.h"
+#include "KeyRouter.h"
 
 #include <QDialog>
 #include <QList>
@@ -69,10 +73,6 @@ struct NavigationContext;
 namespace Ui {
 class TARNEX;
 }
-
-// While set, Return, Enter and Escape that no handler used are swallowed in
-// the program's own windows. Always set.
-extern bool g_KeyStatus;
 
 class TARNEX;
 // The main window, from its construction on (after its form is built). GUI
@@ -120,7 +120,7 @@ public:
     CH_OutRoute *strip(int output) const;
     HLP_Dlg *crossoverEditor() const { return m_Crossover; }
     // True until the graph's first set-up after construction has run.
-    bool isEqMapInitPending() const { return m_EqMapInitPending; }
+    bool isEqMapInitPending() const { return m_EqPage->isInitPending(); }
     MainGain_Dlg *masterVolumePane() const { return m_MainGain; }
     InputSourceDlg *inputSourcePane() const { return m_InputSource; }
     // The listening-position editor; the delay and mixer dialogs while they
@@ -156,9 +156,9 @@ public:
     // again) and no link of any kind survives.
     static void clearSoloAndLinks();
 
-    // ---- keys and wheel (TARNEX_Keys.cpp) ----------------------------------
+    // ---- keys and wheel (KeyRouter) ------------------------------------------
     // The application's event filter: key presses and wheel turns, each
-    // acted on at its first delivery only.
+    // acted on at its first delivery only, are handed to the key router.
     bool eventFilter(QObject *watched, QEvent *event) override;
     bool handleKeyEvent(QKeyEvent *event, QWidget *target);
     bool handleWheelEvent(QWheelEvent *event);
@@ -169,14 +169,12 @@ public:
     // The options menu's access code: the strips' bass-phase fields join the
     // walk (and Left and Right then stay on a field).
     void enablePhaseControls();
-    const QList<NumSpin *> &navigationList() const { return m_NavigationList; }
+    const QList<NumSpin *> &navigationList() const { return m_Keys.navigationList(); }
     // The fields that take keys while the data are locked.
-    QList<NumSpin *> masterVolumeFields() const;
-    // A window of this program (Return, Enter and Escape are swallowed
-    // there); file dialogs, Qt's message boxes, menus and drop-down lists are not.
-    static bool isOwnWindow(const QWidget *window);
+    QList<NumSpin *> masterVolumeFields() const { return m_Keys.masterVolumeFields(); }
+    static bool isOwnWindow(const QWidget *window) { return KeyRouter::isOwnWindow(window); }
 
-    // ---- EQ page and links (TARNEX_PageActions.cpp) ------------------------
+    // ---- EQ page and links (TARNEX_PageActions.cpp, handed on to EqPage) -----
     void highlightLinkedStrips(int output);
     void unhighlightLinkedStrips(int output);
     // No EQ, left/right or channel link: every output its own EQ group.
@@ -189,7 +187,7 @@ public:
     // data are locked.
     bool copyPairedChannels(int direction);
     // The whole-EQ bypass has something to do (a band active or gains saved).
-    bool isEqBypassUsable() const { return m_EqBypassUsable; }
+    bool isEqBypassUsable() const { return m_EqPage->isBypassUsable(); }
     // Entry points of the options menu; both dialogs run modally.
     void showAboutBox();
     void showDefaultSourceDialog();
@@ -271,19 +269,8 @@ private:
     void connectOptionsMenu();
     void createChildWidgets();
     void createPresetWidgets();
-    // The EQ graph and the curve-visibility column (TARNEX_EqGraph.cpp).
-    void createEqGraph();
     void loadFileSettings();
     void setupImageButtons();
-    // The EQ band columns (TARNEX_EqColumns.cpp). The columns no output
-    // shows are built once the window has been painted, or at once when
-    // anything asks for them.
-    void createEqColumns();
-    OutEQControls *addEqColumn(int band);
-    void completeEqColumns();
-    // All 31 columns, built first when the late ones are still to come.
-    const QList<OutEQControls *> &eqColumns();
-    void showEqColumnsFor(int output);
     // Lists a pane just after another one, so that the list keeps the order
     // of the page (TARNEX_Panes.cpp).
     void addPaneAfter(Pane *pane, const Pane *after);
@@ -305,25 +292,11 @@ private:
     static QString backgroundPath();
     static QStringList firstPaintImages();
     void loadBackground();
-    NavigationContext navigationContext() const;
-    // A delivery that only carries an event already seen on to a parent.
-    bool isRepeatDelivery(QObject *watched, QEvent *event);
-    // The open editor dialogs' own keys and wheel (delay, listening position,
-    // channel gain, advanced, mixer).
-    bool handleDialogKeys(QKeyEvent *event);
-    bool handleDialogWheel(QWheelEvent *event);
 
     // Calls into the panes that a later change places on the page
     // (TARNEX_PaneCalls.cpp).
     void setStripSelected(int output, bool selected);
     void repaintStrip(int output);
-    void setEqColumnHighlighted(int band, bool highlighted);
-    void focusEqColumnGain(int band);
-    void setupEqGraph(int output);
-    void refreshEqGraph(int band);
-    void selectEqGraphItem(int item);
-    void setEqGraphFlat(bool flat);
-    void focusCrossoverField(int handle);
 
     Ui::TARNEX *ui = nullptr;
     LinkSession *m_Link = nullptr;
@@ -338,27 +311,19 @@ private:
     bool m_Maximized = false;
     bool m_Closing = false;
 
-    // EQ page state
-    bool m_EqBypassUsable = false;
-    bool m_GeqMode = false;
-    bool m_PhaseUnlocked = false;
-    bool m_EqMapInitPending = false; // the graph's first set-up is to come
+    // The graph, the EQ columns and buttons (a child of the dialog).
+    EqPage *m_EqPage = nullptr;
 
     MCUPresetDlg *m_PresetBar = nullptr;
     QTimer *m_LampTimer = nullptr;
     QString m_FactoryPath;
     QString m_FactoryResource;
-    QList<NumSpin *> m_NavigationList;
-    // EQ part of the walk: first index and the index after it.
-    int m_EqFirst = 0;
-    int m_EqEnd = 0;
-    // The delivery a key press or wheel turn was last seen at: its further
-    // deliveries to the parents of that widget are the same event.
-    const QEvent *m_SeenEvent = nullptr;
-    QPointer<QWidget> m_SeenAt;
+    // Keys and wheel of every window, and the walk built from the panes.
+    KeyRouter m_Keys{this, m_Panes, [this] {
+        return KeyRouter::OpenEditors{m_DelayDlg, m_DragDelay, m_GainDlg, m_AdvDlg, m_MixerDlg};
+    }};
     QList<Pane *> m_Panes;
     QList<Pane *> m_LockedPanes;      // the panes the password lock covers
-    QList<OutEQControls *> m_EqColumns;   // one per band, index = band
     bool m_Constructed = false;           // the constructor has ended
     bool m_ColumnsScheduled = false;      // the late EQ columns are on their way
     QList<CH_OutRoute *> m_Strips;        // one per output, index = output

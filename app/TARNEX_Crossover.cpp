@@ -1,8 +1,6 @@
 // TARNEX: the crossover editor of the output page.
 #include "TARNEX.h"
-#include "ui_TARNEX.h"
 
-#include "CRQStatic.h"
 #include "HLP_Dlg.h"
 
 void TARNEX::createCrossoverEditor()
@@ -14,6 +12,7 @@ void TARNEX::createCrossoverEditor()
     // A dragged crossover handle reaches the editor through SLOT_UpdateEQData;
     // an edit in the editor selects its side on the graph (which follows the
     // change itself).
-    connect(m_Crossover, &HLP_Dlg::hlpChanged, this, &TARNEX::selectEqGraphItem);
+    connect(m_Crossover, &HLP_Dlg::hlpChanged, m_EqPage, &EqPage::selectGraphItem);
+    m_EqPage->setCrossoverEditor(m_Crossover);
     addPane(m_Crossover);
 }

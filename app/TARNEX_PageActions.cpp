@@ -1,24 +1,14 @@
-// TARNEX: output selection, linked strips, the EQ page's buttons (reset,
-// bypass) and the left/right link with its copy direction.
+// TARNEX: output selection and linked strips; the EQ page's slots and entry
+// points, handed on to the EQ page.
 #include "TARNEX.h"
-#include "ui_TARNEX.h"
 
-#include "CRQStatic.h"
 #include "ChannelTables.h"
 #include "DeviceData.h"
-#include "DeviceFrames.h"
 #include "ModelEdit.h"
-#include "Msg_LinkCH_Dlg.h"
-#include "QMsgBox.h"
 
 #include <QMutexLocker>
-#include <QTimer>
 
 namespace {
-constexpr int kBandLast = kBandCount - 1;   // items above it are graph handles
-constexpr int kHandleLast = kBandCount + 1; // 32: the low-pass handle
-constexpr int kNoPairMessageMs = 2200;
-
 bool validOutput(int output)
 {
     return output >= 0 && output < kOutputCount;
@@ -44,11 +34,9 @@ void TARNEX::selectOutput(int output)
     setStripSelected(output, true);
     highlightLinkedStrips(output);
 
-    showEqColumnsFor(output);
+    // Its columns shown, the highlighted column unmarked, the graph set up.
+    m_EqPage->showOutput(output);
     buildNavigationList();
-    // The band keeps its index; its highlight comes back with the next edit.
-    setEqColumnHighlighted(g_CurBand, false);
-    setupEqGraph(output);
     refreshChannelData(true);
 }
 
@@ -90,139 +78,69 @@ void TARNEX::setTypeButtonsLocked(bool locked)
     ModelEdit::setTypeButtonsLocked(locked);
 }
 
+// ---- the EQ page's entry points (EqPage) ------------------------------------------------
+
 void TARNEX::resetChannelLinks()
 {
-    ModelEdit::resetChannelLinks();
-    ui->QBtn_RL_Link->setSelected(false, false);
+    m_EqPage->resetChannelLinks();
 }
 
 void TARNEX::resetRLLink()
 {
-    ModelEdit::resetEqLinks();
-    ui->QBtn_RL_Link->setSelected(false, false);
+    m_EqPage->resetRLLink();
 }
 
 bool TARNEX::copyPairedChannels(int direction)
 {
-    const ModelEdit::Result r = ModelEdit::copyPairedBands(direction == kCopyRightToLeft);
-    return !r.refused && r.value != 0;
+    return m_EqPage->copyPairedChannels(direction);
 }
 
 void TARNEX::on_QBtn_RL_Link_clicked()
 {
-    if (ui->QBtn_RL_Link->isSelected()) {
-        resetRLLink();
-        return;
-    }
-    if (!hasLRPair()) {
-        showMessage(tr("没有左右通道可以联调!"), kMsgWarning, kButtonsOk, kNoPairMessageMs);
-        return;
-    }
-    if (g_Locked)
-        return;         // the overlay covers the button; nothing is linked
-    if (m_GeqMode) {
-        // Graphic EQ: outputs 1+2, 3+4 and 5+6 share EQ edits, whatever
-        // their types; nothing is copied.
-        ModelEdit::linkEqPairs();
-        ui->QBtn_RL_Link->setSelected(true, false);
-        return;
-    }
-    Msg_LinkCH_Dlg dlg(this);
-    if (dlg.exec() != QDialog::Accepted)
-        return;
-    if (findLRPairs())
-        copyPairedChannels(dlg.direction());
-    ui->QBtn_RL_Link->setSelected(true, false);
+    m_EqPage->toggleLRLink();
 }
 
 void TARNEX::SLOT_CheckEQByPass()
 {
-    const int output = qBound(0, g_CurOutput, kOutputCount - 1);
-    // Locked data are not shown (the page shows the defaults): nothing to
-    // bypass or restore, and the button looks as the others under the shade.
-    const bool active = !g_Locked && isEqModified(output, kClassOutput);
-    const bool saved = !g_Locked && isSavedEqModified(output, kClassOutput);
-    setEqGraphFlat(!active);
-    // Selected, the button offers "直通EQ": there is something to bypass.
-    ui->QBtn_EQ_Bypass->setSelected(active, false);
-    m_EqBypassUsable = active || saved;
+    m_EqPage->checkBypass();
 }
 
 void TARNEX::SLOT_UpdateEQData(int mEQ_Num, bool updateEQMap)
 {
-    if (mEQ_Num < 0 || mEQ_Num > kHandleLast)
-        return;
-    if (mEQ_Num > kBandLast) {
-        focusCrossoverField(mEQ_Num);
-        return;
-    }
-    // What the edit changed reaches every pane by itself; here the band
-    // becomes the selected one.
-    if (updateEQMap)
-        selectEqGraphItem(mEQ_Num);     // typed into a column
-    else
-        focusEqColumnGain(mEQ_Num);     // pressed or dragged on the graph
-    setEqColumnHighlighted(g_CurBand, false);
-    setEqColumnHighlighted(mEQ_Num, true);
-    g_CurBand = mEQ_Num;
+    m_EqPage->updateEqData(mEQ_Num, updateEQMap);
 }
 
 void TARNEX::SLOT_Update_EQMap(int mEQ_Num)
 {
-    refreshEqGraph(mEQ_Num);
+    m_EqPage->refreshGraph(mEQ_Num);
+}
+
+void TARNEX::SLOT_Init_EQMap()
+{
+    m_EqPage->initGraph();
 }
 
 void TARNEX::on_QBtn_EQ_Reset_clicked()
 {
-    if (showMessage(tr("确认重置所有均衡？"), kMsgWarning, kButtonsOkCancel, 0) != 1)
-        return;
-    const int output = qBound(0, g_CurOutput, kOutputCount - 1);
-    if (ModelEdit::resetEq(output).refused)
-        return;
-    selectEqGraphItem(-1);
+    m_EqPage->resetEq();
 }
 
 void TARNEX::on_QBtn_EQ_Bypass_clicked()
 {
-    if (!m_EqBypassUsable)
-        return;
-    const bool bypass = ui->QBtn_EQ_Bypass->isSelected();
-    const QString question = bypass ? tr("是否直通所有均衡?") : tr("是否恢复所有均衡?");
-    if (showMessage(question, kMsgWarning, kButtonsYesNo, 0) != 1)
-        return;
-    const int output = qBound(0, g_CurOutput, kOutputCount - 1);
-    if (ModelEdit::applyEqBypass(output, !bypass).refused)
-        return;
-    selectEqGraphItem(-1);
-    ui->QBtn_EQ_Bypass->setSelected(!bypass, false);
+    m_EqPage->toggleBypass();
 }
 
 void TARNEX::on_QBtn_PEQ_GEQ_clicked()
 {
-    const bool geq = !ui->QBtn_PEQ_GEQ->isSelected();
-    const QString question = geq ? tr("确认PEQ转GEQ模式？") : tr("确认GEQ转PEQ模式？");
-    if (showMessage(question, kMsgWarning, kButtonsOkCancel, 0) != 1)
-        return;
-    const int output = qBound(0, g_CurOutput, kOutputCount - 1);
-    if (ModelEdit::setEqMode(output, geq).refused)
-        return;
-    m_GeqMode = geq;
-    // The bands start again from their defaults in the new mode; the
-    // columns and the graph follow the change.
-    ui->QOutputEQ_Map->setGEQMode(geq, true);
-    ui->QBtn_PEQ_GEQ->setSelected(geq, false);
-    // The frequency and bandwidth fields enter or leave the walk.
-    QTimer::singleShot(1000, this, &TARNEX::buildNavigationList);
+    m_EqPage->toggleEqMode();
 }
 
 void TARNEX::on_QBtn_Reset_clicked()
 {
-    const int answer = showMessage(tr("输出配置清空或恢复默认"), kMsgInfo, kButtonsClearDefaultCancel, 0);
-    if (answer != kMsgResultSkip && answer != kMsgResultCancel)
-        return;
-    if (ModelEdit::resetChannelTypes(answer == kMsgResultSkip).refused)
-        return;
-    setTypeButtonsLocked(false);
-    resetChannelLinks();
-    resetRLLink();
+    m_EqPage->resetOutputConfiguration();
+}
+
+OutEQControls *TARNEX::eqColumn(int band) const
+{
+    return m_EqPage->column(band);
 }

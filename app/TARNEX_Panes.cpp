@@ -48,25 +48,8 @@ void TARNEX::showModelChange(const ModelChange &change)
     // the lock as the data say.
     if (change.locked)
         refreshChannelData(false);
-    const int output = qBound(0, g_CurOutput, kOutputCount - 1);
-    if (change.touches(output, ModelChange::Bands))
-        SLOT_CheckEQByPass();
-    if (change.touches(output, ModelChange::Main)) {
-        {
-            QMutexLocker lock(&g_ModelMutex);
-            m_GeqMode = g_CurData.out[output].main.eqMode != 0;
-        }
-        ui->QBtn_PEQ_GEQ->setSelected(m_GeqMode, false);
-    }
-    if (change.touchesTables(ModelChange::EqLinks)) {
-        bool linked = false;
-        {
-            QMutexLocker lock(&g_ModelMutex);
-            for (int i = 0; i < kOutputCount; ++i)
-                linked = linked || g_LinkGroup[i] != i;
-        }
-        ui->QBtn_RL_Link->setSelected(linked, false);
-    }
+    // The EQ page's own buttons follow it.
+    m_EqPage->showModelChange(change);
     if (change.locked)
         return;
     for (Pane *pane : qAsConst(m_Panes))

@@ -31,17 +31,15 @@ void TARNEX::refreshChannelData(bool channelOnly)
     RangeWarningBatch rangeWarnings;
     // Once the window is built, every refresh finds all 31 columns.
     if (m_Constructed)
-        completeEqColumns();
+        m_EqPage->completeColumns();
     {
         QMutexLocker lock(&g_ModelMutex);
-        const int output = qBound(0, g_CurOutput, kOutputCount - 1);
-        m_GeqMode = g_CurData.out[output].main.eqMode != 0;
         if (!channelOnly) {
             g_Locked = isDataLocked();
             std::memcpy(g_PasswordCopy, g_CurData.out[0].lock.password, sizeof g_PasswordCopy);
         }
     }
-    ui->QBtn_PEQ_GEQ->setSelected(m_GeqMode, false);
+    m_EqPage->showEqMode();
     if (!channelOnly) {
         updateLockView();
         ui->QBtn_Encry->setSelected(g_Locked, false);
@@ -70,9 +68,7 @@ void TARNEX::updateLockView()
     for (Pane *pane : qAsConst(m_LockedPanes))
         pane->setPaneLocked(g_Locked);
     // The EQ page's own buttons lie under the overlay too.
-    for (QWidget *b : {static_cast<QWidget *>(ui->QBtn_EQ_Reset), static_cast<QWidget *>(ui->QBtn_EQ_Bypass),
-                       static_cast<QWidget *>(ui->QBtn_RL_Link), static_cast<QWidget *>(ui->QBtn_PEQ_GEQ)})
-        b->setEnabled(!g_Locked);
+    m_EqPage->setLocked(g_Locked);
 }
 
 void TARNEX::raiseLockOverlay()

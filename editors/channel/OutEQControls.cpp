@@ -73,11 +73,6 @@ void OutEQControls::setEQNumber(int band)
     ui->QLabel_EQ_Number->setText(QString::number(m_Band + 1));
 }
 
-int OutEQControls::route() const
-{
-    return std::clamp(m_RouteID, 0, kOutputCount - 1);
-}
-
 void OutEQControls::refreshPane(bool /*channelOnly*/)
 {
     bool geq = false;
@@ -92,8 +87,7 @@ void OutEQControls::refreshPane(bool /*channelOnly*/)
 
 bool OutEQControls::showsChange(const ModelChange &c) const
 {
-    const int current = std::clamp(g_CurOutput, 0, kOutputCount - 1);
-    return c.touchesBand(current, m_Band) || c.touches(current, ModelChange::Main) || c.locked;
+    return c.touchesBand(m_RouteID, m_Band) || c.touches(m_RouteID, ModelChange::Main) || c.locked;
 }
 
 QList<NumSpin *> OutEQControls::navigationFields(const NavigationContext &context) const

@@ -11,7 +11,9 @@
 //
 // As a pane it shows the current output: while the data are locked it shows
 // the defaults, in GEQ mode its frequency and bandwidth fields are disabled.
-// GUI thread only.
+// The column owns the output it shows: each refresh of the pane takes the
+// current output, and the changes it answers and the edits it makes are
+// those of that output. GUI thread only.
 
 #include "ModelEdit.h"
 #include "Pane.h"
@@ -40,15 +42,17 @@ public:
     void setEQNumber(int band);
     int eqNumber() const { return m_Band; }
 
-    // Shows band eqNumber() of output m_RouteID (or the defaults while locked).
+    // The output shown (0..5), as the last refresh of the pane took it.
+    int route() const { return m_RouteID; }
+    // Shows band eqNumber() of output route() (or the defaults while locked).
     void refreshData();
     void setHighlighted(bool highlighted);
     void setFreqBwEnabled(bool enabled);
     void focusGainSpin();
 
-    // Pane: shows the current output.
+    // Pane: takes the current output and shows it.
     void refreshPane(bool channelOnly) override;
-    // Its band and the EQ mode of the current output.
+    // Its band and the EQ mode of the output shown.
     bool showsChange(const ModelChange &change) const override;
     void retranslatePane() override {}
     // The keyboard walk: gain, and in PEQ mode bandwidth and frequency, of
@@ -61,9 +65,6 @@ public:
     NumSpin *frequencySpin() const;
     PixmapSlider *gainSlider() const;
     myPushButton *bypassButton() const;
-
-    // The output shown; the main dialog sets it before each refresh.
-    int m_RouteID = 0;
 
 signals:
     void mouseEntered();
@@ -85,8 +86,9 @@ private:
     void showEdit(const ModelEdit::Result &r, const std::function<void(int)> &show);
     // Shows a gain in both controls and the bypass lamp, without notification.
     void showGain(int gain);
-    int route() const;
 
     std::unique_ptr<Ui::OutEQControls> ui;
     int m_Band = 0;
+    // The output shown, 0..5; written by refreshPane only.
+    int m_RouteID = 0;
 };

@@ -127,7 +127,7 @@ void TestTarnexEqColumns::columnsShownPerOutput()
     for (int band = 0; band < kBandCount; ++band)
         QCOMPARE(m_w->eqColumn(band)->isVisible(), band < shown);
     // The columns show the new current output.
-    QCOMPARE(m_w->eqColumn(2)->m_RouteID, output);
+    QCOMPARE(m_w->eqColumn(2)->route(), output);
     QCOMPARE(m_w->eqColumn(2)->gainSpin()->value(), 650);
     // And back: outputs 1 to 4 offer ten bands again.
     m_w->selectOutput(output < 4 ? 4 : 1);

@@ -115,8 +115,12 @@ void TestOutEQControls::makeColumn(int output, int b)
     m_window->resize(200, 400);
     m_column = new OutEQControls(m_window);
     m_column->setEQNumber(b);
-    m_column->m_RouteID = output;
-    m_column->refreshData();
+    {
+        QMutexLocker lock(&g_ModelMutex);
+        g_CurOutput = output;
+    }
+    m_column->refreshPane(false);       // takes the current output
+    QCOMPARE(m_column->route(), output);
     m_window->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_window));
 }
@@ -155,12 +159,15 @@ void TestOutEQControls::refreshShows()
             b.setFrequency(2500);
         }
         g_CurData.out[output].main.eqMode = geq ? 1 : 0;
-        g_CurOutput = output;
         g_Locked = locked;
     }
     makeColumn(0, band);
+    {
+        QMutexLocker lock(&g_ModelMutex);
+        g_CurOutput = output;
+    }
     m_column->refreshPane(true);        // takes the current output
-    QCOMPARE(m_column->m_RouteID, output);
+    QCOMPARE(m_column->route(), output);
     QCOMPARE(m_window->findChild<NumLabel *>("QLabel_EQ_Number")->text(),
              QString::number(band + 1));
 
