@@ -100,8 +100,7 @@ void TestOptionsMenu::cleanup()
     delete m_w;
     m_w = nullptr;
     m_catcher.reset();
-    initDeviceData();
-    clearRequestFlags();
+    ModelFixture::reset(ModelFixture::ClearRequests);
     resetFirmwareImage();
     setLanguage(kLanguageChinese);
 }
@@ -338,5 +337,5 @@ void TestOptionsMenu::unconnectedSlotsRefuseLockedData()
     QVERIFY(!m_w->advancedDialog());
 }
 
-TARNEX_TEST_MAIN(TestOptionsMenu)
+VX_TEST_MAIN(TestOptionsMenu, programStart())
 #include "tst_optionsmenu.moc"

@@ -10,6 +10,8 @@
 #include "NumSpin.h"
 #include "QMsgBox.h"
 #include "UiGlobals.h"
+#include "tst_boxwatch.h"
+#include "tst_modelfixture.h"
 #include "tst_waits.h"
 
 #include <QAbstractItemView>
@@ -112,24 +114,25 @@ bool handKey(Dialog *dlg, int key, Status... keyStatus)
     return dlg->handleKeyEvent(&e, keyStatus...);
 }
 
-// Answers the next message box whenever it shows while the returned handle
-// lives: ok (accept) or cancel; records its text.
-[[nodiscard]] inline std::unique_ptr<QTimer> answerNextBox(bool ok, QString *text)
+// Answers the next message box that runs while the returned handle lives:
+// ok (accept) or cancel; records its text.
+[[nodiscard]] inline std::unique_ptr<BoxWatch> answerNextBox(bool ok, QString *text)
 {
-    auto poll = std::make_unique<QTimer>();
-    QTimer *timer = poll.get();
-    QObject::connect(timer, &QTimer::timeout, [timer, ok, text] {
-        for (QWidget *w : QApplication::topLevelWidgets()) {
-            if (auto *box = qobject_cast<QMsgBox *>(w); box && box->isVisible()) {
-                timer->stop();
-                *text = box->text();
-                ok ? box->accept() : box->reject();
-                return;
-            }
-        }
+    struct State {
+        BoxWatch *watch = nullptr;
+        bool done = false;
+    };
+    auto state = std::make_shared<State>();
+    auto watch = std::make_unique<BoxWatch>([state, ok, text](QMsgBox *box) {
+        if (state->done)
+            return false;
+        state->done = true;
+        *text = box->text();
+        state->watch->whenRunning(box, [ok](QMsgBox *b) { ok ? b->accept() : b->reject(); });
+        return true;
     });
-    timer->start(10);
-    return poll;
+    state->watch = watch.get();
+    return watch;
 }
 
 // Clicks a press-and-hold +/- button and waits for its step, which the
