@@ -197,15 +197,14 @@ void TestOptionsMenu::factoryReset()
     QString question;
     bool asked = false;
     QElapsedTimer sinceAnswer;
-    whenShown<QMsgBox>(
-        [&](QMsgBox *box) {
-            question = box->text();
-            m_catcher.reset(new MessageCatcher);
-            sinceAnswer.start();
-            QTest::mouseClick(box->findChild<QPushButton *>(yes ? "QB_next" : "QB_cancel"),
-                              Qt::LeftButton);
-        },
-        &asked);
+    const auto answer = onNextBox([&](QMsgBox *box) {
+        asked = true;
+        question = box->text();
+        m_catcher.reset(new MessageCatcher);
+        sinceAnswer.start();
+        QTest::mouseClick(box->findChild<QPushButton *>(yes ? "QB_next" : "QB_cancel"),
+                          Qt::LeftButton);
+    });
     pick(button()->factoryResetAction());
     QVERIFY(asked);
     QCOMPARE(question, QStringLiteral("是否恢复出厂设置？"));

@@ -13,6 +13,7 @@
 #include <QTest>
 #include <QTimer>
 #include <functional>
+#include <memory>
 
 // While it lives, offers each box that begins to run to take(): the newest
 // watch first, and an older one when the newer did not take the box (take
@@ -82,6 +83,26 @@ private:
     std::function<bool(QMsgBox *)> m_take;
     QObject m_context;
 };
+
+// Runs act on the next box that runs while the returned watch lives, from
+// within that box's run; the boxes after it go to older watches.
+[[nodiscard]] inline std::unique_ptr<BoxWatch> onNextBox(std::function<void(QMsgBox *)> act)
+{
+    struct State {
+        BoxWatch *watch = nullptr;
+        bool taken = false;
+    };
+    auto state = std::make_shared<State>();
+    auto watch = std::make_unique<BoxWatch>([state, act](QMsgBox *box) {
+        if (state->taken)
+            return false;
+        state->taken = true;
+        state->watch->whenRunning(box, act);
+        return true;
+    });
+    state->watch = watch.get();
+    return watch;
+}
 
 // A click on the box's right-hand button (QB_next), as a user answers it;
 // false when that button is hidden.

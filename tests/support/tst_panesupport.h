@@ -118,21 +118,10 @@ bool handKey(Dialog *dlg, int key, Status... keyStatus)
 // ok (accept) or cancel; records its text.
 [[nodiscard]] inline std::unique_ptr<BoxWatch> answerNextBox(bool ok, QString *text)
 {
-    struct State {
-        BoxWatch *watch = nullptr;
-        bool done = false;
-    };
-    auto state = std::make_shared<State>();
-    auto watch = std::make_unique<BoxWatch>([state, ok, text](QMsgBox *box) {
-        if (state->done)
-            return false;
-        state->done = true;
+    return onNextBox([ok, text](QMsgBox *box) {
         *text = box->text();
-        state->watch->whenRunning(box, [ok](QMsgBox *b) { ok ? b->accept() : b->reject(); });
-        return true;
+        ok ? box->accept() : box->reject();
     });
-    state->watch = watch.get();
-    return watch;
 }
 
 // Clicks a press-and-hold +/- button and waits for its step, which the
