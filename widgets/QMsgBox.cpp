@@ -45,6 +45,31 @@ QMsgBox::~QMsgBox()
     delete ui;
 }
 
+namespace {
+QMsgBox::RunHook &runHookSlot()
+{
+    static QMsgBox::RunHook hook;
+    return hook;
+}
+} // namespace
+
+void QMsgBox::setRunHook(RunHook hook)
+{
+    runHookSlot() = std::move(hook);
+}
+
+QMsgBox::RunHook QMsgBox::runHook()
+{
+    return runHookSlot();
+}
+
+int QMsgBox::exec()
+{
+    if (const RunHook hook = runHookSlot())
+        hook(this);
+    return QDialog::exec();
+}
+
 void QMsgBox::applyIconKind()
 {
     int kind = m_iconKind;

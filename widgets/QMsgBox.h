@@ -5,6 +5,8 @@
 #include <QPoint>
 #include <QString>
 
+#include <functional>
+
 namespace Ui {
 class QMsgBox;
 }
@@ -55,6 +57,15 @@ public:
     MsgIconKind iconKind() const { return m_iconKind; }
     int autoCloseMs() const { return m_autoCloseMs; }
     QString text() const { return m_text; }
+
+    // Called with each box as its modal run begins, just before it shows;
+    // unset in the program. Tests set it to answer each box as it comes, by
+    // acting on it once its run has begun.
+    using RunHook = std::function<void(QMsgBox *)>;
+    static void setRunHook(RunHook hook);
+    static RunHook runHook();
+
+    int exec() override;
 
 protected:
 

@@ -58,9 +58,7 @@ void TestEncryPwd::cleanup()
 {
     delete m_w;
     m_w = nullptr;
-    initDeviceData();
-    clearRequestFlags();
-    g_Locked = false;
+    ModelFixture::reset(ModelFixture::ClearRequests);
 }
 
 void TestEncryPwd::runLockDialog(const QString &text, const char *button)
@@ -244,5 +242,5 @@ void TestEncryPwd::accessCode()
     s.remove("Access_Code");
 }
 
-TARNEX_TEST_MAIN(TestEncryPwd)
+VX_TEST_MAIN(TestEncryPwd, programStart())
 #include "tst_encrypwd.moc"

@@ -56,8 +56,7 @@ void TestFactoryReset::cleanup()
 {
     delete m_w;
     m_w = nullptr;
-    initDeviceData();
-    clearRequestFlags();
+    ModelFixture::reset(ModelFixture::ClearRequests);
 }
 
 void TestFactoryReset::resetEndToEnd()
@@ -76,7 +75,7 @@ void TestFactoryReset::resetEndToEnd()
         QVERIFY(probe.openFromBytes(factoryBytes, false));
     }
     const OutputRecord factoryOut0 = g_CurData.out[0];
-    initDeviceData();
+    ModelFixture::reset();
     QVERIFY(connectAndRead(m_w));
 
     g_CurData.out[0].main.setGain(3);
@@ -156,5 +155,5 @@ void TestFactoryReset::unlinkedIsRefused()
     QVERIFY(!g_BulkRequest);
 }
 
-TARNEX_TEST_MAIN(TestFactoryReset)
+VX_TEST_MAIN(TestFactoryReset, programStart())
 #include "tst_factoryreset.moc"

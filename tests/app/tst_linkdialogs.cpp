@@ -149,5 +149,5 @@ void TestLinkDialogs::menuRow()
     QVERIFY(row->grab().toImage().pixelColor(150, 30) != hover);
 }
 
-TARNEX_TEST_MAIN(TestLinkDialogs)
+VX_TEST_MAIN(TestLinkDialogs, programStart())
 #include "tst_linkdialogs.moc"

@@ -100,8 +100,7 @@ void TestOptionsMenu::cleanup()
     delete m_w;
     m_w = nullptr;
     m_catcher.reset();
-    initDeviceData();
-    clearRequestFlags();
+    ModelFixture::reset(ModelFixture::ClearRequests);
     resetFirmwareImage();
     setLanguage(kLanguageChinese);
 }
@@ -198,15 +197,14 @@ void TestOptionsMenu::factoryReset()
     QString question;
     bool asked = false;
     QElapsedTimer sinceAnswer;
-    whenShown<QMsgBox>(
-        [&](QMsgBox *box) {
-            question = box->text();
-            m_catcher.reset(new MessageCatcher);
-            sinceAnswer.start();
-            QTest::mouseClick(box->findChild<QPushButton *>(yes ? "QB_next" : "QB_cancel"),
-                              Qt::LeftButton);
-        },
-        &asked);
+    const auto answer = onNextBox([&](QMsgBox *box) {
+        asked = true;
+        question = box->text();
+        m_catcher.reset(new MessageCatcher);
+        sinceAnswer.start();
+        QTest::mouseClick(box->findChild<QPushButton *>(yes ? "QB_next" : "QB_cancel"),
+                          Qt::LeftButton);
+    });
     pick(button()->factoryResetAction());
     QVERIFY(asked);
     QCOMPARE(question, QStringLiteral("是否恢复出厂设置？"));
@@ -338,5 +336,5 @@ void TestOptionsMenu::unconnectedSlotsRefuseLockedData()
     QVERIFY(!m_w->advancedDialog());
 }
 
-TARNEX_TEST_MAIN(TestOptionsMenu)
+VX_TEST_MAIN(TestOptionsMenu, programStart())
 #include "tst_optionsmenu.moc"

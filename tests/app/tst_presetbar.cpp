@@ -55,8 +55,7 @@ void TestPresetBar::cleanup()
 {
     delete m_w;
     m_w = nullptr;
-    initDeviceData();
-    clearRequestFlags();
+    ModelFixture::reset(ModelFixture::ClearRequests);
 }
 
 MCUPreset_Load_Save_Dlg *TestPresetBar::openSlots(bool load)
@@ -288,5 +287,5 @@ void TestPresetBar::recallStoreDeleteOnDevice()
     QCOMPARE(m_catcher.messages.size(), 1);
 }
 
-TARNEX_TEST_MAIN(TestPresetBar)
+VX_TEST_MAIN(TestPresetBar, programStart())
 #include "tst_presetbar.moc"

@@ -74,8 +74,7 @@ void TestPresetFileBtn::cleanup()
     m_fileAnswer.reset();
     delete m_w;
     m_w = nullptr;
-    initDeviceData();
-    clearRequestFlags();
+    ModelFixture::reset(ModelFixture::ClearRequests);
 }
 
 void TestPresetFileBtn::answerFileDialog(const QString &path, bool *ran)
@@ -305,5 +304,5 @@ void TestPresetFileBtn::missingFolderFallsBack()
              stored ? m_dir.filePath("gone") : QString());
 }
 
-TARNEX_TEST_MAIN(TestPresetFileBtn)
+VX_TEST_MAIN(TestPresetFileBtn, programStart())
 #include "tst_presetfilebtn.moc"

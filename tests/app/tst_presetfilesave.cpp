@@ -5,7 +5,7 @@
 
 #include "tst_presetsupport.h"
 
-#include "device/tst_failingfolder.h"
+#include "tst_failingfolder.h"
 
 #include "DeviceData.h"
 #include "PresetFileBtn.h"
@@ -123,9 +123,7 @@ void TestPresetFileSave::cleanup()
 {
     delete m_w;
     m_w = nullptr;
-    initDeviceData();
-    clearRequestFlags();
-    g_Locked = false;
+    ModelFixture::reset(ModelFixture::ClearRequests);
 }
 
 void TestPresetFileSave::failedSaveShowsFailure_data()
@@ -219,5 +217,5 @@ void TestPresetFileSave::lockedDataAreNotSaved()
     QCOMPARE(QFileInfo::exists(path), how == "pending");
 }
 
-TARNEX_TEST_MAIN(TestPresetFileSave)
+VX_TEST_MAIN(TestPresetFileSave, programStart())
 #include "tst_presetfilesave.moc"

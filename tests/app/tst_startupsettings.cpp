@@ -20,6 +20,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include "tst_main.h"
+
 #include <cstdio>
 #include <sys/stat.h>
 #include <sys/types.h>
@@ -143,15 +145,13 @@ void TestStartupSettings::blockedFileIsNotRead()
     QVERIFY(fifo ? S_ISFIFO(st.st_mode) : S_ISDIR(st.st_mode));
 }
 
-int main(int argc, char **argv)
+// A child started with kChildVar runs the program's start-up instead.
+int childFirst(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsSet(kChildVar))
-        return runStartupChild(argc, argv);
-    QTemporaryDir config;
-    qputenv("XDG_CONFIG_HOME", config.path().toLocal8Bit());
-    QCoreApplication app(argc, argv);
-    TestStartupSettings tc;
-    return QTest::qExec(&tc, argc, argv);
+    return qEnvironmentVariableIsSet(kChildVar) ? runStartupChild(argc, argv) : -1;
 }
+
+VX_TEST_MAIN(TestStartupSettings,
+             testmain::guiless().privateSettings().systemDpi().childFirst(childFirst))
 
 #include "tst_startupsettings.moc"

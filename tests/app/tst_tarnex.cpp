@@ -437,5 +437,5 @@ void TestTarnex::presetFileRefreshWaitsForRunningShade()
     QCOMPARE(w.lockOverlay()->isVisible(), refresh);
 }
 
-TARNEX_TEST_MAIN(TestTarnex)
+VX_TEST_MAIN(TestTarnex, programStart())
 #include "tst_tarnex.moc"

@@ -57,7 +57,7 @@ void TestTarnexDelay::cleanup()
 {
     delete m_w;
     m_w = nullptr;
-    initDeviceData();
+    ModelFixture::reset();
 }
 
 void TestTarnexDelay::listeningPositionInPlace()
@@ -232,5 +232,5 @@ void TestTarnexDelay::mixerCellReachesTheProcessor()
     QVERIFY(m_catcher.messages.isEmpty());
 }
 
-TARNEX_TEST_MAIN(TestTarnexDelay)
+VX_TEST_MAIN(TestTarnexDelay, programStart())
 #include "tst_tarnexdelay.moc"

@@ -20,7 +20,7 @@ class TestTarnexDialogs : public QObject
 private slots:
     void cleanup()
     {
-        initDeviceData();
+        ModelFixture::reset();
         g_DeviceVersion.clear();
         g_LanguageId = kLanguageEnglish;
     }
@@ -273,5 +273,5 @@ void TestTarnexDialogs::mainWindowOpensAndDeletesThem()
     }
 }
 
-TARNEX_TEST_MAIN(TestTarnexDialogs)
+VX_TEST_MAIN(TestTarnexDialogs, programStart())
 #include "tst_tarnexdialogs.moc"

@@ -83,7 +83,7 @@ void TestTarnexEqColumns::cleanup()
 {
     delete m_w;
     m_w = nullptr;
-    initDeviceData();
+    ModelFixture::reset();
 }
 
 void TestTarnexEqColumns::columnsInPlace()
@@ -163,7 +163,7 @@ void TestTarnexEqColumns::badDeviceDataWarnOncePerRefresh()
     m_w->refreshChannelData(true);
     QCOMPARE(closer.texts.size(), 2);
     // Good data: no warning.
-    initDeviceData();
+    ModelFixture::reset();
     m_w->refreshChannelData(false);
     deliverPosted();
     QCOMPARE(closer.texts.size(), 2);
@@ -301,5 +301,5 @@ void TestTarnexEqColumns::hiddenColumnsFitIn()
     QCOMPARE(late->gainSpin()->value(), 700);
 }
 
-TARNEX_TEST_MAIN(TestTarnexEqColumns)
+VX_TEST_MAIN(TestTarnexEqColumns, programStart())
 #include "tst_tarnexeqcolumns.moc"

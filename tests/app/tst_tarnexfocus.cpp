@@ -107,7 +107,7 @@ private:
 
 void TestTarnexFocus::init()
 {
-    initDeviceData();
+    ModelFixture::reset();
     m_w = new TARNEX;
     qApp->installEventFilter(m_w);
     m_w->show();
@@ -121,7 +121,7 @@ void TestTarnexFocus::cleanup()
     qApp->removeEventFilter(m_w);
     delete m_w;
     m_w = nullptr;
-    initDeviceData();
+    ModelFixture::reset();
 }
 
 void TestTarnexFocus::keyboardShowsTheRing()
@@ -225,5 +225,5 @@ void TestTarnexFocus::nothingElseShowsIt()
     QVERIFY2(!showsRing(focused), qPrintable(focused->objectName()));
 }
 
-TARNEX_TEST_MAIN(TestTarnexFocus)
+VX_TEST_MAIN(TestTarnexFocus, programStart())
 #include "tst_tarnexfocus.moc"

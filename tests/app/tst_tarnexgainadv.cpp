@@ -62,7 +62,7 @@ void TestTarnexGainAdv::cleanup()
     qApp->removeEventFilter(m_w);
     delete m_w;
     m_w = nullptr;
-    initDeviceData();
+    ModelFixture::reset();
 }
 
 OutputMainItem TestTarnexGainAdv::lastMainWrite(int output)
@@ -180,5 +180,5 @@ void TestTarnexGainAdv::lockedDataRefuseBothDialogs()
     QVERIFY(!m_w->advancedDialog());
 }
 
-TARNEX_TEST_MAIN(TestTarnexGainAdv)
+VX_TEST_MAIN(TestTarnexGainAdv, programStart())
 #include "tst_tarnexgainadv.moc"

@@ -51,7 +51,7 @@ void TestTarnexGraph::cleanup()
 {
     delete m_w;
     m_w = nullptr;
-    initDeviceData();
+    ModelFixture::reset();
 }
 
 bool TestTarnexGraph::connectAndRead()
@@ -179,5 +179,5 @@ void TestTarnexGraph::lockedGraphTakesNoDrag()
     QVERIFY(!g->isPaneLocked());
 }
 
-TARNEX_TEST_MAIN(TestTarnexGraph)
+VX_TEST_MAIN(TestTarnexGraph, programStart())
 #include "tst_tarnexgraph.moc"

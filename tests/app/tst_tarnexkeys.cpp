@@ -69,7 +69,7 @@ private:
 
 void TestTarnexKeys::init()
 {
-    initDeviceData();
+    ModelFixture::reset();
     m_w = new TARNEX;
     // Listed out of order: the sections decide the walk.
     qApp->installEventFilter(m_w);
@@ -84,8 +84,7 @@ void TestTarnexKeys::cleanup()
     qApp->removeEventFilter(m_w);
     delete m_w;
     m_w = nullptr;
-    setLockMarker(false);
-    initDeviceData();
+    ModelFixture::reset();
 }
 
 void TestTarnexKeys::walk_data()
@@ -271,5 +270,5 @@ void TestTarnexKeys::maximiseButtonToggles()
     QCOMPARE(max->toolTip(), QStringLiteral("最大化"));
 }
 
-TARNEX_TEST_MAIN(TestTarnexKeys)
+VX_TEST_MAIN(TestTarnexKeys, programStart())
 #include "tst_tarnexkeys.moc"

@@ -81,7 +81,7 @@ void TestTarnexLife::cleanup()
     g_UpgradeRunning = false;
     g_UpgradeMode = false;
     g_InFlightCommand = 0;
-    initDeviceData();
+    ModelFixture::reset();
 }
 
 bool TestTarnexLife::connectAndRead()
@@ -547,5 +547,5 @@ void TestTarnexLife::exitStopsLinkAndClosesDevice()
     m_w->shutdownLink();                    // twice is harmless
 }
 
-TARNEX_TEST_MAIN(TestTarnexLife)
+VX_TEST_MAIN(TestTarnexLife, programStart())
 #include "tst_tarnexlife.moc"

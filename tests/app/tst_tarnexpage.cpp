@@ -29,41 +29,33 @@ public:
     QList<bool> refreshes;
 };
 
-// Answers the next message box with decline (or accept) and records its text.
+// Answers the next message box with decline (or accept), or a press of one
+// of its own buttons ("QB_skip", "QB_cancel", "QB_next"), and records its text.
 struct Answer {
     QStringList texts;
     void next(bool accept)
     {
-        QTimer::singleShot(30, [this, accept] {
-            for (QWidget *w : QApplication::topLevelWidgets()) {
-                auto *box = qobject_cast<QMsgBox *>(w);
-                if (!box || !box->isVisible())
-                    continue;
-                texts << box->text();
-                if (accept)
-                    box->accept();
-                else
-                    box->reject();
-                return;
-            }
-            next(accept);           // not shown yet
-        });
+        m_acts.append([accept](QMsgBox *box) { accept ? box->accept() : box->reject(); });
     }
-    // Presses one of the box's own buttons ("QB_skip", "QB_cancel", "QB_next").
     void press(const QString &buttonName)
     {
-        QTimer::singleShot(30, [this, buttonName] {
-            for (QWidget *w : QApplication::topLevelWidgets()) {
-                auto *box = qobject_cast<QMsgBox *>(w);
-                if (!box || !box->isVisible())
-                    continue;
-                texts << box->text();
-                QTest::mouseClick(box->findChild<QPushButton *>(buttonName), Qt::LeftButton);
-                return;
-            }
-            press(buttonName);
+        m_acts.append([buttonName](QMsgBox *box) {
+            QTest::mouseClick(box->findChild<QPushButton *>(buttonName), Qt::LeftButton);
         });
     }
+
+private:
+    bool take(QMsgBox *box)
+    {
+        if (m_acts.isEmpty())
+            return false;
+        texts << box->text();
+        m_watch.whenRunning(box, m_acts.takeFirst());
+        return true;
+    }
+
+    QList<std::function<void(QMsgBox *)>> m_acts;
+    BoxWatch m_watch{[this](QMsgBox *box) { return take(box); }};
 };
 
 OutputRecord simOutput(SimDevice *d, int channel)
@@ -139,7 +131,7 @@ void TestTarnexPage::cleanup()
     delete m_w;
     m_w = nullptr;
     g_InFlightCommand = 0;
-    initDeviceData();
+    ModelFixture::reset();
 }
 
 bool TestTarnexPage::connectAndRead()
@@ -625,5 +617,5 @@ void TestTarnexPage::outputMapReset()
     QCOMPARE(channelType(0), int(kFrontLeftHigh));
 }
 
-TARNEX_TEST_MAIN(TestTarnexPage)
+VX_TEST_MAIN(TestTarnexPage, programStart())
 #include "tst_tarnexpage.moc"

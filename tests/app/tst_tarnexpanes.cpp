@@ -53,7 +53,7 @@ private:
 
 void TestTarnexPanes::init()
 {
-    initDeviceData();
+    ModelFixture::reset();
     m_window = new TARNEX;
     m_covered = new ProbePane(m_window);
     m_free = new ProbePane(m_window);
@@ -140,5 +140,5 @@ void TestTarnexPanes::lampHoldEndsAfterASecond()
     QTRY_VERIFY_WITH_TIMEOUT(!g_LampHold, kWaitLimitMs);
 }
 
-TARNEX_TEST_MAIN(TestTarnexPanes)
+VX_TEST_MAIN(TestTarnexPanes, programStart())
 #include "tst_tarnexpanes.moc"

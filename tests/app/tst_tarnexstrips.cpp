@@ -86,7 +86,7 @@ void TestTarnexStrips::cleanup()
 {
     delete m_w;
     m_w = nullptr;
-    initDeviceData();
+    ModelFixture::reset();
 }
 
 OutputMainItem TestTarnexStrips::storedMain(int channel)
@@ -269,5 +269,5 @@ void TestTarnexStrips::otherPanesFollowStripEdits()
     QVERIFY(m_catcher.messages.isEmpty());
 }
 
-TARNEX_TEST_MAIN(TestTarnexStrips)
+VX_TEST_MAIN(TestTarnexStrips, programStart())
 #include "tst_tarnexstrips.moc"

@@ -49,7 +49,7 @@ void TestTarnexSystem::cleanup()
         m_w->shutdownLink();
     delete m_w;
     m_w = nullptr;
-    initDeviceData();
+    ModelFixture::reset();
 }
 
 QList<QByteArray> TestTarnexSystem::sysWrites(int item)
@@ -243,5 +243,5 @@ void TestTarnexSystem::masterVolumeUsableWhileLocked()
     qApp->removeEventFilter(m_w);
 }
 
-TARNEX_TEST_MAIN(TestTarnexSystem)
+VX_TEST_MAIN(TestTarnexSystem, programStart())
 #include "tst_tarnexsystem.moc"

@@ -5,7 +5,7 @@
 // does not open for the update.
 
 #include "tst_tarnexsupport.h"
-#include "device/tst_qtreports.h"
+#include "tst_qtreports.h"
 
 #include "DataCommunication.h"
 #include "FirmwareFile.h"
@@ -304,5 +304,5 @@ private:
     bool m_closedBySafetyNet = false;
 };
 
-TARNEX_TEST_MAIN(TestTarnexUpgrade)
+VX_TEST_MAIN(TestTarnexUpgrade, programStart())
 #include "tst_tarnexupgrade.moc"

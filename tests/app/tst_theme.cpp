@@ -31,6 +31,8 @@
 #include "TARNEX_Startup.h"
 #include "ThemeStyle.h"
 #include "UiGlobals.h"
+#include "tst_main.h"
+#include "tst_modelfixture.h"
 
 namespace {
 
@@ -614,7 +616,7 @@ void tst_Theme::stripGainFits()
     setThemeStyle(skin);
     if (qApp->styleSheet().isEmpty())
         QSKIP("the skins' style sheets are not among the resources of this build");
-    initDeviceData();
+    ModelFixture::reset();
     CH_OutRoute strip;
     strip.setRouteID(0);
     strip.show();
@@ -629,8 +631,8 @@ void tst_Theme::stripGainFits()
         QVERIFY2(edit->fontMetrics().horizontalAdvance(text) <= edit->contentsRect().width() - 4,
                  qPrintable(text));
     }
-    initDeviceData();
+    ModelFixture::reset();
 }
 
-QTEST_MAIN(tst_Theme)
+VX_TEST_MAIN(tst_Theme, testmain::widgets())
 #include "tst_theme.moc"

@@ -10,6 +10,8 @@
 #include <QTranslator>
 #include <QXmlStreamReader>
 
+#include "tst_main.h"
+
 namespace {
 
 const char *const kEnglishQm = ":/Language/QT_English.qm";
@@ -203,5 +205,5 @@ void tst_Translation::installedTranslatorServesTranslate()
     QCOMPARE(QCoreApplication::translate("TARNEX", "已连接"), QString::fromUtf8("已连接"));
 }
 
-QTEST_GUILESS_MAIN(tst_Translation)
+VX_TEST_MAIN(tst_Translation, testmain::guiless())
 #include "tst_translation.moc"

@@ -332,5 +332,5 @@ void TestUpgradeDlg::switchesOnlyTheNameCodec()
     QCOMPARE(nameFromBytes(bytes, 16), QStringLiteral("一二"));
 }
 
-TARNEX_TEST_MAIN(TestUpgradeDlg)
+VX_TEST_MAIN(TestUpgradeDlg, programStart())
 #include "tst_upgradedlg.moc"

@@ -227,5 +227,5 @@ void TestUpgradeProcessDlg::closesAtTheLastCountedReply()
     QCOMPARE(dlg.progressText(), QStringLiteral("固件升级中，当前进度：100.00%"));
 }
 
-TARNEX_TEST_MAIN(TestUpgradeProcessDlg)
+VX_TEST_MAIN(TestUpgradeProcessDlg, programStart())
 #include "tst_upgradeprocessdlg.moc"

@@ -9,6 +9,9 @@
 
 #include <cstring>
 
+#include "tst_main.h"
+#include "tst_modelfixture.h"
+
 using namespace ModelEdit;
 
 namespace {
@@ -46,10 +49,7 @@ private slots:
 
 void TestChannelEdit::init()
 {
-    initDeviceData();
-    resetLinkState();
-    g_LRLinkMode = 0;
-    g_Locked = false;
+    ModelFixture::reset();
 }
 
 void TestChannelEdit::typeBringsItsDefaults()
@@ -179,5 +179,5 @@ void TestChannelEdit::lockedRefusesBoth()
     QVERIFY(chooseLRLink(6, 1).refused);
 }
 
-QTEST_GUILESS_MAIN(TestChannelEdit)
+VX_TEST_MAIN(TestChannelEdit, testmain::guiless())
 #include "tst_channeledit.moc"

@@ -6,6 +6,9 @@
 
 #include <vector>
 
+#include "tst_main.h"
+#include "tst_modelfixture.h"
+
 Q_DECLARE_METATYPE(std::vector<int>)
 
 namespace {
@@ -35,7 +38,7 @@ class TestChannelTables : public QObject
     Q_OBJECT
 
 private slots:
-    void init() { initDeviceData(); }
+    void init() { ModelFixture::reset(); }
 
     void typeNames();
     void relatedTables();
@@ -361,5 +364,5 @@ void TestChannelTables::resets()
     }
 }
 
-QTEST_GUILESS_MAIN(TestChannelTables)
+VX_TEST_MAIN(TestChannelTables, testmain::guiless())
 #include "tst_channeltables.moc"

@@ -10,6 +10,9 @@
 #include <limits>
 #include <vector>
 
+#include "tst_main.h"
+#include "tst_modelfixture.h"
+
 Q_DECLARE_METATYPE(std::vector<int>)
 
 class TestConversions : public QObject
@@ -17,7 +20,7 @@ class TestConversions : public QObject
     Q_OBJECT
 
 private slots:
-    void init() { initDeviceData(); setNameCodec("GBK"); }
+    void init() { ModelFixture::reset(); setNameCodec("GBK"); }
 
     void dbToPixel_data();
     void dbToPixel();
@@ -529,5 +532,5 @@ void TestConversions::nameCodecSwitch()
     QCOMPARE(QTextCodec::codecForLocale(), locale);
 }
 
-QTEST_GUILESS_MAIN(TestConversions)
+VX_TEST_MAIN(TestConversions, testmain::guiless())
 #include "tst_conversions.moc"

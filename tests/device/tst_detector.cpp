@@ -8,6 +8,8 @@
 #include <atomic>
 #include <cstring>
 
+#include "tst_main.h"
+
 namespace {
 
 // One edit of the live data: where 's' system byte, 'm' music item byte,
@@ -424,5 +426,5 @@ void TstDetector::editsRacingTheDetectorGoOutWhole()
     QCOMPARE(std::memcmp(g_SentData.out, g_CurData.out, sizeof g_CurData.out), 0);
 }
 
-QTEST_GUILESS_MAIN(TstDetector)
+VX_TEST_MAIN(TstDetector, testmain::guiless())
 #include "tst_detector.moc"

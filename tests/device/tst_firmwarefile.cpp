@@ -14,6 +14,8 @@
 #include <thread>
 #include <unistd.h>
 
+#include "tst_main.h"
+
 Q_DECLARE_METATYPE(FirmwareFileResult)
 
 namespace {
@@ -301,5 +303,5 @@ void TestFirmwareFile::readsAFile()
     QCOMPARE(g_McuImage, bytes.mid(kMcuLarge));
 }
 
-QTEST_GUILESS_MAIN(TestFirmwareFile)
+VX_TEST_MAIN(TestFirmwareFile, testmain::guiless())
 #include "tst_firmwarefile.moc"

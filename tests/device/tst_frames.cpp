@@ -6,6 +6,8 @@
 #include <QtTest>
 #include <cstring>
 
+#include "tst_main.h"
+
 namespace {
 
 // Byte offsets within PresetData.
@@ -417,5 +419,5 @@ void TstFrames::receiverSurvivesNoise()
     QVERIFY(rx.feedReport(reinterpret_cast<uint8_t *>(report.data())));
 }
 
-QTEST_GUILESS_MAIN(TstFrames)
+VX_TEST_MAIN(TstFrames, testmain::guiless())
 #include "tst_frames.moc"

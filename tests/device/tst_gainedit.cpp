@@ -11,6 +11,9 @@
 
 #include <functional>
 
+#include "tst_main.h"
+#include "tst_modelfixture.h"
+
 using namespace ModelEdit;
 
 Q_DECLARE_METATYPE(std::function<Result()>)
@@ -41,9 +44,7 @@ private slots:
 
 void TestGainEdit::init()
 {
-    initDeviceData();
-    resetLinkState();
-    g_Locked = false;
+    ModelFixture::reset();
     for (int o = 0; o < kOutputCount; ++o) {
         setGain(o, 300);
         g_CurData.out[o].main.soundOn = 1;
@@ -215,5 +216,5 @@ void TestGainEdit::lockedRefusesEveryEdit()
     QVERIFY(std::memcmp(groups, g_GainLinkGroup, sizeof groups) == 0);
 }
 
-QTEST_APPLESS_MAIN(TestGainEdit)
+VX_TEST_MAIN(TestGainEdit, testmain::appless())
 #include "tst_gainedit.moc"

@@ -761,5 +761,5 @@ private slots:
     }
 };
 
-LINK_TEST_MAIN(TestLink)
+VX_TEST_MAIN(TestLink, linkStart())
 #include "tst_link.moc"

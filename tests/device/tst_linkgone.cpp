@@ -86,5 +86,5 @@ private slots:
     }
 };
 
-LINK_TEST_MAIN(TestLinkGone)
+VX_TEST_MAIN(TestLinkGone, linkStart())
 #include "tst_linkgone.moc"

@@ -376,5 +376,5 @@ private slots:
     }
 };
 
-LINK_TEST_MAIN(TestLinkStore)
+VX_TEST_MAIN(TestLinkStore, linkStart())
 #include "tst_linkstore.moc"

@@ -7,6 +7,9 @@
 
 #include <cstring>
 
+#include "tst_main.h"
+#include "tst_modelfixture.h"
+
 using namespace ModelEdit;
 
 class TestMixEdit : public QObject
@@ -23,8 +26,7 @@ private slots:
 
 void TestMixEdit::init()
 {
-    initDeviceData();
-    resetLinkState();
+    ModelFixture::reset();
 }
 
 void TestMixEdit::mixLevelWritesOneByte_data()
@@ -120,5 +122,5 @@ void TestMixEdit::delayGroupsJoinLeaveAndClear()
         QCOMPARE(g_DelayLinkGroup[j], 0);
 }
 
-QTEST_GUILESS_MAIN(TestMixEdit)
+VX_TEST_MAIN(TestMixEdit, testmain::guiless())
 #include "tst_mixedit.moc"

@@ -12,6 +12,9 @@
 #include <cstring>
 #include <functional>
 
+#include "tst_main.h"
+#include "tst_modelfixture.h"
+
 using namespace ModelEdit;
 
 namespace {
@@ -123,8 +126,7 @@ private slots:
 
 void TestModelEdit::init()
 {
-    initDeviceData();
-    resetLinkState();
+    ModelFixture::reset();
     ModelEvents::flush();   // nothing left over from the last case
 }
 
@@ -738,5 +740,5 @@ void TestModelEdit::dragBandGivesTheGroupItsFrequency()
     QCOMPARE(describe(r.change), QStringLiteral("o0:b5 o1:b5 o4:b5"));
 }
 
-QTEST_GUILESS_MAIN(TestModelEdit)
+VX_TEST_MAIN(TestModelEdit, testmain::guiless())
 #include "tst_modeledit.moc"

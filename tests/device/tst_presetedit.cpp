@@ -10,6 +10,9 @@
 
 #include <cstring>
 
+#include "tst_main.h"
+#include "tst_modelfixture.h"
+
 using namespace PresetEdit;
 
 namespace {
@@ -32,9 +35,7 @@ class TestPresetEdit : public QObject
 private slots:
     void init()
     {
-        initDeviceData();
-        clearRequestFlags();
-        g_Locked = false;
+        ModelFixture::reset(ModelFixture::ClearRequests);
     }
 
     void recall_data();
@@ -299,5 +300,5 @@ void TestPresetEdit::soloAndLinksEnd()
     QCOMPARE(int(g_CurData.out[4].main.soundOn), 1);
 }
 
-QTEST_GUILESS_MAIN(TestPresetEdit)
+VX_TEST_MAIN(TestPresetEdit, testmain::guiless())
 #include "tst_presetedit.moc"

@@ -25,6 +25,9 @@
 #include <thread>
 #include <unistd.h>
 
+#include "tst_main.h"
+#include "tst_modelfixture.h"
+
 class TestPresetFile : public QObject
 {
     Q_OBJECT
@@ -66,8 +69,7 @@ void TestPresetFile::initTestCase()
 
 void TestPresetFile::init()
 {
-    initDeviceData();
-    clearRequestFlags();
+    ModelFixture::reset(ModelFixture::ClearRequests);
 }
 
 void TestPresetFile::roundTrip_data()
@@ -557,11 +559,11 @@ void TestPresetFile::lockedDataKeepPassword()
     QCOMPARE(out0.at(288).toInt(), int(g_LockedMark));
     QCOMPARE(out0.at(290).toInt(), int('a'));
     QCOMPARE(out0.at(295).toInt(), int('3'));
-    initDeviceData();
+    ModelFixture::reset();
     QVERIFY(pf.openFromBytes(file, true));
     QVERIFY(isDataLocked());
     QVERIFY(std::memcmp(g_CurData.out[0].lock.password, "a1b2c3", 6) == 0);
 }
 
-QTEST_GUILESS_MAIN(TestPresetFile)
+VX_TEST_MAIN(TestPresetFile, testmain::guiless())
 #include "tst_presetfile.moc"

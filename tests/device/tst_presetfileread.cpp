@@ -7,6 +7,9 @@
 
 #include <functional>
 
+#include "tst_main.h"
+#include "tst_modelfixture.h"
+
 using DocEdit = std::function<void(QJsonObject &)>;
 Q_DECLARE_METATYPE(DocEdit)
 
@@ -82,7 +85,7 @@ private slots:
 
 void TestPresetFileRead::init()
 {
-    initDeviceData();
+    ModelFixture::reset();
     fillModel(100);
 }
 
@@ -456,5 +459,5 @@ void TestPresetFileRead::damagedDocuments()
         QVERIFY(std::memcmp(g_CurSys.b + 48, before.sys.b + 48, 40) == 0);
 }
 
-QTEST_GUILESS_MAIN(TestPresetFileRead)
+VX_TEST_MAIN(TestPresetFileRead, testmain::guiless())
 #include "tst_presetfileread.moc"

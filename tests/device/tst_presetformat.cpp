@@ -15,6 +15,9 @@
 #include <QTextCodec>
 #include <QtTest>
 
+#include "tst_main.h"
+#include "tst_modelfixture.h"
+
 namespace {
 
 constexpr int kBlock = 1024;    // the block length this program writes with
@@ -154,7 +157,7 @@ class TestPresetFormat : public QObject
 
 private slots:
     void initTestCase();
-    void init() { initDeviceData(); }
+    void init() { ModelFixture::reset(); }
 
     void writtenFileMatchesFormat_data();
     void writtenFileMatchesFormat();
@@ -277,5 +280,5 @@ void TestPresetFormat::constructionSelectsGbkNames()
     QCOMPARE(nameCodec()->name(), QByteArray("GBK"));
 }
 
-QTEST_GUILESS_MAIN(TestPresetFormat)
+VX_TEST_MAIN(TestPresetFormat, testmain::guiless())
 #include "tst_presetformat.moc"

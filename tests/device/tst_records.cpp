@@ -9,6 +9,8 @@
 #include <cstddef>
 #include <vector>
 
+#include "tst_main.h"
+
 Q_DECLARE_METATYPE(std::vector<int>)
 
 namespace {
@@ -384,5 +386,5 @@ void TestRecords::processStrings()
     QVERIFY(g_DeviceVersion.isEmpty());
 }
 
-QTEST_GUILESS_MAIN(TestRecords)
+VX_TEST_MAIN(TestRecords, testmain::guiless())
 #include "tst_records.moc"

@@ -5,6 +5,7 @@
 
 #include "DeviceData.h"
 #include "ModelEdit.h"
+#include "tst_main.h"
 
 using namespace ModelEdit;
 
@@ -182,5 +183,5 @@ void TestModelEditSystem::statusReport()
     QCOMPARE(int(g_SentSys.b[kSysSoundOn]), 0);
 }
 
-QTEST_APPLESS_MAIN(TestModelEditSystem)
+VX_TEST_MAIN(TestModelEditSystem, testmain::appless())
 #include "tst_systemedit.moc"

@@ -380,5 +380,5 @@ private slots:
     }
 };
 
-LINK_TEST_MAIN(TestUpgrade)
+VX_TEST_MAIN(TestUpgrade, linkStart())
 #include "tst_upgrade.moc"

@@ -13,6 +13,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "tst_main.h"
+
 using namespace panetest;
 
 namespace {
@@ -184,5 +186,5 @@ void TestAdvDlg::lockedDataRefuseEdits()
     QCOMPARE(shownText(field("QSpin_MainSourceDec")), QStringLiteral("70%"));
 }
 
-QTEST_MAIN(TestAdvDlg)
+VX_TEST_MAIN(TestAdvDlg, testmain::widgets())
 #include "tst_advdlg.moc"

@@ -23,6 +23,8 @@
 #include <QLineEdit>
 #include <QMessageBox>
 
+#include "tst_main.h"
+
 using namespace panetest;
 
 namespace {
@@ -67,10 +69,7 @@ void TestChGainDlg::initTestCase()
 
 void TestChGainDlg::init()
 {
-    initDeviceData();
-    resetLinkState();
-    g_Locked = false;
-    g_CurOutput = 0;
+    ModelFixture::reset();
     for (int o = 0; o < kOutputCount; ++o) {
         g_CurData.out[o].main.setGain(300);
         g_CurData.out[o].main.soundOn = 1;
@@ -329,5 +328,5 @@ void TestChGainDlg::lockedDataRefuseEdits()
     g_Locked = false;
 }
 
-QTEST_MAIN(TestChGainDlg)
+VX_TEST_MAIN(TestChGainDlg, testmain::widgets())
 #include "tst_ch_gaindlg.moc"

@@ -20,6 +20,8 @@
 #include <QRadioButton>
 #include <QSignalSpy>
 
+#include "tst_main.h"
+
 namespace {
 
 OutputMainItem &mainOf(int o)
@@ -107,11 +109,7 @@ void TestChOutRoute::initTestCase()
 
 void TestChOutRoute::init()
 {
-    initDeviceData();
-    resetLinkState();
-    g_LRLinkMode = 0;
-    g_Locked = false;
-    g_CurOutput = 0;
+    ModelFixture::reset();
     for (int o = 0; o < kOutputCount; ++o) {
         mainOf(o).setGain(600);
         mainOf(o).soundOn = 1;
@@ -425,5 +423,5 @@ void TestChOutRoute::lockedStripTakesNoEdit()
     QCOMPARE(s->phaseSpin()->value(), int(kBassPhaseOff));
 }
 
-QTEST_MAIN(TestChOutRoute)
+VX_TEST_MAIN(TestChOutRoute, testmain::widgets())
 #include "tst_ch_outroute.moc"

@@ -21,6 +21,9 @@
 #include <cmath>
 #include <cstring>
 
+#include "tst_main.h"
+#include "tst_modelfixture.h"
+
 namespace {
 
 constexpr int kBand = 2;        // band 3 of every output
@@ -29,7 +32,7 @@ constexpr int kBand = 2;        // band 3 of every output
 // with 24 dB/Oct, no links, nothing drawn besides the current output.
 void plainModel()
 {
-    initDeviceData();
+    ModelFixture::reset();
     QMutexLocker l(&g_ModelMutex);
     for (OutputRecord &o : g_CurData.out) {
         for (int b = 0; b < kBandCount; ++b) {
@@ -620,5 +623,5 @@ void TestCRQStatic::labelsKeepTheirFont()
     QCOMPARE(shot, plain);
 }
 
-QTEST_MAIN(TestCRQStatic)
+VX_TEST_MAIN(TestCRQStatic, testmain::widgets())
 #include "tst_crqstatic.moc"

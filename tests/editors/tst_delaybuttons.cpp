@@ -16,6 +16,9 @@
 #include <QSignalSpy>
 #include <QWidgetAction>
 
+#include "tst_main.h"
+#include "tst_modelfixture.h"
+
 namespace {
 
 // Runs step on the menu that pops up next; a menu left open is closed after
@@ -59,9 +62,7 @@ private:
 
 void TestDelayButtons::init()
 {
-    initDeviceData();
-    resetLinkState();
-    g_Locked = false;
+    ModelFixture::reset();
     g_DelayUnit = kUnitMs;
     m_window = new QWidget;
     m_window->resize(300, 300);
@@ -297,5 +298,5 @@ void TestDelayButtons::rightButtonAndRebuiltMenu()
     QCOMPARE(g_DelayLinkGroup[0], 4);
 }
 
-QTEST_MAIN(TestDelayButtons)
+VX_TEST_MAIN(TestDelayButtons, testmain::widgets())
 #include "tst_delaybuttons.moc"

@@ -25,6 +25,8 @@
 #include <QLineEdit>
 #include <QSignalSpy>
 
+#include "tst_main.h"
+
 namespace {
 
 using Ints = QVector<int>;
@@ -87,9 +89,7 @@ void TestDelayPanels::initTestCase()
 
 void TestDelayPanels::init()
 {
-    initDeviceData();
-    resetLinkState();
-    g_Locked = false;
+    ModelFixture::reset();
     g_DelayUnit = kUnitMs;
     g_CurOutput = 0;
     for (int o = 0; o < kOutputCount; ++o) {
@@ -369,5 +369,5 @@ void TestDelayPanels::formUnitButtons()
     QCOMPARE(int(mainOf(3).delay()), 96);       // a unit change is no edit
 }
 
-QTEST_MAIN(TestDelayPanels)
+VX_TEST_MAIN(TestDelayPanels, testmain::widgets())
 #include "tst_delaypanels.moc"

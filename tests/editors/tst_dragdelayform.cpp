@@ -15,6 +15,8 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 
+#include "tst_main.h"
+
 using ListeningGeometry::Delays;
 Q_DECLARE_METATYPE(Delays)
 
@@ -74,9 +76,7 @@ void TestDragDelayForm::initTestCase()
 
 void TestDragDelayForm::init()
 {
-    initDeviceData();
-    resetLinkState();
-    g_Locked = false;
+    ModelFixture::reset();
     setLiveDelays({0, 0, 0, 0});
 }
 
@@ -268,5 +268,5 @@ void TestDragDelayForm::lockedShowsDefaultsAndTakesNoInput()
     g_Locked = false;
 }
 
-QTEST_MAIN(TestDragDelayForm)
+VX_TEST_MAIN(TestDragDelayForm, testmain::widgets())
 #include "tst_dragdelayform.moc"

@@ -10,6 +10,9 @@
 
 #include <cmath>
 
+#include "tst_main.h"
+#include "tst_modelfixture.h"
+
 namespace {
 
 const QRect kPlot(30, 10, 900, 240);
@@ -19,7 +22,7 @@ constexpr int kIdx1000 = 136;   // g_GridFreqs[136] == 1000
 // Every output: all bands at 0 dB, crossover sides at their end stops.
 void flatModel()
 {
-    initDeviceData();
+    ModelFixture::reset();
     QMutexLocker l(&g_ModelMutex);
     for (OutputRecord &o : g_CurData.out) {
         for (EqBand &b : o.band) {
@@ -784,5 +787,5 @@ void TestEQFilter::degenerateInput()
     QVERIFY(allFinite(f));
 }
 
-QTEST_GUILESS_MAIN(TestEQFilter)
+VX_TEST_MAIN(TestEQFilter, testmain::guiless())
 #include "tst_eqfilter.moc"

@@ -15,6 +15,8 @@
 #include <QSignalSpy>
 #include <cstring>
 
+#include "tst_main.h"
+
 using ModelEdit::Side;
 using namespace panetest;
 
@@ -27,7 +29,7 @@ CrossoverOffItem &off(int o) { return g_CurData.out[o].xoverOff; }
 // 1: 30 Hz / 20000 Hz; outputs 0 and 1 linked left/right.
 void crossoverModel()
 {
-    initDeviceData();
+    ModelFixture::reset();
     QMutexLocker lock(&g_ModelMutex);
     for (int o = 0; o < kOutputCount; ++o) {
         xo(o) = CrossoverItem{};
@@ -363,5 +365,5 @@ void TestHLPDlg::lockedDataTakeNoEdit()
     QVERIFY(!m_pane->frequencySpin(Side::HighPass)->hasFocus());
 }
 
-QTEST_MAIN(TestHLPDlg)
+VX_TEST_MAIN(TestHLPDlg, testmain::widgets())
 #include "tst_hlpdlg.moc"

@@ -11,6 +11,7 @@
 #include "MainGain_Dlg.h"
 #include "UiGlobals.h"
 #include "tst_panesupport.h"
+#include "tst_main.h"
 
 using namespace panetest;
 
@@ -45,7 +46,7 @@ void TestInputSourceDlg::initTestCase()
 
 void TestInputSourceDlg::init()
 {
-    initDeviceData();
+    ModelFixture::reset();
     setDefaultSys(g_CurSys);
     g_CurSys.b[kSysSource] = kSourceHighLevel;
     g_CurSys.b[kSysMixSource] = kSourceOptical;
@@ -205,5 +206,5 @@ void TestInputSourceDlg::mixerSource()
     QVERIFY(mixer->styleSheet().startsWith(QStringLiteral("color:#f00;")));
 }
 
-QTEST_MAIN(TestInputSourceDlg)
+VX_TEST_MAIN(TestInputSourceDlg, testmain::widgets())
 #include "tst_inputsourcedlg.moc"

@@ -14,13 +14,15 @@
 
 #include <QSignalSpy>
 
+#include "tst_main.h"
+
 using namespace panetest;
 
 namespace {
 
 void systemModel(int source, int volume, bool soundOn)
 {
-    initDeviceData();
+    ModelFixture::reset();
     QMutexLocker lock(&g_ModelMutex);
     setDefaultSys(g_CurSys);
     for (int i = 2; i < 8; ++i)
@@ -181,5 +183,5 @@ void TestMainGainDlg::muteButton()
     QCOMPARE(int(g_CurSys.b[3]), 60);
 }
 
-QTEST_MAIN(TestMainGainDlg)
+VX_TEST_MAIN(TestMainGainDlg, testmain::widgets())
 #include "tst_maingaindlg.moc"

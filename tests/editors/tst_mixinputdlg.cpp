@@ -21,6 +21,8 @@
 #include <QTranslator>
 #include <cstring>
 
+#include "tst_main.h"
+
 using namespace panetest;
 
 namespace {
@@ -87,9 +89,7 @@ void TestMixInputDlg::initTestCase()
 
 void TestMixInputDlg::init()
 {
-    initDeviceData();
-    resetLinkState();
-    g_Locked = false;
+    ModelFixture::reset();
     for (int o = 0; o < kOutputCount; ++o) {
         for (int i = 0; i < 8; ++i) {
             g_CurData.out[o].mixA.level[i] = uint8_t(10 * o + i);
@@ -343,5 +343,5 @@ void TestMixInputDlg::cellCentres()
         QCOMPARE(m_dlg->cellCentreY(i), centres[i]);
 }
 
-QTEST_MAIN(TestMixInputDlg)
+VX_TEST_MAIN(TestMixInputDlg, testmain::widgets())
 #include "tst_mixinputdlg.moc"

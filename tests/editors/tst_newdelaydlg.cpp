@@ -25,6 +25,8 @@
 #include <QPointer>
 #include <QSignalSpy>
 
+#include "tst_main.h"
+
 using namespace panetest;
 
 namespace {
@@ -71,10 +73,7 @@ void TestNewDelayDlg::initTestCase()
 
 void TestNewDelayDlg::init()
 {
-    initDeviceData();
-    resetLinkState();
-    g_Locked = false;
-    g_CurOutput = 0;
+    ModelFixture::reset();
     for (int o = 0; o < kOutputCount; ++o) {
         g_CurData.out[o].main.setDelay(0);
         g_CurData.out[o].main.polarity = 0;
@@ -373,5 +372,5 @@ void TestNewDelayDlg::lockedDataRefuseEdits()
     g_Locked = false;
 }
 
-QTEST_MAIN(TestNewDelayDlg)
+VX_TEST_MAIN(TestNewDelayDlg, testmain::widgets())
 #include "tst_newdelaydlg.moc"

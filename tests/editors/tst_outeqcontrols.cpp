@@ -18,6 +18,8 @@
 #include <QLineEdit>
 #include <QSignalSpy>
 
+#include "tst_main.h"
+
 namespace {
 
 constexpr int kFlatBw = 95;
@@ -30,7 +32,7 @@ EqBand &band(int output, int b)
 // Every output: all bands peaking at 0 dB, each output in its own EQ group.
 void flatModel()
 {
-    initDeviceData();
+    ModelFixture::reset();
     QMutexLocker lock(&g_ModelMutex);
     for (OutputRecord &o : g_CurData.out) {
         for (int b = 0; b < kBandCount; ++b) {
@@ -454,5 +456,5 @@ void TestOutEQControls::lockedDataTakeNoEdit()
     QVERIFY(unchanged());
 }
 
-QTEST_MAIN(TestOutEQControls)
+VX_TEST_MAIN(TestOutEQControls, testmain::widgets())
 #include "tst_outeqcontrols.moc"

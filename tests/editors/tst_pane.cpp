@@ -13,6 +13,8 @@
 #include <QLineEdit>
 #include <QVBoxLayout>
 
+#include "tst_main.h"
+
 namespace {
 
 class TestPane : public QWidget, public Pane
@@ -208,5 +210,5 @@ void TestPaneContract::hostWithoutMainDialog()
     QCOMPARE(recorder.selected, 2);
 }
 
-QTEST_MAIN(TestPaneContract)
+VX_TEST_MAIN(TestPaneContract, testmain::widgets())
 #include "tst_pane.moc"

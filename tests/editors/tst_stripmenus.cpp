@@ -21,6 +21,9 @@
 #include <QTranslator>
 #include <QWidgetAction>
 
+#include "tst_main.h"
+#include "tst_modelfixture.h"
+
 namespace {
 
 using Types = QVector<int>;
@@ -92,10 +95,7 @@ void TestStripMenus::initTestCase()
 
 void TestStripMenus::init()
 {
-    initDeviceData();
-    resetLinkState();
-    g_LRLinkMode = 0;
-    g_Locked = false;
+    ModelFixture::reset();
     m_window = new QWidget;
     m_window->resize(300, 300);
 }
@@ -424,5 +424,5 @@ void TestStripMenus::linkRowsReadable()
     qApp->setStyleSheet(QString());
 }
 
-QTEST_MAIN(TestStripMenus)
+VX_TEST_MAIN(TestStripMenus, testmain::widgets())
 #include "tst_stripmenus.moc"

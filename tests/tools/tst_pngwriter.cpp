@@ -7,6 +7,8 @@
 #include <QtEndian>
 #include <QtTest>
 
+#include "tst_main.h"
+
 namespace {
 
 QImage gradient(int w, int h, QImage::Format format, bool translucent)
@@ -129,5 +131,5 @@ void TestPngWriter::nullImageWritesNothing()
     QVERIFY(!QFile::exists(file));
 }
 
-QTEST_MAIN(TestPngWriter)
+VX_TEST_MAIN(TestPngWriter, testmain::gui())
 #include "tst_pngwriter.moc"

@@ -13,6 +13,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include "tst_main.h"
+
 namespace {
 const QColor kNormal(200, 0, 0);
 const QColor kHover(0, 0, 200);
@@ -225,5 +227,5 @@ void TestComBox::imagesBuildNoList()
     QTRY_VERIFY(box.view()->isVisible());
 }
 
-QTEST_MAIN(TestComBox)
+VX_TEST_MAIN(TestComBox, testmain::widgets())
 #include "tst_combox.moc"

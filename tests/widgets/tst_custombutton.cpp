@@ -9,6 +9,8 @@
 #include <QSignalSpy>
 #include <QtTest>
 
+#include "tst_main.h"
+
 class TestCustomButton : public QObject
 {
     Q_OBJECT
@@ -157,5 +159,5 @@ void TestCustomButton::stopsWhen()
     win.release();
 }
 
-QTEST_MAIN(TestCustomButton)
+VX_TEST_MAIN(TestCustomButton, testmain::widgets())
 #include "tst_custombutton.moc"

@@ -15,6 +15,8 @@
 
 #include <cmath>
 
+#include "tst_main.h"
+
 namespace {
 
 const QColor kGroove(0, 0, 255);
@@ -427,5 +429,5 @@ void TestCustomDial::sliderSettersKeepTheRange()
     QCOMPARE(s.value(), 20);
 }
 
-QTEST_MAIN(TestCustomDial)
+VX_TEST_MAIN(TestCustomDial, testmain::widgets())
 #include "tst_customdial.moc"

@@ -11,6 +11,8 @@
 #include <QVBoxLayout>
 #include <QtTest>
 
+#include "tst_main.h"
+
 using FieldNavigation::Commit;
 
 Q_DECLARE_METATYPE(Commit)
@@ -169,5 +171,5 @@ void TestFieldNavigation::nothingFocused()
     QVERIFY(!FieldNavigation::handleKey({}, Qt::Key_Right, Commit::Never));
 }
 
-QTEST_MAIN(TestFieldNavigation)
+VX_TEST_MAIN(TestFieldNavigation, testmain::widgets())
 #include "tst_fieldnavigation.moc"

@@ -14,6 +14,8 @@
 #include <QPushButton>
 #include <QtTest>
 
+#include "tst_main.h"
+
 namespace {
 
 enum Kind { ImageButton, StyledButton, ImageCombo };
@@ -193,5 +195,5 @@ void TestFocusMark::clickShowsNoMark()
     QCOMPARE(subject->grab().toImage(), plain);
 }
 
-QTEST_MAIN(TestFocusMark)
+VX_TEST_MAIN(TestFocusMark, testmain::widgets())
 #include "tst_focusmark.moc"

@@ -4,6 +4,7 @@
 #include <QtTest>
 
 #include "ImagePrefetch.h"
+#include "tst_main.h"
 
 namespace {
 
@@ -64,5 +65,5 @@ void TestImagePrefetch::otherPathAndSecondTake()
     delete unused;
 }
 
-QTEST_MAIN(TestImagePrefetch)
+VX_TEST_MAIN(TestImagePrefetch, testmain::widgets())
 #include "tst_imageprefetch.moc"

@@ -12,6 +12,8 @@
 
 #include <cmath>
 
+#include "tst_main.h"
+
 namespace {
 
 struct ImageSpec {
@@ -416,5 +418,5 @@ void TestImages::styleSheets()
     QVERIFY(urls > 0);
 }
 
-QTEST_MAIN(TestImages)
+VX_TEST_MAIN(TestImages, testmain::widgets())
 #include "tst_images.moc"

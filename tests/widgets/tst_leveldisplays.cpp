@@ -11,6 +11,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include "tst_main.h"
+
 namespace {
 const QColor kBack(0, 0, 255);
 const QColor kFront(0, 255, 0);
@@ -227,5 +229,5 @@ void TestLevelDisplays::meterRanges()
     QCOMPARE(m.level(), 40);
 }
 
-QTEST_MAIN(TestLevelDisplays)
+VX_TEST_MAIN(TestLevelDisplays, testmain::widgets())
 #include "tst_leveldisplays.moc"

@@ -15,6 +15,7 @@
 #include "LoadDisplayDlg.h"
 #include "QCustomProgressbar.h"
 #include "tst_waits.h"
+#include "tst_main.h"
 
 namespace {
 // The offscreen platform cannot set a window's opacity and says so at every
@@ -253,5 +254,5 @@ void tst_LoadDlg::ringDrawsTheQuarterFromTwelveToThree()
     QCOMPARE(ring.grab().toImage().pixelColor(200, 60), blue);
 }
 
-QTEST_MAIN(tst_LoadDlg)
+VX_TEST_MAIN(tst_LoadDlg, testmain::widgets())
 #include "tst_loaddlg.moc"

@@ -1,6 +1,7 @@
 // The message box: how each ending answers, titles and icons by kind, the
 // buttons of each set, Return/Enter under an application key filter like the
-// main window's, and dragging the frameless window.
+// main window's, the run hook that tests answer boxes with, and dragging the
+// frameless window.
 
 #include <QtTest>
 
@@ -17,6 +18,7 @@
 #include "UiGlobals.h"
 #include "QMsgBox.h"
 #include "tst_waits.h"
+#include "tst_main.h"
 
 namespace {
 
@@ -99,6 +101,7 @@ private slots:
     void returnAndEnterPassTheKeyFilter_data();
     void returnAndEnterPassTheKeyFilter();
     void escapeIsSwallowedByTheKeyFilter();
+    void runHookAnswersEachRun();
     void iconKinds_data();
     void iconKinds();
     void buttonSets_data();
@@ -227,6 +230,31 @@ void tst_MsgBox::escapeIsSwallowedByTheKeyFilter()
     QCOMPARE(result, int(kMsgResultCancel));
 }
 
+// The run hook is handed each box once, as its run begins, and a click it
+// makes from within that run answers the box as a user's click would.
+void tst_MsgBox::runHookAnswersEachRun()
+{
+    QStringList seen;
+    QMsgBox::setRunHook([&seen](QMsgBox *box) {
+        seen << box->text();
+        QTimer::singleShot(0, box,
+                           [box] { QTest::mouseClick(button(box, "QB_cancel"), Qt::LeftButton); });
+    });
+    // A box the hook missed is closed at the safety limit instead of hanging the run.
+    QTimer guard;
+    QObject::connect(&guard, &QTimer::timeout, [] {
+        if (QWidget *box = QApplication::activeModalWidget())
+            box->close();
+    });
+    guard.start(kWaitLimitMs);
+    const int first = showMessage(QStringLiteral("one"), kMsgInfo, kButtonsOkCancel, 0);
+    const int second = showMessage(QStringLiteral("two"), kMsgInfo, kButtonsClearDefaultCancel, 0);
+    QMsgBox::setRunHook(nullptr);
+    QCOMPARE(seen, QStringList({"one", "two"}));
+    QCOMPARE(first, 0);
+    QCOMPARE(second, int(kMsgResultCancel));
+}
+
 void tst_MsgBox::iconKinds_data()
 {
     QTest::addColumn<int>("kind");
@@ -333,5 +361,5 @@ void tst_MsgBox::dragByTitleStrip()
     QCOMPARE(box.pos(), moved);
 }
 
-QTEST_MAIN(tst_MsgBox)
+VX_TEST_MAIN(tst_MsgBox, testmain::widgets())
 #include "tst_msgbox.moc"

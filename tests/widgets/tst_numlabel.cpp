@@ -3,6 +3,7 @@
 #include <QtTest>
 
 #include "NumLabel.h"
+#include "tst_main.h"
 
 class tst_NumLabel : public QObject
 {
@@ -93,5 +94,5 @@ void tst_NumLabel::clicks()
     QCOMPARE(doubles.count(), doubleClicked);
 }
 
-QTEST_MAIN(tst_NumLabel)
+VX_TEST_MAIN(tst_NumLabel, testmain::widgets())
 #include "tst_numlabel.moc"

@@ -17,6 +17,8 @@
 #include <QtTest>
 #include <QtTest/qtestspontaneevent.h>
 
+#include "tst_main.h"
+
 namespace {
 
 struct Setup {
@@ -770,5 +772,5 @@ void TestNumSpin::defaultRange()
     QCOMPARE(closer.texts.size(), 1);
 }
 
-QTEST_MAIN(TestNumSpin)
+VX_TEST_MAIN(TestNumSpin, testmain::widgets())
 #include "tst_numspin.moc"

@@ -23,6 +23,8 @@
 #include <QtTest>
 #include <QtTest/qtestspontaneevent.h>
 
+#include "tst_main.h"
+
 namespace {
 
 const QColor kEmpty(0, 0, 0);
@@ -400,5 +402,5 @@ void TestPulseIconsGauge::gaugeZeroScaleAndMaximum()
     QCOMPARE(fresh.text(), QStringLiteral("7"));
 }
 
-QTEST_MAIN(TestPulseIconsGauge)
+VX_TEST_MAIN(TestPulseIconsGauge, testmain::widgets())
 #include "tst_pulseiconsgauge.moc"

@@ -11,6 +11,7 @@
 #include "UiGlobals.h"
 #include "myPushButton.h"
 #include "tst_waits.h"
+#include "tst_main.h"
 
 namespace {
 
@@ -444,5 +445,5 @@ void tst_PushButton::skinImagesLoadByBaseName()
     QCOMPARE(b.size(), QPixmap(base + "Normal").size());
 }
 
-QTEST_MAIN(tst_PushButton)
+VX_TEST_MAIN(tst_PushButton, testmain::widgets())
 #include "tst_pushbutton.moc"

@@ -8,6 +8,8 @@
 #include <QImage>
 #include <QTemporaryDir>
 
+#include "tst_main.h"
+
 class TestSkinImages : public QObject
 {
     Q_OBJECT
@@ -75,5 +77,5 @@ void TestSkinImages::prefetchedImagesMatchDirectDecode()
     QCOMPARE(skinImageCounts().unlisted, 1);
 }
 
-QTEST_MAIN(TestSkinImages)
+VX_TEST_MAIN(TestSkinImages, testmain::widgets())
 #include "tst_skinimages.moc"

@@ -11,6 +11,8 @@
 #include <QtTest>
 #include <QtTest/qtestspontaneevent.h>
 
+#include "tst_main.h"
+
 namespace {
 
 const QColor kGroove(0, 0, 255);
@@ -401,5 +403,5 @@ void TestSlider::uiScale()
     QCOMPARE(s.handleCentre(), 3 + (151 - 3 - 4 - 37) + 37 / 2);
 }
 
-QTEST_MAIN(TestSlider)
+VX_TEST_MAIN(TestSlider, testmain::widgets())
 #include "tst_slider.moc"

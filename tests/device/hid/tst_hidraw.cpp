@@ -36,6 +36,9 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include "tst_main.h"
+#include "tst_modelfixture.h"
+
 namespace {
 
 QByteArray versionRequest()
@@ -97,7 +100,7 @@ private slots:
         // Settings go to a private folder; set before the first QSettings.
         QVERIFY(m_config.isValid());
         qputenv("XDG_CONFIG_HOME", m_config.path().toLocal8Bit());
-        initDeviceData();
+        ModelFixture::reset();
         HidBackend::setInstance(std::make_unique<HidrawBackend>());
     }
 
@@ -311,5 +314,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestHidraw)
+VX_TEST_MAIN(TestHidraw, testmain::guiless())
 #include "tst_hidraw.moc"

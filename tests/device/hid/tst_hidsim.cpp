@@ -14,6 +14,9 @@
 #include <atomic>
 #include <thread>
 
+#include "tst_main.h"
+#include "tst_modelfixture.h"
+
 namespace {
 
 QByteArray bytes(std::initializer_list<int> list)
@@ -73,7 +76,7 @@ private:
 private slots:
     void initTestCase()
     {
-        initDeviceData();
+        ModelFixture::reset();
         m_sim = HidSimulator::install();
         QVERIFY(m_sim);
         QCOMPARE(HidBackend::instance(), static_cast<HidBackend *>(m_sim));
@@ -634,5 +637,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestHidSim)
+VX_TEST_MAIN(TestHidSim, testmain::guiless())
 #include "tst_hidsim.moc"

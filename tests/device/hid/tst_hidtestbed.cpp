@@ -12,7 +12,7 @@
 #endif
 
 #include "ProductStrings.h"
-#include "device/tst_link_support.h"
+#include "tst_link_support.h"
 #include "hid/HidrawBackend.h"
 #include "hid/SimProcessor.h"
 #include "hid/UdevMonitor.h"
@@ -180,7 +180,7 @@ private slots:
     void init()
     {
         m_bed = std::make_unique<Testbed>();
-        initDeviceData();
+        ModelFixture::reset();
         clearSendQueue();
         g_DevicePath.clear();
         g_DevicePaths.clear();
@@ -267,5 +267,5 @@ private slots:
     }
 };
 
-LINK_TEST_MAIN(TestHidTestbed)
+VX_TEST_MAIN(TestHidTestbed, linkStart())
 #include "tst_hidtestbed.moc"

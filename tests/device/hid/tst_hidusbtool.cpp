@@ -20,6 +20,9 @@
 #include <atomic>
 #include <thread>
 
+#include "tst_main.h"
+#include "tst_modelfixture.h"
+
 namespace {
 
 QString setting(const QString &key)
@@ -86,7 +89,7 @@ private slots:
     {
         QVERIFY(m_config.isValid());
         qputenv("XDG_CONFIG_HOME", m_config.path().toLocal8Bit());
-        initDeviceData();
+        ModelFixture::reset();
         m_sim = HidSimulator::install();
     }
 
@@ -409,5 +412,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestHidUsbTool)
+VX_TEST_MAIN(TestHidUsbTool, testmain::guiless())
 #include "tst_hidusbtool.moc"

@@ -1,7 +1,7 @@
 // The simulated processor under the program's own link: a fresh device reads
 // as the program's defaults, and the two switches from the environment (a
 // locked device, the frame log) work as a user at the window sees them.
-#include "device/tst_link_support.h"
+#include "tst_link_support.h"
 #include "hid/HidSimulatorLog.h"
 
 #include <QDateTime>
@@ -297,5 +297,5 @@ private slots:
     }
 };
 
-LINK_TEST_MAIN(TestSimLink)
+VX_TEST_MAIN(TestSimLink, linkStart())
 #include "tst_simlink.moc"

@@ -10,6 +10,8 @@
 #include "NumSpin.h"
 #include "QMsgBox.h"
 #include "UiGlobals.h"
+#include "tst_boxwatch.h"
+#include "tst_modelfixture.h"
 #include "tst_waits.h"
 
 #include <QAbstractItemView>
@@ -112,24 +114,14 @@ bool handKey(Dialog *dlg, int key, Status... keyStatus)
     return dlg->handleKeyEvent(&e, keyStatus...);
 }
 
-// Answers the next message box whenever it shows while the returned handle
-// lives: ok (accept) or cancel; records its text.
-[[nodiscard]] inline std::unique_ptr<QTimer> answerNextBox(bool ok, QString *text)
+// Answers the next message box that runs while the returned handle lives:
+// ok (accept) or cancel; records its text.
+[[nodiscard]] inline std::unique_ptr<BoxWatch> answerNextBox(bool ok, QString *text)
 {
-    auto poll = std::make_unique<QTimer>();
-    QTimer *timer = poll.get();
-    QObject::connect(timer, &QTimer::timeout, [timer, ok, text] {
-        for (QWidget *w : QApplication::topLevelWidgets()) {
-            if (auto *box = qobject_cast<QMsgBox *>(w); box && box->isVisible()) {
-                timer->stop();
-                *text = box->text();
-                ok ? box->accept() : box->reject();
-                return;
-            }
-        }
+    return onNextBox([ok, text](QMsgBox *box) {
+        *text = box->text();
+        ok ? box->accept() : box->reject();
     });
-    timer->start(10);
-    return poll;
 }
 
 // Clicks a press-and-hold +/- button and waits for its step, which the

@@ -9,6 +9,8 @@
 #include "RequestFlags.h"
 #include "Conversions.h"
 #include "hid/HidSimulator.h"
+#include "tst_main.h"
+#include "tst_modelfixture.h"
 #include "tst_waits.h"
 
 #include <QByteArray>
@@ -19,16 +21,12 @@
 #include <QTest>
 #include <memory>
 
-// Runs a test object with the settings written into a temporary folder.
-#define LINK_TEST_MAIN(TestObject)                                              \
-    int main(int argc, char **argv)                                             \
-    {                                                                           \
-        QTemporaryDir config;                                                   \
-        qputenv("XDG_CONFIG_HOME", config.path().toLocal8Bit());                \
-        QCoreApplication app(argc, argv);                                       \
-        TestObject tc;                                                          \
-        return QTest::qExec(&tc, argc, argv);                                   \
-    }
+// How the link's tests start: no window, the settings written into a
+// temporary folder.
+inline testmain::Start linkStart()
+{
+    return testmain::guiless().privateSettings().systemDpi();
+}
 
 inline const FrameHeader &headerOf(const QByteArray &frame)
 {
@@ -108,11 +106,7 @@ inline QByteArray pattern(int size, int seed)
 inline SimDevice *resetWorld()
 {
     HidSimulator *sim = HidSimulator::install();
-    initDeviceData();
-    {
-        QMutexLocker lock(&g_ModelMutex);
-        clearRequestFlags();
-    }
+    ModelFixture::reset(ModelFixture::ClearRequests);
     sim->resetAll();
     clearSendQueue();
     return sim->device(0);

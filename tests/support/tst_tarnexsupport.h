@@ -6,7 +6,9 @@
 // body run while a modal dialog is up. Typing into fields and choosing list
 // entries come from the pane tests' support.
 
-#include "editors/tst_panesupport.h"
+#include "tst_boxwatch.h"
+#include "tst_main.h"
+#include "tst_panesupport.h"
 
 #include "DataCommunication.h"
 #include "DeviceData.h"
@@ -36,23 +38,21 @@
 #include <functional>
 #include <memory>
 
-// Runs a test object offscreen, with the simulated processor and the
-// settings in a temporary folder, after the program's own start-up steps
-// that come before the main window.
-#define TARNEX_TEST_MAIN(TestObject)                                            \
-    int main(int argc, char **argv)                                             \
-    {                                                                           \
-        qputenv("VORNEXA_HID_BACKEND", "simulator");                            \
-        QTemporaryDir config;                                                   \
-        qputenv("XDG_CONFIG_HOME", config.path().toLocal8Bit());                \
-        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))                     \
-            qputenv("QT_QPA_PLATFORM", "offscreen");                            \
-        initDeviceData();                                                       \
-        QApplication app(argc, argv);                                           \
-        initApplicationLook();                                                  \
-        TestObject tc;                                                          \
-        return QTest::qExec(&tc, argc, argv);                                   \
-    }
+// How the main window's tests start: offscreen, with the simulated processor
+// and the settings in a temporary folder, after the program's own start-up
+// steps that come before the main window.
+inline testmain::Start programStart()
+{
+    testmain::Start start = testmain::widgets().privateSettings().systemDpi();
+    start.beforeApp = [] {
+        qputenv("VORNEXA_HID_BACKEND", "simulator");
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+        initDeviceData();
+    };
+    start.afterApp = [] { initApplicationLook(); };
+    return start;
+}
 
 struct SeenMessage {
     QString text;
@@ -60,22 +60,18 @@ struct SeenMessage {
     int autoCloseMs = 0;
 };
 
-// Every 10 ms: records each message box that is showing and closes it.
-class MessageCatcher : public QObject
+// Records each message box as it begins to run and answers it from within
+// its run.
+class MessageCatcher
 {
 public:
-    MessageCatcher()
-    {
-        m_timer.setInterval(10);
-        QObject::connect(&m_timer, &QTimer::timeout, [this] { sweep(); });
-        m_timer.start();
-    }
+    MessageCatcher() : m_watch([this](QMsgBox *box) { return take(box); }) {}
 
     QList<SeenMessage> messages;
     // Answers a box by a click on its right-hand button (as a user does)
     // instead of accepting it.
     bool answerByClick = false;
-    // A box is recorded when it shows and answered once this holds (unset:
+    // A box is recorded when it runs and answered once this holds (unset:
     // at once), as a user who reads it first.
     std::function<bool()> answerWhen;
 
@@ -94,40 +90,19 @@ public:
     }
 
 private:
-    void sweep()
+    bool take(QMsgBox *box)
     {
-        const QList<QWidget *> tops = QApplication::topLevelWidgets();
-        for (QWidget *w : tops) {
-            auto *box = qobject_cast<QMsgBox *>(w);
-            if (!box || !box->isVisible() || m_closing.contains(box))
-                continue;
-            if (!m_waiting.contains(box))
-                messages.append({box->text(), box->iconKind(), box->autoCloseMs()});
-            if (answerWhen && !answerWhen()) {
-                if (!m_waiting.contains(box))
-                    m_waiting.append(box);
-                continue;
-            }
-            m_waiting.removeAll(box);
-            m_closing.append(box);
-            auto *next = box->findChild<QPushButton *>(QStringLiteral("QB_next"));
-            if (answerByClick && next && next->isVisible())
-                QTest::mouseClick(next, Qt::LeftButton);
-            else
-                box->accept();
-        }
-        // Boxes are stack objects of showMessage: forget the closed ones.
-        for (QList<QPointer<QMsgBox>> *list : {&m_closing, &m_waiting}) {
-            for (int i = list->size() - 1; i >= 0; --i) {
-                if (!list->at(i) || !list->at(i)->isVisible())
-                    list->removeAt(i);
-            }
-        }
+        messages.append({box->text(), box->iconKind(), box->autoCloseMs()});
+        const auto answer = [this](QMsgBox *b) {
+            if (!answerByClick || !clickNext(b))
+                b->accept();
+        };
+        m_watch.whenRunningAnd(
+            box, [this] { return !answerWhen || answerWhen(); }, answer);
+        return true;
     }
 
-    QTimer m_timer;
-    QList<QPointer<QMsgBox>> m_closing;
-    QList<QPointer<QMsgBox>> m_waiting;     // seen, not answered yet
+    BoxWatch m_watch;
 };
 
 // Waits until cond() holds (or the safety limit is up); returns cond().
@@ -169,7 +144,7 @@ inline SimDevice *simDevice() { return HidSimulator::install()->device(0); }
 inline void openMainWindow(TARNEX *&w)
 {
     freshSimulator();
-    initDeviceData();
+    ModelFixture::reset();
     w = new TARNEX;
     w->show();
     QVERIFY(QTest::qWaitForWindowExposed(w));
