@@ -90,17 +90,13 @@ void LinkSession::startLink()
     hearLink(link, &DataCommunication::reLampDataOver, [this] { emit statusArrived(); });
     hearLink(link, &DataCommunication::readOutAllData, [this] { emit allDataRead(); });
     hearLink(link, &DataCommunication::updateEffName, [this] { emit effectNameChanged(); });
-    // The bulk slots emit these three in the GUI thread: queued, so that
-    // the modal loading dialog does not run inside the slot that queued.
-    hearLink(
-        link, &DataCommunication::showProcessBar, [this] { emit bulkTransferQueued(); },
-        Qt::QueuedConnection);
-    hearLink(
-        link, &DataCommunication::submitPersent, [this](int count) { emit progress(count); },
-        Qt::QueuedConnection);
-    hearLink(
-        link, &DataCommunication::sendDownPresetFile,
-        [this](bool refresh) { emit presetFileSent(refresh); }, Qt::QueuedConnection);
+    // The link posts these three (from the bulk slots too), so the modal
+    // loading dialog never runs inside the slot that queued a transfer, and
+    // they reach the window in the order sent, with the end of the data.
+    hearLink(link, &DataCommunication::showProcessBar, [this] { emit bulkTransferQueued(); });
+    hearLink(link, &DataCommunication::submitPersent, [this](int count) { emit progress(count); });
+    hearLink(link, &DataCommunication::sendDownPresetFile,
+             [this](bool refresh) { emit presetFileSent(refresh); });
 
     // The version read waits in the queue before the thread's first cycle.
     link->requestVersion();

@@ -182,8 +182,11 @@ private:
     void upgradeDone() override;
     bool reopenDevice() override;
     void behindDetectorSignals(std::function<void()> done) override;
-    // Hands a signal to the GUI thread; it is emitted there unless the link
-    // has been stopped by then.
+    // Hands a signal to the GUI thread's event queue (from either thread);
+    // it is emitted there unless the link has been stopped by then. Every
+    // signal the GUI thread runs a transfer's shade and progress from goes
+    // this one way, so that they arrive in the order they were sent: a
+    // second hop for some would put them behind the end of the transfer.
     void announce(std::function<void(DataCommunication *)> emitter);
 
     BufDataProce *m_proc = nullptr;

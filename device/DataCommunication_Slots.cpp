@@ -107,7 +107,7 @@ void DataCommunication::DownPresetFile()
         return;
     takeTotal(b);
     if (appendBatch(b))
-        emit sendDownPresetFile(true);
+        announce([](DataCommunication *d) { emit d->sendDownPresetFile(true); });
 }
 
 void DataCommunication::GetAllUserProgroms()
@@ -117,7 +117,7 @@ void DataCommunication::GetAllUserProgroms()
     const FrameBatch b = FrameBatches::readAllPresets();
     takeTotal(b);
     if (appendBatch(b))
-        emit sendDownPresetFile(false);
+        announce([](DataCommunication *d) { emit d->sendDownPresetFile(false); });
 }
 
 void DataCommunication::SetCHType_Config(int mode)
@@ -127,7 +127,7 @@ void DataCommunication::SetCHType_Config(int mode)
     const FrameBatch b = FrameBatches::channelTypes(mode);
     takeTotal(b);
     if (appendBatch(b))
-        emit showProcessBar();
+        announce([](DataCommunication *d) { emit d->showProcessBar(); });
 }
 
 void DataCommunication::DownMCUPreset()
@@ -145,7 +145,7 @@ void DataCommunication::DownMCUPreset(bool nFlag)
     takeTotal(b);
     if (!appendBatch(b))
         return;
-    emit showProcessBar();
+    announce([](DataCommunication *d) { emit d->showProcessBar(); });
     emit updateEffName();
 }
 
@@ -159,7 +159,7 @@ void DataCommunication::UpMCUPreset()
     takeTotal(b);
     if (!appendBatch(b))
         return;
-    emit showProcessBar();
+    announce([](DataCommunication *d) { emit d->showProcessBar(); });
     emit updateEffName();
 }
 

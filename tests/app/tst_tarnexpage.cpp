@@ -15,7 +15,9 @@
 #include "TARNEX.h"
 #include "myPushButton.h"
 
+#include <QElapsedTimer>
 #include <QHash>
+#include <QThread>
 #include <QPushButton>
 
 namespace {
@@ -91,6 +93,7 @@ private slots:
     void init();
     void cleanup();
     void fullReadClearsSoloAndLinks();
+    void shadeComesBeforeTheData();
     void lockedDataShowTheOverlay();
     void statusReportHold();
     void statusReportSource();
@@ -174,6 +177,43 @@ void TestTarnexPage::fullReadClearsSoloAndLinks()
     // The soloed output sounds again, on the device too.
     QCOMPARE(int(g_CurData.out[2].main.soundOn), 1);
     QVERIFY(waitUntil([this] { return simOutput(device(), 2).main.soundOn == 1; }));
+}
+
+// However late the GUI thread gets round to the link's announcements (here
+// the whole full read is over before it looks), the loading shade shows
+// before the data it covers, never after them over whatever the user has
+// opened meanwhile.
+void TestTarnexPage::shadeComesBeforeTheData()
+{
+    struct ShowWatch : QObject {
+        ProbePane *probe = nullptr;
+        int shown = 0;
+        bool afterData = false;
+        bool eventFilter(QObject *o, QEvent *e) override
+        {
+            if (e->type() == QEvent::Show) {
+                ++shown;
+                afterData = afterData || !probe->refreshes.isEmpty();
+            }
+            return QObject::eventFilter(o, e);
+        }
+    } watch;
+    watch.probe = m_probe;
+    m_w->loadDialog()->installEventFilter(&watch);
+    m_probe->refreshes.clear();
+    QVERIFY(m_w->connectDevice(true));
+    // The GUI thread stays away until the link polls the status: the full
+    // read is done and every announcement of it is waiting.
+    QElapsedTimer limit;
+    limit.start();
+    while (device()->statusPollCount() == 0 && limit.elapsed() < kWaitLimitMs)
+        QThread::yieldCurrentThread();
+    QVERIFY(device()->statusPollCount() > 0);
+    QVERIFY(waitUntil([&] {
+        return !m_probe->refreshes.isEmpty() && watch.shown > 0
+               && !m_w->loadDialog()->isVisible();
+    }));
+    QVERIFY2(!watch.afterData, "the shade came up after the data were shown");
 }
 
 void TestTarnexPage::lockedDataShowTheOverlay()

@@ -324,6 +324,7 @@ private slots:
         else if (op == "output")
             link.SendOutDataID(arg, 3);
         QCOMPARE(sendQueueSize(), frames);
+        deliverPosted();            // the shade is announced through the event queue
         if (op == "store" || op == "recall" || op == "storeMuted")
             QCOMPARE(bar.count(), frames ? 1 : 0);
         if (op == "delete" && frames) {
