@@ -8,6 +8,7 @@
 
 #include "DataCommunication.h"
 #include "DeviceFrames.h"
+#include "FirmwareImage.h"
 #include "LoadDisplayDlg.h"
 #include "NoPowerFrom.h"
 #include "TARNEX.h"
@@ -375,9 +376,19 @@ void TestTarnexLife::upgradeRemovalRules()
     QFETCH(bool, openAfter);
     QFETCH(QString, message);
 
-    QVERIFY(connectAndRead());
-    g_UpgradeRunning = upgrading;
-    g_UpgradeMode = upgrading;
+    if (upgrading) {
+        // The upgrade runs on a link of its own, opened in upgrade mode, as
+        // the update opens it: a link cycle of an ordinary link still under
+        // way would meet the closed device and end the link by itself.
+        resetFirmwareImage();
+        g_UpgradeDevicePaths = QStringList{device()->path()};
+        g_UpgradeDeviceIndex = 0;
+        m_w->OpenUpdateHex_Usb_Connect();
+        QVERIFY(g_Linked);
+        QVERIFY(g_UpgradeRunning);
+    } else {
+        QVERIFY(connectAndRead());
+    }
     g_InFlightCommand = command;
     m_w->handleDeviceRemoval(g_DevicePath);
     if (!message.isEmpty())
