@@ -77,14 +77,39 @@ private:
     bool m_done = false;
 };
 
+// VORNEXA_BENCH_GRAB=<file.png>: the window as its first paint left it is
+// saved instead of timed, to compare first frames before and after a change.
+class FirstPaintGrab : public QObject
+{
+public:
+    explicit FirstPaintGrab(const QString &file) : m_file(file) {}
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint && !m_done) {
+            m_done = true;
+            auto *window = static_cast<QWidget *>(watched);
+            QTimer::singleShot(
+                0, [this, window] { QCoreApplication::exit(window->grab().save(m_file) ? 0 : 2); });
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QString m_file;
+    bool m_done = false;
+};
+
 int runChild(int argc, char **argv)
 {
     initDeviceData();
     prepareStartupEnvironment();
     QApplication app(argc, argv);
     FirstPaint watcher;
+    FirstPaintGrab grabber(qEnvironmentVariable("VORNEXA_BENCH_GRAB"));
     TARNEX *window = startMainWindow(app);
-    window->installEventFilter(&watcher);
+    window->installEventFilter(qEnvironmentVariableIsEmpty("VORNEXA_BENCH_GRAB")
+                                   ? static_cast<QObject *>(&watcher)
+                                   : &grabber);
     const int code = app.exec();
     endMainWindow(window);
     return code;

@@ -55,20 +55,54 @@ void ComBoxBtn::showPopup()
         setItemDelegate(new ComboBoxDelegate(this));
         m_delegateSet = true;
     }
+    if (m_fontChangePending) {
+        // The list is built now: it takes the font change it was spared.
+        m_fontChangePending = false;
+        QEvent change(QEvent::FontChange);
+        QComboBox::changeEvent(&change);
+    }
     QComboBox::showPopup();
+}
+
+QSize ComBoxBtn::sizeHint() const
+{
+    m_sizeHintGiven = true;
+    return QComboBox::sizeHint();
+}
+
+QSize ComBoxBtn::minimumSizeHint() const
+{
+    m_sizeHintGiven = true;
+    return QComboBox::minimumSizeHint();
+}
+
+void ComBoxBtn::placeEditField()
+{
+    QResizeEvent resize(size(), size());
+    QComboBox::resizeEvent(&resize);
 }
 
 void ComBoxBtn::changeEvent(QEvent *event)
 {
     // The combo box answers a style change (the style sheet of setImages)
-    // by asking its list for the delegate, which builds the whole pop-up: a
-    // framed list view with scroll bars, each styled. Before the list has
-    // ever been built there is nothing of it to restyle; only the text
-    // field needs placing under the new style, as a resize places it.
-    if (event->type() == QEvent::StyleChange && !findChild<QAbstractItemView *>()) {
+    // by asking its list for the delegate, and a font change (the style
+    // sheet's font, given as the box is polished) by giving the list the
+    // font; either builds the whole pop-up: a framed list view with scroll
+    // bars, each styled. Before the list has ever been built there is
+    // nothing of it to restyle; only the text field needs placing under
+    // the new style or font, as a resize places it. A font change is handed
+    // to the list when it first opens; once a size hint was given, which
+    // the font change must renew, the combo box handles it in full.
+    const bool listBuilt = findChild<QAbstractItemView *>() != nullptr;
+    if (!listBuilt && event->type() == QEvent::StyleChange) {
         QWidget::changeEvent(event);
-        QResizeEvent resize(size(), size());
-        QComboBox::resizeEvent(&resize);
+        placeEditField();
+        return;
+    }
+    if (!listBuilt && event->type() == QEvent::FontChange && !m_sizeHintGiven) {
+        m_fontChangePending = true;
+        QWidget::changeEvent(event);
+        placeEditField();
         return;
     }
     QComboBox::changeEvent(event);

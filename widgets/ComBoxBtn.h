@@ -46,6 +46,8 @@ public:
     // The list gets its centring delegate before it first shows: setting
     // one earlier would build the whole pop-up with the combo.
     void showPopup() override;
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
 
 public slots:
     void popupTop();
@@ -62,4 +64,8 @@ private:
     QPixmap m_hoverImage;
     PopupLineEdit *m_lineEdit = nullptr;
     bool m_delegateSet = false;
+    bool m_fontChangePending = false; // a font change the list has not had
+    mutable bool m_sizeHintGiven = false;
+
+    void placeEditField();
 };

@@ -34,6 +34,8 @@ private slots:
     void withoutImagesPaintsPlain();
     void delegateCentresItems();
     void imagesBuildNoList();
+    void fontChangeBuildsNoList();
+    void sizeHintFollowsFont();
 
 private:
     QString image(const QString &name, QColor colour)
@@ -225,6 +227,50 @@ void TestComBox::imagesBuildNoList()
     QCOMPARE(box.popupLineEdit()->geometry(), field);
     clickFace(box);
     QTRY_VERIFY(box.view()->isVisible());
+}
+
+// A font change before the list was ever built (a style sheet's font, given
+// as the box is polished) builds no list either; the list, once it opens,
+// has the fonts of a list that was built before the change, and the text
+// field sits where the style puts it.
+void TestComBox::fontChangeBuildsNoList()
+{
+    QFont big = QApplication::font();
+    big.setPixelSize(31);
+    ComBoxBtn plain; // its list is built before the font changes
+    setImages(plain);
+    plain.view();
+    plain.setFont(big);
+
+    OptionProbe box;
+    box.addItems({QStringLiteral("a"), QStringLiteral("b")});
+    setImages(box);
+    showActive(box);
+    box.setFont(big);
+    QVERIFY(!box.findChild<QAbstractItemView *>());
+    QStyleOptionComboBox option;
+    box.initStyleOption(&option);
+    QCOMPARE(box.popupLineEdit()->geometry(),
+             box.style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField,
+                                         &box));
+    clickFace(box);
+    QTRY_VERIFY(box.view()->isVisible());
+    QCOMPARE(box.view()->parentWidget()->font().toString(),
+             plain.view()->parentWidget()->font().toString());
+    QCOMPARE(box.view()->font().toString(), plain.view()->font().toString());
+    QCOMPARE(box.view()->parentWidget()->font().pixelSize(), 31);
+}
+
+// A size hint given before a font change is given anew after it.
+void TestComBox::sizeHintFollowsFont()
+{
+    ComBoxBtn box;
+    box.addItems({QStringLiteral("a long entry"), QStringLiteral("b")});
+    const QSize before = box.sizeHint();
+    QFont big = box.font();
+    big.setPixelSize(box.fontMetrics().height() * 3);
+    box.setFont(big);
+    QVERIFY(box.sizeHint().width() > before.width());
 }
 
 VX_TEST_MAIN(TestComBox, testmain::widgets())
