@@ -63,8 +63,8 @@ MCUPreset_Load_Save_Dlg *TestPresetBar::openSlots(bool load)
     auto *button = bar()->findChild<QPushButton *>(load ? "QB_Read_MCUPreset" : "QB_Write_MCUPreset");
     QTest::mouseClick(button, Qt::LeftButton);
     MCUPreset_Load_Save_Dlg *dlg = bar()->presetDialog();
-    if (dlg)
-        QTest::qWaitForWindowExposed(dlg);
+    if (dlg && !QTest::qWaitForWindowExposed(dlg))
+        qWarning("the slot dialog was not shown");
     return dlg;
 }
 
@@ -251,7 +251,8 @@ void TestPresetBar::recallStoreDeleteOnDevice()
     whenShown<SaveDlg>([&](SaveDlg *save) {
         // Return is a shortcut of the dialog's window: it acts once that
         // window is the active one, which a slow run reaches later.
-        QTest::qWaitForWindowActive(save);
+        if (!QTest::qWaitForWindowActive(save))
+            qWarning("the name dialog did not become active");
         auto *edit = save->findChild<QLineEdit *>("QEdit_Name");
         edit->clear();
         typeText(edit, name);
