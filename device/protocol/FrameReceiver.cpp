@@ -37,10 +37,13 @@ bool FrameReceiver::assembleBytes(const uint8_t *bytes, int count)
     QByteArray work;
     for (;;) {
         while (left > 0) {
-            if (m_inFrame && m_expected > 0) {
-                // Inside a frame of known size all but its last byte are
-                // taken as they come; the last one completes it below.
-                const int take = qMin(left, m_expected - m_held - 1);
+            if (m_inFrame) {
+                // Inside a frame the bytes up to the next one that matters
+                // are taken as they come: the last header byte, which gives
+                // the size, or else the frame's last byte, which completes
+                // it. feedByte takes that one.
+                const int upTo = m_expected > 0 ? m_expected : kAsmMinHeld;
+                const int take = qMin(left, upTo - m_held - 1);
                 if (take > 0) {
                     std::memcpy(m_buf + m_held, p, size_t(take));
                     m_held += take;
