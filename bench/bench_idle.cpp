@@ -4,7 +4,11 @@
 // thread, link thread and every other thread of the program together, once
 // offscreen and once under an Xvfb server that this program starts. The simulator runs in the
 // program's process but is not the program: its thread ("vx-simulator") is
-// reported apart and left out of the figure.
+// reported apart and left out of the figure, and so is the device's own work
+// that the simulator does inside the link thread's writes (assembling each
+// host frame and computing its reply, which a real device does on its own
+// processor), timed by the simulator in that thread's CPU time. The handle's
+// part of a write or read (its lock, the report copies) stays the program's.
 //
 // The yardstick is the wake-up floor of this machine: a bare program (this
 // file in --floor mode, on the same platform) whose one thread pauses on a
@@ -15,8 +19,9 @@
 //
 // Run by hand: ./bench_idle [seconds of a run, default 6] [rounds, default 7]
 // Child modes: --child SECONDS, the program's own start-up on the platform
-// of the environment, linked, measured; prints one "IDLE ..." line and a
-// "THREAD ..." line per thread. --floor SECONDS RATE: the floor; prints
+// of the environment, linked, measured; prints one "IDLE ..." line, a
+// "THREAD ..." line per thread and a "SIMWORK ..." line (the simulator's
+// device work in the link thread, percent of one core). --floor SECONDS RATE: the floor; prints
 // "FLOOR <percent>".
 
 #include "TARNEX.h"
@@ -152,6 +157,7 @@ int runChild(int argc, char **argv, int seconds)
     SimDevice *dev = sim ? sim->device(0) : nullptr;
     if (!dev)
         return 2;
+    dev->setWorkTimed(true);
 
     // Waits for the link (the silent connect 1 s after start) and its full
     // read; the link is idle once it polls the status.
@@ -160,6 +166,7 @@ int runChild(int argc, char **argv, int seconds)
     int code = 2;
     double cpu0 = 0;
     int polls0 = 0;
+    double work0 = 0;
     QElapsedTimer wall;
     QMap<QString, ThreadUse> before;
     QTimer linked;
@@ -176,14 +183,17 @@ int runChild(int argc, char **argv, int seconds)
             // From here on nothing of this benchmark runs until the end.
             before = threadUse();
             polls0 = dev->statusPollCount();
+            work0 = dev->workSeconds();
             cpu0 = processCpuSeconds();
             wall.start();
             QTimer::singleShot(seconds * 1000, [&] {
                 const double cpu = processCpuSeconds() - cpu0;
                 const double s = wall.nsecsElapsed() / 1e9;
                 const int polls = dev->statusPollCount() - polls0;
+                const double work = dev->workSeconds() - work0;
                 const QMap<QString, ThreadUse> after = threadUse();
                 std::printf("IDLE %.3f %.2f %d\n", 100.0 * cpu / s, s, polls);
+                std::printf("SIMWORK %.4f\n", 100.0 * work / s);
                 for (auto it = after.cbegin(); it != after.cend(); ++it) {
                     const ThreadUse b = before.value(it.key());
                     const QString &name = it.value().name;
@@ -212,11 +222,12 @@ struct Result {
     bool ok = false;
     double percent = 0;         // the whole process
     double simulator = 0;       // of which the simulator's thread
+    double simulatorWork = 0;   // and the simulator's device work in the link thread
     double linkWakeUps = 0;     // per second
     double seconds = 0;
     int polls = 0;
     QStringList threads;
-    double program() const { return percent - simulator; }
+    double program() const { return percent - simulator - simulatorWork; }
 };
 
 QProcessEnvironment childEnvironment(const QString &platform, const QString &display,
@@ -260,6 +271,8 @@ Result runPlatform(const QProcessEnvironment &env, int seconds)
             r.percent = w.value(1).toDouble();
             r.seconds = w.value(2).toDouble();
             r.polls = w.value(3).toInt();
+        } else if (w.value(0) == "SIMWORK" && w.size() >= 2) {
+            r.simulatorWork = w.value(1).toDouble();
         } else if (w.value(0) == "THREAD" && w.size() >= 5) {
             const double share = w.value(3).toDouble();
             if (w.value(1) == "simulator")
@@ -300,7 +313,7 @@ int measurePlatform(const char *name, const char *platform, const QString &displ
 {
     const QProcessEnvironment env = childEnvironment(QString::fromLatin1(platform), display,
                                                      configDir);
-    QVector<double> ratios, programs, floors, simulators, rates;
+    QVector<double> ratios, programs, floors, simulators, simulatorWork, rates;
     Result last;
     double rate = 0;
     for (int round = 0; round < rounds; ++round) {
@@ -322,15 +335,17 @@ int measurePlatform(const char *name, const char *platform, const QString &displ
         programs << r.program();
         floors << floor;
         simulators << r.simulator;
+        simulatorWork << r.simulatorWork;
         rates << r.linkWakeUps;
         last = r;
     }
     const double ratio = median(ratios);
     std::printf("  %s, %d rounds of %d s, %.0f status polls a second (medians):\n", name, rounds,
                 seconds, median(rates));
-    std::printf("    program    %6.3f %% of one core (the simulator's thread left out)\n",
-                median(programs));
-    std::printf("    simulator  %6.3f %% (reported apart)\n", median(simulators));
+    std::printf("    program    %6.3f %% of one core (the simulator left out)\n", median(programs));
+    std::printf("    simulator  %6.3f %% its thread, %.3f %% its device work in the link thread "
+                "(reported apart)\n",
+                median(simulators), median(simulatorWork));
     std::printf("    floor      %6.3f %% (one thread waking as often as the link thread, nothing "
                 "else)\n",
                 median(floors));
@@ -338,7 +353,8 @@ int measurePlatform(const char *name, const char *platform, const QString &displ
                 "%.2f\n",
                 ratio, *std::min_element(ratios.cbegin(), ratios.cend()),
                 *std::max_element(ratios.cbegin(), ratios.cend()), kFloorFactor);
-    std::printf("    threads of the last round:\n");
+    std::printf("    threads of the last round (the link thread's share includes the "
+                "simulator's device work):\n");
     for (const QString &t : last.threads)
         std::printf("      %s\n", qPrintable(t));
     std::fflush(stdout);

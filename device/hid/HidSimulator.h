@@ -154,6 +154,15 @@ public:
     QList<uint32_t> dspAddresses() const;
     void clearLog();
 
+    // The device's own work, assembling the host frames and computing their
+    // replies, runs inside the writes of the thread that sends them (the
+    // link thread), where a real device would spend none of that thread's
+    // time. While timed, the CPU time it takes there is added up, so that a
+    // measurement of the writing thread can report it apart; the waits and
+    // report copies of the handle are not part of it. Off by default.
+    void setWorkTimed(bool on);
+    double workSeconds() const; // CPU seconds counted while timed
+
     std::shared_ptr<SimDeviceCore> core() const { return m_core; }
 
 private:

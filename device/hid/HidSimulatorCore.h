@@ -87,6 +87,11 @@ public:
     int statusPolls = 0;
     int handshakes = 0;
     int lastUpgradeCommand = 0;
+    // The device's own work (assembling a host frame, answering it) runs in
+    // the thread that wrote the frame's last report; while timed, the CPU
+    // time it took there is added up (see SimDevice::setWorkTimed).
+    bool workTimed = false;
+    int64_t workNs = 0;
 
     // On the bus now; a return from a restart that is due is taken here and
     // put into *ev (if given) for announce().

@@ -173,6 +173,16 @@ QByteArray SimDevice::statusReport() const
     return locked(m_core)->proc.statusReport();
 }
 
+void SimDevice::setWorkTimed(bool on)
+{
+    locked(m_core)->workTimed = on;
+}
+
+double SimDevice::workSeconds() const
+{
+    return double(locked(m_core)->workNs) / 1e9;
+}
+
 // What the host sent.
 QList<QByteArray> SimDevice::hostFrames() const
 {

@@ -4,6 +4,7 @@
 #include "HidSimulatorCore.h"
 
 #include <algorithm>
+#include <ctime>
 
 namespace {
 
@@ -12,6 +13,14 @@ using Ms = SimDeviceCore::Ms;
 
 constexpr uint8_t kHandshakeByte0 = 0x43;
 constexpr uint8_t kHandshakeByte1 = 0x11;
+
+// CPU time of the calling thread.
+int64_t threadCpuNs()
+{
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return int64_t(ts.tv_sec) * 1000000000 + ts.tv_nsec;
+}
 
 } // namespace
 
@@ -42,12 +51,15 @@ HidIo SimHandle::write(const QByteArray &report, int timeoutMs)
             ++m_core->handshakes;
             m_core->proc.bootloader().handshake();
         } else {
+            const int64_t start = m_core->workTimed ? threadCpuNs() : 0;
             const uint8_t *data = reinterpret_cast<const uint8_t *>(r.constData()) + 1;
             if (m_core->rx.assembleBytes(data, kSimDataBytes)) {
                 const FrameHeader h = m_core->rx.header();
                 m_core->processFrame(h, m_core->rx.payload(), m_core->rx.frame(), &ev);
                 m_core->rx.reset();
             }
+            if (m_core->workTimed)
+                m_core->workNs += threadCpuNs() - start;
         }
         if (result == HidIo::Ok && m_core->vanishAfterReports > 0
             && --m_core->vanishAfterReports == 0 && m_core->present)

@@ -299,8 +299,12 @@ HidIo HID_UsbTool::writeReport(const HidHandlePtr &handle, const uint8_t *report
 {
     if (!handle)
         return HidIo::Closed;
-    QByteArray r(reinterpret_cast<const char *>(report), g_ReportLength);
-    r[0] = 0;
+    // One buffer per thread, refilled for every report: a backend that kept
+    // a copy of the last one makes the refill detach from it.
+    thread_local QByteArray r(g_ReportLength, '\0');
+    char *out = r.data();
+    std::memcpy(out, report, g_ReportLength);
+    out[0] = 0;
     QElapsedTimer waited;
     waited.start();
     for (;;) {

@@ -12,9 +12,27 @@
 #include "LinkReports.h"
 #include "UpgradeCycle.h"
 
+namespace {
+
+const FrameHeader kStatusPollHeader =
+    hostHeader(kFrameRead, kClassSys, kSysLamp, 0, 0, kReadPayloadLength);
+
+// The status poll as FrameBatches::itemRead builds it (its payload the read's
+// zeros); the same frame every time, so it is built once per link.
+FrameBatch statusPollBatch()
+{
+    FrameBatch batch;
+    batch.frames.append(BufDataProce::buildFrame(kStatusPollHeader));
+    batch.progress.append(0);
+    return batch;
+}
+
+} // namespace
+
 LinkCycle::LinkCycle(LinkReports &reports, SendQueue &queue, BufDataProce &proc, LinkDevice &device,
                      UpgradeCycle &upgrade)
-    : m_reports(reports), m_queue(queue), m_proc(proc), m_device(device), m_upgrade(upgrade)
+    : m_reports(reports), m_queue(queue), m_proc(proc), m_device(device), m_upgrade(upgrade),
+      m_statusPoll(statusPollBatch())
 {}
 
 void LinkCycle::run()
@@ -65,7 +83,9 @@ bool LinkCycle::runDetector()
     if (m_proc.detectChangeUnlessIdle()) {
         // Nothing to send: poll the status. The queue is empty and no
         // detector request is on its way, so nothing is overtaken.
-        m_queue.append(FrameBatches::itemRead(kClassSys, kSysLamp, 0, 0, 0));
+        // It becomes the template of the next frame, as every built frame does.
+        setTxHeader(kStatusPollHeader);
+        m_queue.append(m_statusPoll);
         return true;
     }
     m_detectPending = true;
@@ -82,12 +102,10 @@ bool LinkCycle::writeHead(const QByteArray &frame)
         return false;
     }
     const HID_UsbTool::StopCheck stop = [this] { return m_reports.stopping(); };
-    QByteArray report(g_ReportLength, '\0');
-    while (m_proc.nextReport(reinterpret_cast<uint8_t *>(report.data()))) {
+    while (m_proc.nextReport(m_writeReport)) {
         if (m_reports.stopping())
             return false;
-        const HidIo r = HID_UsbTool::writeReport(
-            m_device.io, reinterpret_cast<const uint8_t *>(report.constData()), stop);
+        const HidIo r = HID_UsbTool::writeReport(m_device.io, m_writeReport, stop);
         if (m_reports.stopping())
             return false;
         if (r != HidIo::Ok || !g_UsbOpen.load()) {

@@ -5,6 +5,7 @@
 #include "RequestFlags.h"
 #include <QMutexLocker>
 #include <QVarLengthArray>
+#include <cstddef>
 #include <cstring>
 
 namespace {
@@ -234,10 +235,29 @@ bool compareOutputItems(Emissions &out)
     return false;
 }
 
+// True when every byte the comparisons below look at equals its last-sent
+// copy: they would all find nothing. An idle link asks this a hundred times
+// a second, so it is answered by three block compares before any item is.
+bool nothingDiffers()
+{
+    constexpr size_t kRecordsFirst = offsetof(PresetData, music);
+    const auto *sent = reinterpret_cast<const uint8_t *>(&g_SentData);
+    const auto *cur = reinterpret_cast<const uint8_t *>(&g_CurData);
+    // System bytes 0..15 and 24..39 (16..23 and 40..87 are never compared).
+    return std::memcmp(g_SentSys.b, g_CurSys.b, 16) == 0
+        && std::memcmp(g_SentSys.b + 24, g_CurSys.b + 24, 16) == 0
+        && std::memcmp(sent + kRecordsFirst, cur + kRecordsFirst,
+                       sizeof(PresetData) - kRecordsFirst)
+        == 0;
+}
+
 void detect(Emissions &out)
 {
-    if (serveRequests(out) || compareSystem(out) || compareMusic(out)
-        || compareOutputBands(out) || compareOutputItems(out))
+    if (serveRequests(out))
+        return;
+    if (!nothingDiffers()
+        && (compareSystem(out) || compareMusic(out) || compareOutputBands(out)
+            || compareOutputItems(out)))
         return;
     out.append({Sig::Sys, kSysLamp, 0});    // nothing to do: poll the status
 }

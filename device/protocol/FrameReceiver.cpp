@@ -30,23 +30,46 @@ bool FrameReceiver::assembleBytes(const uint8_t *bytes, int count)
 {
     if (!bytes || count <= 0)
         return false;
-    QByteArray work(reinterpret_cast<const char *>(bytes), count);
-    int i = 0;
-    while (i < work.size()) {
-        if (feedByte(uint8_t(work[i++]))) {
-            m_rescan.clear();
-            return true;                // the rest of the report is not searched
+    // The bytes are searched where they lie; only a dropped frame, whose
+    // bytes after its start byte are searched again, needs a copy.
+    const uint8_t *p = bytes;
+    int left = count;
+    QByteArray work;
+    for (;;) {
+        while (left > 0) {
+            if (m_inFrame) {
+                // Inside a frame the bytes up to the next one that matters
+                // are taken as they come: the last header byte, which gives
+                // the size, or else the frame's last byte, which completes
+                // it. feedByte takes that one.
+                const int upTo = m_expected > 0 ? m_expected : kAsmMinHeld;
+                const int take = qMin(left, upTo - m_held - 1);
+                if (take > 0) {
+                    std::memcpy(m_buf + m_held, p, size_t(take));
+                    m_held += take;
+                    p += take;
+                    left -= take;
+                    continue;
+                }
+            }
+            --left;
+            if (feedByte(*p++)) {
+                m_rescan.clear();
+                return true; // the rest of the report is not searched
+            }
+            if (!m_rescan.isEmpty())
+                break;
         }
-        if (!m_rescan.isEmpty()) {
-            // A dropped frame: search the bytes after its start byte again,
-            // then the rest of the input. Every drop gives back one byte
-            // less than it took, so this ends.
-            work = m_rescan + work.mid(i);
-            m_rescan.clear();
-            i = 0;
-        }
+        if (m_rescan.isEmpty())
+            return false;
+        // A dropped frame: search the bytes after its start byte again,
+        // then the rest of the input. Every drop gives back one byte less
+        // than it took, so this ends.
+        work = m_rescan + QByteArray(reinterpret_cast<const char *>(p), left);
+        m_rescan.clear();
+        p = reinterpret_cast<const uint8_t *>(work.constData());
+        left = work.size();
     }
-    return false;
 }
 
 bool FrameReceiver::feedByte(uint8_t b)
