@@ -12,6 +12,7 @@
 #include "LoadDisplayDlg.h"
 #include "ModelEvents.h"
 #include "NoPowerFrom.h"
+#include "PaintOnExpose.h"
 #include "Pane.h"
 #include "QMsgBox.h"
 #include "SkinImages.h"
@@ -66,6 +67,8 @@ const char *const kChTypeNames[kChannelTypeCount] = {
 
 TARNEX::TARNEX(QWidget *parent) : QDialog(parent), ui(new Ui::TARNEX)
 {
+    // The first frame is painted once, when the window system shows it.
+    new PaintOnExpose(this);
     // The background and the images of the first paint decode on workers
     // while the widgets are built.
     m_BackgroundPrefetch.start(backgroundPath());
