@@ -61,6 +61,8 @@ constexpr double kLinkedLimitMb = 50.0;     // under Xvfb
 constexpr int kLinkedSettleMs = 500;        // after the first status poll
 
 // Prints the line once the window has been painted, then ends the loop.
+// With VORNEXA_BENCH_GRAB=<file.png> the window as its first paint left it
+// is saved instead, to compare first frames before and after a change.
 class FirstPaint : public QObject
 {
 public:
@@ -68,34 +70,20 @@ public:
     {
         if (event->type() == QEvent::Paint && !m_done) {
             m_done = true;
-            reportShownSoon();
+            if (m_grabFile.isEmpty()) {
+                reportShownSoon();
+            } else {
+                auto *window = static_cast<QWidget *>(watched);
+                QTimer::singleShot(0, [this, window] {
+                    QCoreApplication::exit(window->grab().save(m_grabFile) ? 0 : 2);
+                });
+            }
         }
         return QObject::eventFilter(watched, event);
     }
 
 private:
-    bool m_done = false;
-};
-
-// VORNEXA_BENCH_GRAB=<file.png>: the window as its first paint left it is
-// saved instead of timed, to compare first frames before and after a change.
-class FirstPaintGrab : public QObject
-{
-public:
-    explicit FirstPaintGrab(const QString &file) : m_file(file) {}
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (event->type() == QEvent::Paint && !m_done) {
-            m_done = true;
-            auto *window = static_cast<QWidget *>(watched);
-            QTimer::singleShot(
-                0, [this, window] { QCoreApplication::exit(window->grab().save(m_file) ? 0 : 2); });
-        }
-        return QObject::eventFilter(watched, event);
-    }
-
-private:
-    QString m_file;
+    const QString m_grabFile = qEnvironmentVariable("VORNEXA_BENCH_GRAB");
     bool m_done = false;
 };
 
@@ -105,11 +93,8 @@ int runChild(int argc, char **argv)
     prepareStartupEnvironment();
     QApplication app(argc, argv);
     FirstPaint watcher;
-    FirstPaintGrab grabber(qEnvironmentVariable("VORNEXA_BENCH_GRAB"));
     TARNEX *window = startMainWindow(app);
-    window->installEventFilter(qEnvironmentVariableIsEmpty("VORNEXA_BENCH_GRAB")
-                                   ? static_cast<QObject *>(&watcher)
-                                   : &grabber);
+    window->installEventFilter(&watcher);
     const int code = app.exec();
     endMainWindow(window);
     return code;

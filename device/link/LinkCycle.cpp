@@ -14,25 +14,17 @@
 
 namespace {
 
+// The header of the status poll, which FrameBatches::itemRead makes the
+// template of the next frame as it builds the poll.
 const FrameHeader kStatusPollHeader =
     hostHeader(kFrameRead, kClassSys, kSysLamp, 0, 0, kReadPayloadLength);
-
-// The status poll as FrameBatches::itemRead builds it (its payload the read's
-// zeros); the same frame every time, so it is built once per link.
-FrameBatch statusPollBatch()
-{
-    FrameBatch batch;
-    batch.frames.append(BufDataProce::buildFrame(kStatusPollHeader));
-    batch.progress.append(0);
-    return batch;
-}
 
 } // namespace
 
 LinkCycle::LinkCycle(LinkReports &reports, SendQueue &queue, BufDataProce &proc, LinkDevice &device,
                      UpgradeCycle &upgrade)
     : m_reports(reports), m_queue(queue), m_proc(proc), m_device(device), m_upgrade(upgrade),
-      m_statusPoll(statusPollBatch())
+      m_statusPoll(FrameBatches::itemRead(kClassSys, kSysLamp, 0, 0, 0))
 {}
 
 void LinkCycle::run()
@@ -83,7 +75,8 @@ bool LinkCycle::runDetector()
     if (m_proc.detectChangeUnlessIdle()) {
         // Nothing to send: poll the status. The queue is empty and no
         // detector request is on its way, so nothing is overtaken.
-        // It becomes the template of the next frame, as every built frame does.
+        // The same frame every time, so it is built once per link; its
+        // header still becomes the template of the next frame.
         setTxHeader(kStatusPollHeader);
         m_queue.append(m_statusPoll);
         return true;

@@ -237,16 +237,19 @@ bool compareOutputItems(Emissions &out)
 
 // True when every byte the comparisons below look at equals its last-sent
 // copy: they would all find nothing. An idle link asks this a hundred times
-// a second, so it is answered by three block compares before any item is.
+// a second, so it is answered by a few block compares before any item is.
 bool nothingDiffers()
 {
+    // The system items compareSystem looks at.
+    for (const int item : {kSysMain, kSysMisc, kSysPreset, kSysMixer}) {
+        const int at = sysItemOffset(item);
+        if (std::memcmp(g_SentSys.b + at, g_CurSys.b + at, kItemSize) != 0)
+            return false;
+    }
     constexpr size_t kRecordsFirst = offsetof(PresetData, music);
     const auto *sent = reinterpret_cast<const uint8_t *>(&g_SentData);
     const auto *cur = reinterpret_cast<const uint8_t *>(&g_CurData);
-    // System bytes 0..15 and 24..39 (16..23 and 40..87 are never compared).
-    return std::memcmp(g_SentSys.b, g_CurSys.b, 16) == 0
-        && std::memcmp(g_SentSys.b + 24, g_CurSys.b + 24, 16) == 0
-        && std::memcmp(sent + kRecordsFirst, cur + kRecordsFirst,
+    return std::memcmp(sent + kRecordsFirst, cur + kRecordsFirst,
                        sizeof(PresetData) - kRecordsFirst)
         == 0;
 }
