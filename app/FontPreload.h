@@ -11,9 +11,11 @@ void startFontPreload();
 void finishFontPreload();
 bool fontPreloadPending();      // started and not yet joined
 
-// Once the application object and the skin's font exist: Qt's list of the
-// installed fonts is filled on a thread while the main window is built (the
-// first text layout would otherwise fill it). Finished when the window is.
+// Once the application object exists: Qt's list of the installed fonts is
+// filled on a thread (loading the font configuration first where the preload
+// did not) while the skin and the main window are built; the first text
+// layout would otherwise fill it, and waits for the thread if it is not done.
+// Finished when the window is.
 void startFontDatabaseLoad();
 void finishFontDatabaseLoad();
 bool fontDatabaseLoadPending();

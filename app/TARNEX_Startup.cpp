@@ -24,8 +24,8 @@ void prepareStartupEnvironment()
 TARNEX *startMainWindow(QApplication &app)
 {
     finishFontPreload();        // before the skin's font is laid out
+    startFontDatabaseLoad();    // while the skin and the window are built
     initApplicationLook();      // locale codec, names, skin
-    startFontDatabaseLoad();
     applyStartupLanguage();     // "Setting"/"Lang", English when missing
 
     auto *window = new TARNEX(nullptr);

@@ -7,6 +7,8 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QFont>
+#include <QFontDatabase>
 #include <QRegularExpression>
 #include <QTextCodec>
 #include <QWidget>
@@ -38,21 +40,34 @@ QString scaleStyleSheetPixels(const QString &sheet, double factor)
     return text;
 }
 
-namespace {
-
 // A widget lays out its text before it is first polished, in the
 // application font; the sheet's font comes with the polish. With the
 // application font made the sheet's default font, that first layout is the
 // final one: one font engine instead of two, and no widget's font changes
 // when it is polished.
+//
+// Before the first widget exists the application font is not made yet, and
+// the probe would have it made from the platform's default font, which some
+// platforms (offscreen) take from the font configuration: its whole load, on
+// the GUI thread, for a family the sheet replaces. So the probe starts from a
+// font that names no family, and the platform's default is asked for only
+// when the sheet names none.
 void adoptSheetFont()
 {
+    if (QApplication::allWidgets().isEmpty()) {
+        QApplication::setFont(QFont(QString()));
+        QWidget probe;
+        probe.ensurePolished();
+        if (!probe.font().family().isEmpty()) {
+            QApplication::setFont(probe.font());
+            return;
+        }
+        QApplication::setFont(QFontDatabase::systemFont(QFontDatabase::GeneralFont));
+    }
     QWidget probe;
     probe.ensurePolished();
     QApplication::setFont(probe.font());
 }
-
-} // namespace
 
 void setThemeStyle(const int &themeId)
 {

@@ -17,6 +17,10 @@ extern int g_ThemeId;
 // g_ThemeButton. An unknown id changes nothing.
 void setThemeStyle(const int &themeId);
 
+// Makes the application font the font the installed style sheet gives a
+// plain widget (setThemeStyle does it after installing the sheet).
+void adoptSheetFont();
+
 // Multiplies every decimal number directly followed by "px" by the factor,
 // rounded to the nearest integer; only the digits change, so a sign stays.
 QString scaleStyleSheetPixels(const QString &sheet, double factor);

@@ -96,6 +96,8 @@ private slots:
     void scaledSkinSheet();
     void sheetFontIsApplicationFont_data();
     void sheetFontIsApplicationFont();
+    void sheetFontBeforeAnyWidget_data();
+    void sheetFontBeforeAnyWidget();
     void startupLook();
     void startupGlIntegration_data();
     void startupGlIntegration();
@@ -327,6 +329,42 @@ void tst_Theme::fontDatabaseLoad()
     QVERIFY(!fontDatabaseLoadPending());
     finishFontDatabaseLoad();
     QVERIFY(!QFontDatabase().families().isEmpty());
+}
+
+void tst_Theme::sheetFontBeforeAnyWidget_data()
+{
+    QTest::addColumn<QString>("sheet");
+    QTest::newRow("sheet names families")
+        << QStringLiteral("* { font-family: \"SimSun\", \"Arial\"; font-size: 12px; }");
+    QTest::newRow("sheet names no family") << QStringLiteral("* { font-size: 13px; font-weight: bold; }");
+}
+
+// Adopted before any widget exists (at start-up), the application font is
+// the font a widget polished from the platform's default font gets.
+void tst_Theme::sheetFontBeforeAnyWidget()
+{
+    QFETCH(QString, sheet);
+    if (!QApplication::allWidgets().isEmpty())
+        QSKIP("an earlier test left widgets");
+    const QFont original = QApplication::font();
+    const QString originalSheet = qApp->styleSheet();
+    qApp->setStyleSheet(sheet);
+    QApplication::setFont(QFontDatabase::systemFont(QFontDatabase::GeneralFont));
+    QFont expected;
+    {
+        QWidget probe;
+        probe.ensurePolished();
+        expected = probe.font();
+    }
+    QApplication::setFont(QFont(QStringLiteral("Serif"), 30));
+    adoptSheetFont();
+    const QFont adopted = QApplication::font();
+    qApp->setStyleSheet(originalSheet);
+    QApplication::setFont(original);
+    QCOMPARE(adopted.families(), expected.families());
+    QCOMPARE(adopted.family(), expected.family());
+    QCOMPARE(adopted.toString(), expected.toString());
+    QCOMPARE(adopted, expected);
 }
 
 void tst_Theme::startupLook()
