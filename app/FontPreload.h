@@ -13,9 +13,9 @@ bool fontPreloadPending();      // started and not yet joined
 
 // Once the application object exists: Qt's list of the installed fonts is
 // filled on a thread (loading the font configuration first where the preload
-// did not) while the skin and the main window are built; the first text
-// layout would otherwise fill it, and waits for the thread if it is not done.
-// Finished when the window is.
+// did not) while the main window is built; the first text layout would
+// otherwise fill it, and waits for the thread if it is not done. Finished
+// when the window is.
 void startFontDatabaseLoad();
 void finishFontDatabaseLoad();
 bool fontDatabaseLoadPending();

@@ -23,9 +23,18 @@ void prepareStartupEnvironment()
 
 TARNEX *startMainWindow(QApplication &app)
 {
-    finishFontPreload();        // before the skin's font is laid out
-    startFontDatabaseLoad();    // while the skin and the window are built
+    // Qt's font list loads on a thread while the window is built. Where the
+    // font configuration was loaded beside the application object, the list
+    // is a short load, started once the skin is in place (started before it,
+    // it slows the skin's set-up more than it gains); elsewhere its load
+    // brings the configuration's with it and starts at once.
+    const bool configured = fontPreloadPending();
+    finishFontPreload();
+    if (!configured)
+        startFontDatabaseLoad();
     initApplicationLook();      // locale codec, names, skin
+    if (configured)
+        startFontDatabaseLoad();
     applyStartupLanguage();     // "Setting"/"Lang", English when missing
 
     auto *window = new TARNEX(nullptr);
