@@ -5,7 +5,7 @@
 // application object spends its construction waiting on the server, so the
 // load is started on a thread before it and joined before the first text is
 // laid out. Headless platforms ("offscreen", "minimal") have no such wait;
-// there the load stays where the first font asks for it.
+// there the font list's load below brings the configuration's with it.
 
 void startFontPreload();
 void finishFontPreload();

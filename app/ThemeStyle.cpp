@@ -52,21 +52,30 @@ QString scaleStyleSheetPixels(const QString &sheet, double factor)
 // the GUI thread, for a family the sheet replaces. So the probe starts from a
 // font that names no family, and the platform's default is asked for only
 // when the sheet names none.
+namespace {
+
+// The font the installed sheet gives a plain widget.
+QFont polishedPlainFont()
+{
+    QWidget probe;
+    probe.ensurePolished();
+    return probe.font();
+}
+
+} // namespace
+
 void adoptSheetFont()
 {
     if (QApplication::allWidgets().isEmpty()) {
         QApplication::setFont(QFont(QString()));
-        QWidget probe;
-        probe.ensurePolished();
-        if (!probe.font().family().isEmpty()) {
-            QApplication::setFont(probe.font());
+        const QFont font = polishedPlainFont();
+        if (!font.family().isEmpty()) {
+            QApplication::setFont(font);
             return;
         }
         QApplication::setFont(QFontDatabase::systemFont(QFontDatabase::GeneralFont));
     }
-    QWidget probe;
-    probe.ensurePolished();
-    QApplication::setFont(probe.font());
+    QApplication::setFont(polishedPlainFont());
 }
 
 void setThemeStyle(const int &themeId)

@@ -12,20 +12,17 @@
 #include "LinkReports.h"
 #include "UpgradeCycle.h"
 
-namespace {
-
-// The header of the status poll, which FrameBatches::itemRead makes the
-// template of the next frame as it builds the poll.
-const FrameHeader kStatusPollHeader =
-    hostHeader(kFrameRead, kClassSys, kSysLamp, 0, 0, kReadPayloadLength);
-
-} // namespace
+#include <cstring>
 
 LinkCycle::LinkCycle(LinkReports &reports, SendQueue &queue, BufDataProce &proc, LinkDevice &device,
                      UpgradeCycle &upgrade)
     : m_reports(reports), m_queue(queue), m_proc(proc), m_device(device), m_upgrade(upgrade),
       m_statusPoll(FrameBatches::itemRead(kClassSys, kSysLamp, 0, 0, 0))
-{}
+{
+    // A frame starts with its header, which building it made the template
+    // of the next frame.
+    std::memcpy(&m_statusPollHeader, m_statusPoll.frames.first().constData(), kFrameHeaderSize);
+}
 
 void LinkCycle::run()
 {
@@ -77,7 +74,7 @@ bool LinkCycle::runDetector()
         // detector request is on its way, so nothing is overtaken.
         // The same frame every time, so it is built once per link; its
         // header still becomes the template of the next frame.
-        setTxHeader(kStatusPollHeader);
+        setTxHeader(m_statusPollHeader);
         m_queue.append(m_statusPoll);
         return true;
     }

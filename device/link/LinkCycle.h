@@ -65,6 +65,7 @@ private:
     uint8_t m_readReport[g_ReportLength] = {};
     uint8_t m_writeReport[g_ReportLength] = {};
     const FrameBatch m_statusPoll; // the idle cycle's status read
+    FrameHeader m_statusPollHeader;  // its header
     QElapsedTimer m_cycleStart;
     double m_elapsed = 0.0;                   // seconds at the last budget check
     SendQueue::Head m_head;                   // the head as this cycle read it
