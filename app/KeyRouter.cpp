@@ -81,15 +81,18 @@ bool KeyRouter::routes(const QEvent *event)
 
 bool KeyRouter::filter(QObject *watched, QEvent *event)
 {
+    bool used = false;
     switch (event->type()) {
     case QEvent::KeyPress:
         if (isRepeatDelivery(watched, event))
             return false;
-        return handleKeyEvent(static_cast<QKeyEvent *>(event), static_cast<QWidget *>(watched));
+        used = handleKeyEvent(static_cast<QKeyEvent *>(event), static_cast<QWidget *>(watched));
+        break;
     case QEvent::Wheel:
         if (isRepeatDelivery(watched, event))
             return false;
-        return handleWheelEvent(static_cast<QWheelEvent *>(event));
+        used = handleWheelEvent(static_cast<QWheelEvent *>(event));
+        break;
     case QEvent::KeyRelease:
         // A new press may reuse the old one's address.
         m_SeenEvent = nullptr;
@@ -98,6 +101,13 @@ bool KeyRouter::filter(QObject *watched, QEvent *event)
     default:
         return false;
     }
+    // What the filter uses it also accepts: Qt offers a wheel turn that comes
+    // back unaccepted to every parent of the widget under the pointer in turn
+    // (each delivery passing this filter again and reaching the widget's own
+    // handler), so one notch would step a field again at every level.
+    if (used)
+        event->accept();
+    return used;
 }
 
 bool KeyRouter::isOwnWindow(const QWidget *window)

@@ -8,9 +8,11 @@ vx_run_packages=(build-essential cmake pkg-config qtbase5-dev qttools5-dev qttoo
                  libudev-dev libfontconfig-dev fonts-wqy-microhei fonts-font-awesome)
 # The tests besides: the fuzz targets (clang), the hidraw backend under
 # umockdev, a virtual display and screenshots for looking at windows, and
-# Qt's X11 extras for the start-up benches' wait on the X server.
+# Qt's X11 extras for the start-up benches' wait on the X server; Qt's
+# platform-layer headers, through which the tests deliver wheel turns, and
+# xdotool for the suite that uses the program through a real X server.
 vx_test_packages=(clang libclang-rt-14-dev umockdev libumockdev-dev xvfb imagemagick
-                  x11-apps xauth libqt5x11extras5-dev)
+                  x11-apps xauth libqt5x11extras5-dev qtbase5-private-dev xdotool)
 
 # Parallel jobs of builds and test runs (CMake's and CTest's own variables).
 vx_build_jobs="${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}"

@@ -22,12 +22,10 @@
 
 namespace {
 
+// One notch over the field, as the window system delivers it.
 void turnWheel(QWidget *w, int delta)
 {
-    const QPoint at = w->rect().center();
-    QWheelEvent e(at, w->mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton,
-                  Qt::NoModifier, Qt::NoScrollPhase, false);
-    QApplication::sendEvent(w, &e);
+    input::wheelNotch(w, delta > 0 ? 1 : -1);
 }
 
 } // namespace

@@ -152,10 +152,7 @@ void TestTarnexKeys::oneStepPerKeyAndWheel()
     // The wheel over another field steps the focused one, once per turn.
     NumSpin *other = eq(1);
     const int otherBefore = other->value();
-    const QPoint at = other->mapTo(m_w, QPoint(5, 5));
-    QWheelEvent turn(QPointF(at), QPointF(m_w->mapToGlobal(at)), QPoint(), QPoint(0, 120),
-                     Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
-    QApplication::sendEvent(other, &turn);
+    input::wheelNotch(other, 1, QPoint(5, 5));
     QCOMPARE(spin->value() - before, one);
     QCOMPARE(other->value(), otherBefore);
 }

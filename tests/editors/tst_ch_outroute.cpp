@@ -2,6 +2,7 @@
 // edits by real mouse, key and wheel input with the left/right and EQ links
 // (gain with clamping at both ends, mute, polarity), the solo sequence, the
 // bass phase on its phase band, and no edit of locked data.
+#include "tst_input.h"
 #include <QtTest>
 
 #include "CH_Map_Button.h"
@@ -50,12 +51,10 @@ public:
     void pauseLampUpdates() override {}
 };
 
+// Wheel notches over the widget, as the window system delivers them.
 void wheel(QWidget *w, int steps)
 {
-    const QPoint at(w->width() / 2, w->height() / 2);
-    QWheelEvent e(at, w->mapToGlobal(at), QPoint(), QPoint(0, 120 * steps), Qt::NoButton,
-                  Qt::NoModifier, Qt::NoScrollPhase, false);
-    QApplication::sendEvent(w, &e);
+    input::wheelNotch(w, steps);
 }
 
 void linkLR(std::initializer_list<int> outputs, int group)

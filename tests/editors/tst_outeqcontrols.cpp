@@ -2,6 +2,7 @@
 // edits by real mouse and key input with the EQ links, the phase-band rules,
 // the per-band bypass, and no edit of locked data from field, slider, wheel
 // or key.
+#include "tst_input.h"
 #include <QtTest>
 
 #include "ChannelTables.h"
@@ -439,9 +440,7 @@ void TestOutEQControls::lockedDataTakeNoEdit()
     gain->setFocus(Qt::OtherFocusReason);
     QTest::keyClick(gain, Qt::Key_Up);
     QVERIFY(unchanged());
-    QWheelEvent wheel(QPointF(5, 5), gain->mapToGlobal(QPoint(5, 5)), QPoint(), QPoint(0, 120),
-                      Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
-    QApplication::sendEvent(gain, &wheel);
+    input::wheelNotch(gain, 1, QPoint(5, 5));
     QVERIFY(unchanged());
     // What the key routing calls on the focused field and slider.
     gain->stepUpValue();

@@ -2,6 +2,7 @@
 // input in any child, and gets it all back when unlocked; a change of the
 // model refreshes a pane that shows it; the host that panes reach without a
 // main dialog does nothing.
+#include "tst_input.h"
 #include <QtTest>
 
 #include "NumSpin.h"
@@ -135,10 +136,7 @@ void TestPaneContract::input()
 
     // The wheel on the number field (it steps a focused field).
     m_pane->spin->setFocus();
-    const QPoint c = m_pane->spin->rect().center();
-    QWheelEvent wheel(QPointF(c), QPointF(m_pane->spin->mapToGlobal(c)), QPoint(), QPoint(0, 120),
-                      Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
-    QApplication::sendEvent(m_pane->spin, &wheel);
+    input::wheelNotch(m_pane->spin);
     QCOMPARE(m_pane->spinEdits, 2 * reached);
 
     // A press on the slider.

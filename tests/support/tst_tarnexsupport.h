@@ -7,6 +7,7 @@
 // entries come from the pane tests' support.
 
 #include "tst_boxwatch.h"
+#include "tst_input.h"
 #include "tst_main.h"
 #include "tst_panesupport.h"
 
@@ -239,18 +240,11 @@ inline void clickAt(QWidget *window, const QPoint &pos)
     QTest::mouseClick(window->windowHandle(), Qt::LeftButton, Qt::NoModifier, pos);
 }
 
-// A wheel turn (one notch up or down) at a point of the window, sent to
-// the widget under the point.
+// A wheel turn (one notch up or down) at a point of the window, as the
+// window system delivers it.
 inline void wheelAt(QWidget *window, const QPoint &pos, bool up)
 {
-    QWidget *target = window->childAt(pos);
-    if (!target)
-        target = window;
-    const QPoint local = target->mapFrom(window, pos);
-    QWheelEvent e(QPointF(local), QPointF(window->mapToGlobal(pos)), QPoint(),
-                  QPoint(0, up ? 120 : -120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase,
-                  false);
-    QApplication::sendEvent(target, &e);
+    input::wheelAtWindowPoint(window, pos, up ? 1 : -1);
 }
 
 // Runs body from the event loop once cond has held for settleMs, polling

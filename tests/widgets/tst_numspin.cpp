@@ -1,6 +1,7 @@
 // Number field: texts and parsing per kind, steps, commits only of edited
 // text, focus behaviour and the range warning.
 
+#include "tst_input.h"
 #include "Conversions.h"
 #include "NumLabel.h"
 #include "NumSpin.h"
@@ -494,11 +495,7 @@ void TestNumSpin::wheelWithoutFocusGoesToParent()
     QApplication::setActiveWindow(&parent);
     QVERIFY(QTest::qWaitForWindowActive(&parent));
 
-    const QPoint at = spin->rect().center();
-    QWheelEvent up(at, spin->mapToGlobal(at), QPoint(), QPoint(0, 120), Qt::NoButton, Qt::NoModifier,
-                   Qt::NoScrollPhase, false);
-    QSpontaneKeyEvent::setSpontaneous(&up);      // as from the window system: it may propagate
-    qApp->notify(spin, &up);               // sendEvent would drop the spontaneous flag
+    input::wheelNotch(spin);     // as from the window system: it may propagate
     QCOMPARE(spin->value(), 10);
     QCOMPARE(parent.wheels, 1);
 
@@ -506,10 +503,7 @@ void TestNumSpin::wheelWithoutFocusGoesToParent()
     QCOMPARE(changed.count(), 0);
     spin->setFocus();
     QTRY_VERIFY(spin->hasFocus());
-    QWheelEvent up2(at, spin->mapToGlobal(at), QPoint(), QPoint(0, 120), Qt::NoButton, Qt::NoModifier,
-                    Qt::NoScrollPhase, false);
-    QSpontaneKeyEvent::setSpontaneous(&up2);
-    qApp->notify(spin, &up2);
+    input::wheelNotch(spin);
     QCOMPARE(spin->value(), 11);
     QCOMPARE(parent.wheels, 1);
     // The step is the user's edit and reaches the owner once: the focus-out

@@ -1,6 +1,7 @@
 // Image slider: value/position mapping, clicks, drags, steps, painting and
 // the degenerate ranges.
 
+#include "tst_input.h"
 #include "PixmapSlider.h"
 #include "UiGlobals.h"
 
@@ -282,10 +283,10 @@ void TestSlider::wheelIsLeftToTheRouting()
     build(s, {120, 20}, {16, 20}, 2, 0, 2, 0);
     s.setRange(0, 600);
     s.setValue(300, false);
-    QWheelEvent wheel(QPointF(30, 10), s.mapToGlobal(QPoint(30, 10)), QPoint(), QPoint(0, 120),
-                      Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
-    QSpontaneKeyEvent::setSpontaneous(&wheel);   // as from the window system: it may propagate
-    qApp->notify(&s, &wheel);             // sendEvent would drop the spontaneous flag
+    parent.resize(200, 60);
+    parent.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&parent));
+    input::wheelNotch(&s, 1, QPoint(30, 10));   // as from the window system: it may propagate
     QCOMPARE(s.value(), 300);
     QCOMPARE(parent.wheels, 1);
 }
