@@ -150,8 +150,19 @@ bool KeyRouter::handleKeyEvent(QKeyEvent *event, QWidget *target)
     }
     if (handleDialogKeys(event))
         return true;
-    return g_KeyStatus && (isReturnKey(key) || key == Qt::Key_Escape) && target
-           && isOwnWindow(target->window());
+    if (!(g_KeyStatus && (isReturnKey(key) || key == Qt::Key_Escape) && target
+          && isOwnWindow(target->window())))
+        return false;
+    // Return swallowed on a number field outside every walk (a strip's
+    // phase field) still commits its typed text, as leaving the field does.
+    if (isReturnKey(key)) {
+        NumSpin *field = qobject_cast<NumSpin *>(target);
+        if (!field && target->parentWidget())
+            field = qobject_cast<NumSpin *>(target->parentWidget());
+        if (field && field->hasFocus())
+            field->commitText(true);
+    }
+    return true;
 }
 
 bool KeyRouter::handleWheelEvent(QWheelEvent *event)

@@ -1,10 +1,12 @@
-// The wheel as a real mouse turns it, against the simulated processor: one
-// notch steps the focused number field or slider of the page or of an open
-// editor dialog exactly once, with the pointer over the field or elsewhere,
-// up and down, and the processor receives that one step. The notch enters
-// through the platform layer, so the application's filter, the widget under
-// the pointer and Qt's hand-on to each parent all run, as they do for the
-// X server's wheel.
+// The wheel and the keyboard as the window system delivers them, against the
+// simulated processor. One wheel notch steps the focused number field or
+// slider of the page or of an open editor dialog exactly once, with the
+// pointer over the field or elsewhere, up and down, and the processor
+// receives that one step. Text typed into any number field is committed by
+// Return and by Tab, and reaches the processor. The notch enters through the
+// platform layer and the keys through the window, so the application's
+// filter, the widget under the pointer or with the focus, and Qt's hand-on
+// to each parent all run, as they do for the X server's input.
 #include "tst_tarnexsupport.h"
 
 #include "AdvDlg.h"
@@ -17,6 +19,7 @@
 #include "PixmapSlider.h"
 
 #include <QLabel>
+#include <functional>
 
 namespace {
 
@@ -105,7 +108,7 @@ bool deviceMatchesModel()
 Q_DECLARE_METATYPE(Dialog)
 Q_DECLARE_METATYPE(Pointer)
 
-class TestTarnexWheel : public QObject
+class TestTarnexInput : public QObject
 {
     Q_OBJECT
 
@@ -114,8 +117,12 @@ private slots:
     void cleanup();
     void oneNotchOneStep_data();
     void oneNotchOneStep();
+    void typedTextIsCommitted_data();
+    void typedTextIsCommitted();
 
 private:
+    // Runs body with the page (Dialog::None) or the open dialog as its root.
+    void inWindow(Dialog dialog, const std::function<void(QWidget *)> &body);
     void notchAndCheck(QWidget *root, QWidget *target, Pointer pointer, bool up);
     QWidget *findTarget(QWidget *root, const QString &name) const;
 
@@ -123,7 +130,7 @@ private:
     MessageCatcher m_catcher;
 };
 
-void TestTarnexWheel::init()
+void TestTarnexInput::init()
 {
     openMainWindow(m_w);
     m_catcher.clear();
@@ -131,7 +138,7 @@ void TestTarnexWheel::init()
     qApp->installEventFilter(m_w);
 }
 
-void TestTarnexWheel::cleanup()
+void TestTarnexInput::cleanup()
 {
     qApp->removeEventFilter(m_w);
     delete m_w;
@@ -139,7 +146,7 @@ void TestTarnexWheel::cleanup()
     ModelFixture::reset();
 }
 
-void TestTarnexWheel::oneNotchOneStep_data()
+void TestTarnexInput::oneNotchOneStep_data()
 {
     QTest::addColumn<Dialog>("dialog");
     QTest::addColumn<QString>("name");
@@ -187,7 +194,7 @@ void TestTarnexWheel::oneNotchOneStep_data()
             << Dialog::None << QStringLiteral("QSpin_CH_Gain") << Pointer::OverInputList << up;
 }
 
-QWidget *TestTarnexWheel::findTarget(QWidget *root, const QString &name) const
+QWidget *TestTarnexInput::findTarget(QWidget *root, const QString &name) const
 {
     for (QWidget *w : root->findChildren<QWidget *>(name)) {
         if (w->isVisible() && w->isEnabled() && w->window() == root->window())
@@ -196,7 +203,7 @@ QWidget *TestTarnexWheel::findTarget(QWidget *root, const QString &name) const
     return nullptr;
 }
 
-void TestTarnexWheel::notchAndCheck(QWidget *root, QWidget *control, Pointer pointer, bool up)
+void TestTarnexInput::notchAndCheck(QWidget *root, QWidget *control, Pointer pointer, bool up)
 {
     // Focused by a click, as a user does: a slider may hand the focus on to
     // its number field, which then takes the wheel.
@@ -255,18 +262,23 @@ void TestTarnexWheel::notchAndCheck(QWidget *root, QWidget *control, Pointer poi
     }
 }
 
-void TestTarnexWheel::oneNotchOneStep()
+void TestTarnexInput::oneNotchOneStep()
 {
     QFETCH(Dialog, dialog);
     QFETCH(QString, name);
     QFETCH(Pointer, pointer);
     QFETCH(bool, up);
 
-    const auto body = [&](QWidget *root) {
+    inWindow(dialog, [&](QWidget *root) {
         QWidget *target = findTarget(root, name);
         QVERIFY2(target, qPrintable(name));
         notchAndCheck(root, target, pointer, up);
-    };
+    });
+    QVERIFY(m_catcher.messages.isEmpty());
+}
+
+void TestTarnexInput::inWindow(Dialog dialog, const std::function<void(QWidget *)> &body)
+{
     switch (dialog) {
     case Dialog::None:
         body(m_w);
@@ -288,8 +300,87 @@ void TestTarnexWheel::oneNotchOneStep()
                                [&](AdvDlg *dlg) { body(dlg); });
         break;
     }
+}
+
+void TestTarnexInput::typedTextIsCommitted_data()
+{
+    QTest::addColumn<Dialog>("dialog");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("key");
+    // Tab leaves the field for the next control that takes Tab; the mixer
+    // has none, so there the field keeps the focus and its typed text.
+    QTest::addColumn<bool>("commits");
+
+    struct Field {
+        const char *label;
+        Dialog dialog;
+        const char *name;
+        const char *text;
+    };
+    const Field fields[] = {
+        {"eq gain", Dialog::None, "QSpin_EQDB", "3"},
+        {"eq q", Dialog::None, "QSpin_EQBW", "2"},
+        {"eq frequency", Dialog::None, "QSpin_Freq", "1000"},
+        {"strip gain", Dialog::None, "QSpin_CH_Gain", "-5"},
+        {"strip phase", Dialog::None, "QSP_Phase", "90"},
+        {"crossover frequency", Dialog::None, "QSP_Hi_Freq", "120"},
+        {"master volume", Dialog::None, "QSP_Gain", "-10"},
+        {"delay ms", Dialog::Delay, "QSpin_DelayMS", "1.5"},
+        {"delay cm", Dialog::Delay, "QSpin_DelayCM", "40"},
+        {"delay inch", Dialog::Delay, "QSpin_DelayINCH", "12"},
+        {"mixer level", Dialog::Mixer, "QSP_MixEdit", "50"},
+        {"channel gain", Dialog::Gain, "QSpin_CHGain", "-7"},
+        {"advanced attenuation", Dialog::Advanced, "QSpin_MainSourceDec", "-5"},
+    };
+    for (const Field &f : fields) {
+        for (int key : {int(Qt::Key_Return), int(Qt::Key_Tab)})
+            QTest::addRow("%s, %s", f.label, key == Qt::Key_Return ? "Return" : "Tab")
+                << f.dialog << QString::fromLatin1(f.name) << QString::fromLatin1(f.text) << key
+                << (key == Qt::Key_Return || f.dialog != Dialog::Mixer);
+    }
+}
+
+void TestTarnexInput::typedTextIsCommitted()
+{
+    QFETCH(Dialog, dialog);
+    QFETCH(QString, name);
+    QFETCH(QString, text);
+    QFETCH(int, key);
+    QFETCH(bool, commits);
+
+    inWindow(dialog, [&](QWidget *root) {
+        auto *field = qobject_cast<NumSpin *>(findTarget(root, name));
+        QVERIFY2(field, qPrintable(name));
+        QWindow *window = root->window()->windowHandle();
+        clickAt(root->window(), windowPoint(field));
+        QTRY_VERIFY(field->hasFocus());
+        QVERIFY(linkWentIdle());
+        deliverPosted();
+        simDevice()->clearLog();
+        const int before = field->value();
+        const int typed = field->parseText(text);
+        QVERIFY2(typed != before, "the typed text must change the value");
+
+        QTest::keyClick(window, Qt::Key_A, Qt::ControlModifier);
+        for (QChar c : text)
+            QTest::keyClick(window, c.toLatin1());
+        QCOMPARE(field->value(), before);       // nothing taken while typing
+        QTest::keyClick(window, Qt::Key(key));
+        if (!commits) {
+            QVERIFY(field->hasFocus());
+            QCOMPARE(field->value(), before);
+            return;
+        }
+        QCOMPARE(field->value(), typed);
+        QVERIFY(linkWentIdle());
+        deliverPosted();
+        QCOMPARE(field->value(), typed);
+        QVERIFY(!dataWrites().isEmpty());
+        QVERIFY(deviceMatchesModel());
+    });
     QVERIFY(m_catcher.messages.isEmpty());
 }
 
-VX_TEST_MAIN(TestTarnexWheel, programStart())
-#include "tst_tarnexwheel.moc"
+VX_TEST_MAIN(TestTarnexInput, programStart())
+#include "tst_tarnexinput.moc"
