@@ -65,7 +65,7 @@ void drawCurve(QPainter &p, const QPolygonF &curve, const QColor &c)
 
 bool CRQStatic::LayerInputs::operator==(const LayerInputs &o) const
 {
-    return size == o.size && scale == o.scale && theme == o.theme && plot == o.plot
+    return size == o.size && pixelRatio == o.pixelRatio && scale == o.scale && theme == o.theme && plot == o.plot
         && gridX == o.gridX && fontPixels == o.fontPixels;
 }
 
@@ -73,6 +73,7 @@ CRQStatic::LayerInputs CRQStatic::layerInputs() const
 {
     LayerInputs in;
     in.size = size().expandedTo(QSize(1, 1));
+    in.pixelRatio = devicePixelRatioF();
     in.scale = g_UiScale;
     in.theme = g_ThemeOutput;
     in.plot = m_plotRect;
@@ -115,11 +116,19 @@ const QPixmap &CRQStatic::staticLayer()
 // Any thread: images and fonts only, no pixmap.
 QImage CRQStatic::drawStaticLayer(const LayerInputs &in)
 {
-    QImage layer(in.size, QImage::Format_ARGB32_Premultiplied);
+    // At the screen's pixels (a scaled desktop): the lines and labels are
+    // drawn as sharp as the screen shows them, the watermark is scaled.
+    const qreal ratio = in.pixelRatio > 0 ? in.pixelRatio : 1;
+    const QSize pixels(int(std::ceil(in.size.width() * ratio)),
+                       int(std::ceil(in.size.height() * ratio)));
+    QImage layer(pixels, QImage::Format_ARGB32_Premultiplied);
+    layer.setDevicePixelRatio(ratio);
     layer.fill(Qt::transparent);
 
     QPainter p(&layer);
     p.setRenderHint(QPainter::Antialiasing);
+    if (ratio != 1)
+        p.setRenderHint(QPainter::SmoothPixmapTransform);
     const float s = in.scale;
     QImage logo = readSkinImage(in.theme + QStringLiteral("LOGO"));
     if (!logo.isNull()) {
