@@ -42,6 +42,17 @@ else()
   set(VX_UDEV_RULES_PATH ${CMAKE_INSTALL_PREFIX}/${VX_UDEV_RULES_DIR})
 endif()
 
+# Debian's hardening for the installed program: fortified memory and string
+# functions in its own code (optimised builds), and every relocation bound
+# at start so that they can be made read-only. The sanitizers bring checks
+# of their own.
+if(NOT VORNEXA_SANITIZE)
+  foreach(_vx_target device widgets editors app vornexa)
+    target_compile_definitions(${_vx_target} PRIVATE $<$<NOT:$<CONFIG:Debug>>:_FORTIFY_SOURCE=2>)
+  endforeach()
+  target_link_options(vornexa PRIVATE LINKER:-z,now)
+endif()
+
 install(TARGETS vornexa RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(FILES ${VX_LINUX_DIR}/60-vornexa.rules DESTINATION ${VX_UDEV_RULES_DIR})
 install(FILES ${VX_LINUX_DIR}/${VX_APP_ID}.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)

@@ -10,8 +10,8 @@
 #   files     the file list, file name, control fields, no maintainer scripts
 #   metadata  desktop-file-validate and appstreamcli validate on the files
 #             as the package carries them; icons of the sizes they claim
-#   lintian   lintian: no error and no warning (overrides in
-#             resources/linux/vornexa.lintian-overrides, each with its reason)
+#   lintian   lintian: no error and no warning (the package needs no
+#             overrides; its informational tags are printed)
 #   runs      the program taken out of the package starts offscreen against
 #             the simulated processor and links: the simulator's frame log
 #             shows the full read answered and the idle link's status poll
