@@ -14,8 +14,17 @@ constexpr int kAutoConnectDelayMs = 1000;
 const char kGlIntegrationVar[] = "QT_XCB_GL_INTEGRATION";
 } // namespace
 
+void enableHighDpiScaling()
+{
+    QCoreApplication::setAttribute(Qt::AA_EnableHighDpiScaling);
+    QCoreApplication::setAttribute(Qt::AA_UseHighDpiPixmaps);
+    QGuiApplication::setHighDpiScaleFactorRoundingPolicy(
+        Qt::HighDpiScaleFactorRoundingPolicy::RoundPreferFloor);
+}
+
 void prepareStartupEnvironment()
 {
+    enableHighDpiScaling();
     if (qEnvironmentVariableIsEmpty(kGlIntegrationVar))
         qputenv(kGlIntegrationVar, "none");
     startFontPreload();

@@ -121,6 +121,9 @@ void initApplicationLook()
     QCoreApplication::setOrganizationName(g_MakerName);
     QCoreApplication::setOrganizationDomain(g_MakerUrl);
     QCoreApplication::setApplicationName(g_ProductName);
+    // The installed desktop entry (resources/linux), by which a Wayland
+    // desktop finds the window's name and icon.
+    QGuiApplication::setDesktopFileName(QStringLiteral("com.zq.vornexa"));
     setThemeStyle(g_ThemeId);
     // The skins show the buttons' focus ring for keyboard focus only.
     trackKeyboardFocus();

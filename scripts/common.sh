@@ -14,6 +14,14 @@ vx_run_packages=(build-essential cmake pkg-config qtbase5-dev qttools5-dev qttoo
 vx_test_packages=(clang libclang-rt-14-dev umockdev libumockdev-dev xvfb imagemagick
                   x11-apps xauth libqt5x11extras5-dev qtbase5-private-dev xdotool)
 
+# The high-DPI suite under Xvfb sets Xft.dpi on the server (xprop).
+vx_test_packages+=(x11-utils)
+
+# Making and checking the Debian package (scripts/package.sh, and the
+# package's tests): dpkg-shlibdeps, udev's pkg-config file, the validators.
+vx_package_packages=(dpkg-dev file udev lintian desktop-file-utils appstream)
+vx_test_packages+=("${vx_package_packages[@]}")
+
 # Parallel jobs of builds and test runs (CMake's and CTest's own variables).
 vx_build_jobs="${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}"
 vx_test_jobs="${CTEST_PARALLEL_LEVEL:-$(nproc)}"

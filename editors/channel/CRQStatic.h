@@ -87,7 +87,8 @@ public:
     const EQFilter &currentFilter() const { return *m_filter; }
     const CurveCache &curveCache() const { return m_cache; }
     Circlewidget *roundHandle() const { return m_handle; }
-    // The grid and watermark layer (rebuilt when the size or scale changed).
+    // The grid and watermark layer (rebuilt when the size, the scale or the
+    // screen's device pixel ratio changed), drawn at the screen's pixels.
     const QPixmap &staticLayer();
     // Colour of output i's curve.
     static QColor curveColor(int output);
@@ -120,7 +121,8 @@ private:
     // Painting (CRQStatic_Paint.cpp). The grid layer is drawn from these
     // inputs alone, so that a worker can draw it while the window is built.
     struct LayerInputs {
-        QSize size;
+        QSize size;             // logical pixels
+        qreal pixelRatio = 1;   // the screen's device pixels per logical one
         float scale = 0;
         QString theme;
         QRect plot;

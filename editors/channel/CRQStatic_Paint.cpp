@@ -46,15 +46,36 @@ QPen linePen(const QColor &c, qreal width)
 // corners of a small triangle, cover about 2 pixels across in every
 // direction. A 1-pixel pen takes the painter's fast line drawer; a wider
 // one outlines every segment and its joins, several times slower, and a
-// drag repaints up to seven curves per frame.
+// drag repaints up to seven curves per frame. On a scaled screen a pen one
+// logical pixel wide is wider than one device pixel, so there the curve is
+// laid from strokes one device pixel wide (cosmetic): on its line and on a
+// hexagon around it, as wide across as the three strokes are at 1x.
 void drawCurve(QPainter &p, const QPolygonF &curve, const QColor &c)
 {
     if (curve.size() < 2)
         return;
-    static const QPointF kOffsets[3] = {{0, -0.58}, {-0.5, 0.29}, {0.5, 0.29}};
-    p.setPen(QPen(c, 1, Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin));
     p.setBrush(Qt::NoBrush);
-    for (const QPointF &o : kOffsets) {
+    const qreal ratio = p.device() ? p.device()->devicePixelRatioF() : 1;
+    if (ratio <= 1) {
+        static const QPointF kOffsets[3] = {{0, -0.58}, {-0.5, 0.29}, {0.5, 0.29}};
+        p.setPen(QPen(c, 1, Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin));
+        for (const QPointF &o : kOffsets) {
+            p.translate(o);
+            p.drawPolyline(curve);
+            p.translate(-o);
+        }
+        return;
+    }
+    QPen pen(c, 1, Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin);
+    pen.setCosmetic(true);
+    p.setPen(pen);
+    // 2.16 logical pixels across, less the stroke's own device pixel.
+    const qreal radius = (2.16 * ratio - 1) / 2 / ratio;
+    static const QPointF kHexagon[7] = {{0, 0},          {1, 0},          {0.5, 0.866},
+                                        {-0.5, 0.866},   {-1, 0},         {-0.5, -0.866},
+                                        {0.5, -0.866}};
+    for (const QPointF &unit : kHexagon) {
+        const QPointF o = unit * radius;
         p.translate(o);
         p.drawPolyline(curve);
         p.translate(-o);
@@ -65,14 +86,15 @@ void drawCurve(QPainter &p, const QPolygonF &curve, const QColor &c)
 
 bool CRQStatic::LayerInputs::operator==(const LayerInputs &o) const
 {
-    return size == o.size && scale == o.scale && theme == o.theme && plot == o.plot
-        && gridX == o.gridX && fontPixels == o.fontPixels;
+    return size == o.size && pixelRatio == o.pixelRatio && scale == o.scale && theme == o.theme
+        && plot == o.plot && gridX == o.gridX && fontPixels == o.fontPixels;
 }
 
 CRQStatic::LayerInputs CRQStatic::layerInputs() const
 {
     LayerInputs in;
     in.size = size().expandedTo(QSize(1, 1));
+    in.pixelRatio = devicePixelRatioF();
     in.scale = g_UiScale;
     in.theme = g_ThemeOutput;
     in.plot = m_plotRect;
@@ -115,11 +137,19 @@ const QPixmap &CRQStatic::staticLayer()
 // Any thread: images and fonts only, no pixmap.
 QImage CRQStatic::drawStaticLayer(const LayerInputs &in)
 {
-    QImage layer(in.size, QImage::Format_ARGB32_Premultiplied);
+    // At the screen's pixels (a scaled desktop): the lines and labels are
+    // drawn as sharp as the screen shows them, the watermark is scaled.
+    const qreal ratio = in.pixelRatio > 0 ? in.pixelRatio : 1;
+    const QSize pixels(int(std::ceil(in.size.width() * ratio)),
+                       int(std::ceil(in.size.height() * ratio)));
+    QImage layer(pixels, QImage::Format_ARGB32_Premultiplied);
+    layer.setDevicePixelRatio(ratio);
     layer.fill(Qt::transparent);
 
     QPainter p(&layer);
     p.setRenderHint(QPainter::Antialiasing);
+    if (ratio != 1)
+        p.setRenderHint(QPainter::SmoothPixmapTransform);
     const float s = in.scale;
     QImage logo = readSkinImage(in.theme + QStringLiteral("LOGO"));
     if (!logo.isNull()) {
