@@ -169,7 +169,7 @@ Run runOnce(const QString &program, const QStringList &args, const QProcessEnvir
         r.peak = words.value(1).toLong();
         r.faults = words.value(2).toLong();
         r.resident = words.value(3).toLong();
-        r.cpuMs = words.value(4).toLongLong() / 1000.0;
+        r.cpuMs = words.size() > 4 ? words.value(4).toLongLong() / 1000.0 : -1;
     }
     return r;
 }
