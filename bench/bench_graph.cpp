@@ -15,8 +15,9 @@
 // (every output's bands and crossover changed), and the graph's share.
 //
 // Run without arguments: measures offscreen and then under an Xvfb server
-// that it starts (each in a child process, --child), and exits 1 when a
-// figure misses its goal, 2 when a run fails.
+// that it starts (each in a child process, --child), prints the load
+// average at the start and the end of the run beside the figures, and exits
+// 1 when a figure misses its goal, 2 when a run fails.
 
 #include "CRQStatic.h"
 #include "ChannelTables.h"
@@ -202,8 +203,9 @@ int runChild(int argc, char **argv)
     return pass ? 0 : 1;
 }
 
-// One platform in a child process; its exit code.
-int runPlatform(const QString &platform, const QString &display)
+// One platform in a child process; its exit code. Its report is printed,
+// its figure kept for the end of the run.
+int runPlatform(BenchRun &run, const QString &platform, const QString &display)
 {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), platform);
@@ -211,31 +213,38 @@ int runPlatform(const QString &platform, const QString &display)
         env.insert(QStringLiteral("DISPLAY"), display);
     QProcess p;
     p.setProcessEnvironment(env);
-    p.setProcessChannelMode(QProcess::ForwardedChannels);
+    p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     std::printf("%s:\n", qPrintable(platform));
     std::fflush(stdout);
     p.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--child")});
-    if (!p.waitForFinished(600000) || p.exitStatus() != QProcess::NormalExit) {
+    const bool done = p.waitForFinished(600000) && p.exitStatus() == QProcess::NormalExit;
+    if (!done) {
         p.kill();
         p.waitForFinished(3000);
-        return 2;
     }
-    return p.exitCode();
+    const QByteArray out = p.readAllStandardOutput();
+    for (const QByteArray &line : out.split('\n')) {
+        if (!line.isEmpty())
+            run.take(line);
+    }
+    std::fflush(stdout);
+    return done ? p.exitCode() : 2;
 }
 
 int runParent(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    const int offscreen = runPlatform(QStringLiteral("offscreen"), QString());
+    BenchRun run;
+    const int offscreen = runPlatform(run, QStringLiteral("offscreen"), QString());
     BenchXvfb xvfb;
     if (!xvfb.start()) {
         std::fprintf(stderr, "Xvfb did not start\n");
         return 2;
     }
-    const int xcb = runPlatform(QStringLiteral("xcb"), xvfb.display());
+    const int xcb = runPlatform(run, QStringLiteral("xcb"), xvfb.display());
     if (offscreen == 2 || xcb == 2)
         return 2;
-    return offscreen || xcb ? 1 : 0;
+    return run.finish() && !offscreen && !xcb ? 0 : 1;
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #pragma once
 // Peak resident memory of this process (VmHWM) and its resident memory now
-// (VmRSS), in kB; -1 when unknown. Besides, its minor page faults so far.
+// (VmRSS), in kB; -1 when unknown. Besides, its minor page faults and the
+// CPU time (user and system, every thread) it has taken so far.
 
 #include <QByteArray>
 #include <QFile>
@@ -32,4 +33,14 @@ inline long minorFaults()
 {
     rusage u {};
     return getrusage(RUSAGE_SELF, &u) == 0 ? u.ru_minflt : -1;
+}
+
+// Microseconds of CPU, user and system together; -1 when unknown.
+inline long long cpuMicroseconds()
+{
+    rusage u {};
+    if (getrusage(RUSAGE_SELF, &u) != 0)
+        return -1;
+    return (long long)(u.ru_utime.tv_sec + u.ru_stime.tv_sec) * 1000000
+           + u.ru_utime.tv_usec + u.ru_stime.tv_usec;
 }

@@ -5,7 +5,9 @@
 // returned. The frame counts as shown when the window system has it: under
 // X the report first waits until the server has taken every request sent
 // so far, the frame included; then "SHOWN <peak kB> <minor page faults>
-// <resident kB>" goes to stdout and the event loop ends.
+// <resident kB> <CPU us>" goes to stdout and the event loop ends. The CPU
+// time is the user and system time of every thread of the process up to
+// that moment.
 //
 // The wait runs no events of the program (QGuiApplication::sync() would run
 // the event loop first, and with it work the program posted for after its
@@ -44,7 +46,8 @@ inline void reportShownSoon()
 {
     QTimer::singleShot(0, [] {
         waitForWindowSystem();
-        std::printf("SHOWN %ld %ld %ld\n", peakKb(), minorFaults(), residentKb());
+        std::printf("SHOWN %ld %ld %ld %lld\n", peakKb(), minorFaults(), residentKb(),
+                    cpuMicroseconds());
         std::fflush(stdout);
         QCoreApplication::exit(0);
     });

@@ -9,12 +9,19 @@
 // frame of each window, taken once the window system has it (bench_shown.h).
 // The order of the three rotates from round to round; each round gives the
 // program's ratio to each yardstick, and the figures are the medians of
-// those per-round ratios.
+// those per-round ratios. The CPU time (user and system, every thread) each
+// has taken by its first frame is reported beside the wall time.
+//
+// The forms-only yardstick builds what the program's forms build by the
+// rules the program must keep: the stock button and slider that stand for
+// the image button and image slider set the process-wide pixmap cache limit
+// of 1 KB at their construction, as those two do (bench_stock_limit.h).
 // Goals: start-up at most 0.95 x the forms-only yardstick on each platform;
 // peak memory at the first frame at most the yardstick's + 6 MB; linked to
 // the simulator and idle, resident memory under 50 MB under Xvfb. The bare
-// dialog is a diagnostic beside them. Exits 1 when a figure misses its goal,
-// 2 when a run fails.
+// dialog is a diagnostic beside them. The load average at the start and the
+// end of the run is printed beside the figures. Exits 1 when a figure misses
+// its goal, 2 when a run fails.
 //
 // The timed span ends at the first frame: the child ends its event loop as
 // soon as it has reported, so the work the program leaves for after the
@@ -130,6 +137,7 @@ int runLinkedChild(int argc, char **argv)
 
 struct Run {
     double ms = 0;
+    double cpuMs = -1;          // user and system, to the first frame
     long peak = -1;
     long faults = -1;
     long resident = -1;
@@ -161,6 +169,7 @@ Run runOnce(const QString &program, const QStringList &args, const QProcessEnvir
         r.peak = words.value(1).toLong();
         r.faults = words.value(2).toLong();
         r.resident = words.value(3).toLong();
+        r.cpuMs = words.size() > 4 ? words.value(4).toLongLong() / 1000.0 : -1;
     }
     return r;
 }
@@ -171,6 +180,7 @@ struct Subject {
     QStringList args;
     QProcessEnvironment env;
     QVector<double> ms;
+    QVector<double> cpuMs;
     QVector<double> faults;
     long peak = 0;
 };
@@ -178,7 +188,9 @@ struct Subject {
 struct Platform {
     bool ok = false;
     double programMs = 0, formsMs = 0, bareMs = 0;  // medians of each
+    double programCpu = 0, formsCpu = 0, bareCpu = 0;  // ms, medians of each
     double vsForms = 0, vsBare = 0;                 // medians of per-round ratios
+    double cpuVsForms = 0;                          // the same of the CPU times
     double programMb = 0, formsMb = 0, bareMb = 0;  // peaks at the first frame
     double programFaults = 0, formsFaults = 0;      // medians, at the first frame
 };
@@ -197,16 +209,16 @@ Platform measure(const QString &self, const QString &forms, const QString &bare,
     QProcessEnvironment yardstickEnv = env;
     yardstickEnv.insert(QStringLiteral("QT_XCB_GL_INTEGRATION"), QStringLiteral("none"));
 
-    Subject subjects[3] = {{self, {QStringLiteral("--child")}, env, {}, {}, 0},
-                           {forms, {}, yardstickEnv, {}, {}, 0},
-                           {bare, {}, yardstickEnv, {}, {}, 0}};
+    Subject subjects[3] = {{self, {QStringLiteral("--child")}, env, {}, {}, {}, 0},
+                           {forms, {}, yardstickEnv, {}, {}, {}, 0},
+                           {bare, {}, yardstickEnv, {}, {}, {}, 0}};
     Platform m;
     // One warm-up each (disk cache), then the rounds.
     for (const Subject &s : subjects)
         runOnce(s.program, s.args, s.env);
-    QVector<double> vsForms, vsBare;
+    QVector<double> vsForms, vsBare, cpuVsForms;
     for (int round = 0; round < kRounds; ++round) {
-        double ms[3] = {};
+        double ms[3] = {}, cpu[3] = {};
         for (int k = 0; k < 3; ++k) {
             const int i = (round + k) % 3;
             Subject &s = subjects[i];
@@ -217,19 +229,27 @@ Platform measure(const QString &self, const QString &forms, const QString &bare,
                 return m;
             }
             ms[i] = r.ms;
+            cpu[i] = r.cpuMs;
             s.ms << r.ms;
+            s.cpuMs << r.cpuMs;
             s.peak = std::max(s.peak, r.peak);
             s.faults << r.faults;
         }
         vsForms << ms[0] / ms[1];
         vsBare << ms[0] / ms[2];
+        if (cpu[0] > 0 && cpu[1] > 0)
+            cpuVsForms << cpu[0] / cpu[1];
     }
     m.ok = true;
     m.programMs = median(subjects[0].ms);
     m.formsMs = median(subjects[1].ms);
     m.bareMs = median(subjects[2].ms);
+    m.programCpu = median(subjects[0].cpuMs);
+    m.formsCpu = median(subjects[1].cpuMs);
+    m.bareCpu = median(subjects[2].cpuMs);
     m.vsForms = median(vsForms);
     m.vsBare = median(vsBare);
+    m.cpuVsForms = median(cpuVsForms);
     m.programMb = subjects[0].peak / 1024.0;
     m.formsMb = subjects[1].peak / 1024.0;
     m.bareMb = subjects[2].peak / 1024.0;
@@ -238,15 +258,22 @@ Platform measure(const QString &self, const QString &forms, const QString &bare,
     return m;
 }
 
-// Prints one platform; true when it meets its goals.
-bool report(const char *name, const char *platform, const Platform &m)
+// Prints one platform and adds its figures to the run.
+void report(BenchRun &run, const char *name, const char *platform, const Platform &m)
 {
     std::printf("%s, %d rounds (medians; ratios are medians of per-round ratios):\n", name,
                 kRounds);
-    std::printf("  program      %8.1f ms   peak memory %6.1f MB\n", m.programMs, m.programMb);
-    std::printf("  forms only   %8.1f ms   peak memory %6.1f MB\n", m.formsMs, m.formsMb);
-    std::printf("  bare dialog  %8.1f ms   peak memory %6.1f MB\n", m.bareMs, m.bareMb);
+    std::printf("                  wall time   CPU time (user + system)\n");
+    std::printf("  program      %8.1f ms   %8.1f ms   peak memory %6.1f MB\n", m.programMs,
+                m.programCpu, m.programMb);
+    std::printf("  forms only   %8.1f ms   %8.1f ms   peak memory %6.1f MB\n", m.formsMs,
+                m.formsCpu, m.formsMb);
+    std::printf("  bare dialog  %8.1f ms   %8.1f ms   peak memory %6.1f MB\n", m.bareMs,
+                m.bareCpu, m.bareMb);
+    std::printf("  (forms only: its stock buttons and sliders set the 1 KB pixmap cache limit "
+                "where the program's image buttons and sliders do)\n");
     std::printf("  program / forms only  %5.2f   goal <= %.2f\n", m.vsForms, kFormsFactor);
+    std::printf("  program / forms only, CPU time %5.2f   (diagnostic)\n", m.cpuVsForms);
     std::printf("  program / bare dialog %5.2f   (diagnostic)\n", m.vsBare);
     std::printf("  minor page faults to the first frame: program %.0f, forms only %.0f "
                 "(diagnostic)\n",
@@ -254,17 +281,17 @@ bool report(const char *name, const char *platform, const Platform &m)
     std::printf("  peak at the first frame %.1f MB   goal <= forms only + %.0f MB = %.1f MB\n",
                 m.programMb, kPeakAboveFormsMb, m.formsMb + kPeakAboveFormsMb);
     std::fflush(stdout);
-    bool pass = printFigure("startup-vs-forms", platform, m.vsForms, kFormsFactor);
-    pass = printFigure("peak-first-frame", platform, m.programMb, m.formsMb + kPeakAboveFormsMb)
-           && pass;
-    return pass;
+    run.add("startup-vs-forms", platform, m.vsForms, kFormsFactor);
+    run.add("peak-first-frame", platform, m.programMb, m.formsMb + kPeakAboveFormsMb);
 }
 
-// Memory of the linked, idle program: the highest of three runs. The goal
+// Memory of the linked, idle program: the highest of three runs; false when
+// a run failed, and *under whether it stayed under its limit. The goal
 // is on what it holds once linked and idle; the peak, reached while the
 // loading shade still covered the window at the end of the full read, is
 // printed beside it.
-bool reportLinked(const QString &self, const QString &display, const QString &configDir)
+bool reportLinked(BenchRun &run, const QString &self, const QString &display,
+                  const QString &configDir, bool *under)
 {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
@@ -286,7 +313,10 @@ bool reportLinked(const QString &self, const QString &display, const QString &co
     std::printf("linked to the simulator and idle, Xvfb: memory %.1f MB   goal < %.0f MB   "
                 "(peak %.1f MB, diagnostic)\n",
                 mb, kLinkedLimitMb, peak / 1024.0);
-    return printFigure("memory-linked", "xcb", mb, kLinkedLimitMb) && mb < kLinkedLimitMb;
+    std::fflush(stdout);
+    run.add("memory-linked", "xcb", mb, kLinkedLimitMb);
+    *under = mb < kLinkedLimitMb;
+    return true;
 }
 
 int runParent(int argc, char **argv)
@@ -303,12 +333,13 @@ int runParent(int argc, char **argv)
         }
     }
     QTemporaryDir config;
+    BenchRun run;
     std::printf("start-up to the first frame of the main window:\n");
     const Platform offscreen =
         measure(self, forms, bare, QStringLiteral("offscreen"), QString(), config.path());
     if (!offscreen.ok)
         return 2;
-    bool pass = report("offscreen", "offscreen", offscreen);
+    report(run, "offscreen", "offscreen", offscreen);
 
     BenchXvfb xvfb;
     if (!xvfb.start()) {
@@ -319,8 +350,11 @@ int runParent(int argc, char **argv)
         measure(self, forms, bare, QStringLiteral("xcb"), xvfb.display(), config.path());
     if (!xcb.ok)
         return 2;
-    pass = report("Xvfb", "xcb", xcb) && pass;
-    pass = reportLinked(self, xvfb.display(), config.path()) && pass;
+    report(run, "Xvfb", "xcb", xcb);
+    bool under = false;
+    if (!reportLinked(run, self, xvfb.display(), config.path(), &under))
+        return 2;
+    const bool pass = run.finish() && under;
     std::printf("%s\n", pass ? "PASS" : "FAIL");
     return pass ? 0 : 1;
 }

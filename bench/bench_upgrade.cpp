@@ -60,6 +60,7 @@ int main(int argc, char **argv)
     QTemporaryDir config;
     qputenv("XDG_CONFIG_HOME", config.path().toLocal8Bit());
     QCoreApplication app(argc, argv);
+    BenchRun run;
 
     HidSimulator *sim = HidSimulator::install();
     SimDevice *dev = sim->device(0);
@@ -137,5 +138,6 @@ int main(int argc, char **argv)
     const double ratio = ms / floorMs;
     std::printf("measured: %.0f ms, ratio %.3f (goal <= %.2f) %s\n", ms, ratio, kGoal,
                 ratio <= kGoal ? "ok" : "MISSED");
-    return printFigure("upgrade-vs-floor", "headless", ratio, kGoal) ? 0 : 1;
+    run.add("upgrade-vs-floor", "headless", ratio, kGoal);
+    return run.finish() ? 0 : 1;
 }

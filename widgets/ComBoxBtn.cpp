@@ -61,19 +61,59 @@ void ComBoxBtn::showPopup()
         QEvent change(QEvent::FontChange);
         QComboBox::changeEvent(&change);
     }
+    renewSizeHints();
+    giveListFont();
     QComboBox::showPopup();
 }
 
 QSize ComBoxBtn::sizeHint() const
 {
+    const_cast<ComBoxBtn *>(this)->renewSizeHints();
     m_sizeHintGiven = true;
     return QComboBox::sizeHint();
 }
 
 QSize ComBoxBtn::minimumSizeHint() const
 {
+    const_cast<ComBoxBtn *>(this)->renewSizeHints();
     m_sizeHintGiven = true;
     return QComboBox::minimumSizeHint();
+}
+
+void ComBoxBtn::renewSizeHints()
+{
+    // The combo box keeps the hints it computed until its own handling of
+    // a style or font change drops them, and that handling builds the
+    // list: the changes the box was spared are handed to it now, when the
+    // hints are asked for again.
+    if (!m_hintsStale)
+        return;
+    m_hintsStale = false;
+    if (m_fontChangePending) {
+        m_fontChangePending = false;
+        QEvent change(QEvent::FontChange);
+        QComboBox::changeEvent(&change);
+    }
+    QEvent change(QEvent::StyleChange);
+    QComboBox::changeEvent(&change);
+}
+
+void ComBoxBtn::giveListFont()
+{
+    // The list's view sits in the pop-up, a window of its own: a style
+    // sheet's font that the box (or its parent) got before the list was
+    // built never reaches the view, which kept the application's font. So
+    // the view takes the box's font as its own once it is polished (a rule
+    // of the style sheet for the view itself still wins), again whenever
+    // the box's font has changed since.
+    QAbstractItemView *list = view();
+    const QFont boxFont = font();
+    if (m_listFontGiven && m_listFont == boxFont && m_listFont.resolve() == boxFont.resolve())
+        return;
+    list->ensurePolished();
+    list->setFont(boxFont);
+    m_listFont = boxFont;
+    m_listFontGiven = true;
 }
 
 void ComBoxBtn::placeEditField()
@@ -91,17 +131,16 @@ void ComBoxBtn::changeEvent(QEvent *event)
     // bars, each styled. Before the list has ever been built there is
     // nothing of it to restyle; only the text field needs placing under
     // the new style or font, as a resize places it. A font change is handed
-    // to the list when it first opens; once a size hint was given, which
-    // the font change must renew, the combo box handles it in full.
+    // to the list when it first opens. Size hints given before the change
+    // are renewed when they are next asked for (renewSizeHints).
     const bool listBuilt = findChild<QAbstractItemView *>() != nullptr;
-    if (!listBuilt && event->type() == QEvent::StyleChange) {
-        QWidget::changeEvent(event);
-        placeEditField();
-        return;
-    }
-    if (!listBuilt && event->type() == QEvent::FontChange && !m_sizeHintGiven) {
-        m_fontChangePending = true;
-        QWidget::changeEvent(event);
+    const QEvent::Type type = event->type();
+    if (!listBuilt && (type == QEvent::StyleChange || type == QEvent::FontChange)) {
+        if (type == QEvent::FontChange)
+            m_fontChangePending = true;
+        if (m_sizeHintGiven)
+            m_hintsStale = true;
+        QWidget::changeEvent(event);    // asks the layout for the hints again
         placeEditField();
         return;
     }

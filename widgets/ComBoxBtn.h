@@ -66,6 +66,11 @@ private:
     bool m_delegateSet = false;
     bool m_fontChangePending = false; // a font change the list has not had
     mutable bool m_sizeHintGiven = false;
+    bool m_hintsStale = false;        // a change since the hints were given
+    QFont m_listFont;                 // the box's font as the list's view has it
+    bool m_listFontGiven = false;
 
     void placeEditField();
+    void giveListFont();
+    void renewSizeHints();
 };

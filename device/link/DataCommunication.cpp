@@ -37,10 +37,7 @@ DataCommunication::~DataCommunication()
     // belong to a newer link, so it is not emptied here.
     m_queue.detach();
     requestInterruption();
-    {
-        QMutexLocker w(&m_wakeMutex);
-        m_wake.wakeAll();
-    }
+    m_pause.wake();
     quit();
     wait();
     dropHandedDownload();
@@ -50,10 +47,7 @@ bool DataCommunication::stopLink(int waitMs)
 {
     m_queue.stop();
     requestInterruption();
-    {
-        QMutexLocker w(&m_wakeMutex);
-        m_wake.wakeAll();
-    }
+    m_pause.wake();
     if (QThread::currentThread() == this)
         return false;
     if (isRunning() && !wait(QDeadlineTimer(qMax(0, waitMs))))

@@ -44,6 +44,7 @@
 #include "LinkCycle.h"
 #include "LinkReports.h"
 #include "SendQueue.h"
+#include "ThreadTiming.h"
 #include "UpgradeCycle.h"
 
 class BufDataProce;
@@ -203,6 +204,5 @@ private:
     std::atomic<bool> m_downloadHanded{false};
     std::atomic<bool> m_statusWaiting{false};   // a status announcement not yet handled
 
-    QMutex m_wakeMutex;             // pauses and the idle wait
-    QWaitCondition m_wake;
+    ThreadPause m_pause;            // pauses and the idle wait
 };

@@ -59,10 +59,7 @@ bool DataCommunication::stopping() const
 
 void DataCommunication::pause(int ms)
 {
-    QDeadlineTimer deadline(ms, Qt::PreciseTimer);
-    QMutexLocker w(&m_wakeMutex);
-    while (!stopping() && !deadline.hasExpired())
-        m_wake.wait(&m_wakeMutex, deadline);
+    m_pause.pause(ms, [this] { return stopping(); });
 }
 
 void DataCommunication::linkLost()

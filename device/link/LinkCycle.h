@@ -50,7 +50,9 @@ private:
 
     enum class Store { Stored, Ignored, Dropped };
     enum Note : unsigned { kNoteLamp = 1, kNoteData = 2, kNoteAllPresets = 4 };
-    Store storeReply(const FrameHeader &h, const uint8_t *payload, int n, unsigned *notes);
+    // Stores a data reply that answers the read in flight; the caller holds
+    // the model lock.
+    Store storeReplyLocked(const FrameHeader &h, const uint8_t *payload, int n, unsigned *notes);
     bool acceptReply(quint64 generation, int progress);
     bool checkVersion(const uint8_t *payload, int n, quint64 generation, int progress);
 

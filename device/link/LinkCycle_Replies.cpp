@@ -68,15 +68,14 @@ bool LinkCycle::assembleBytes(int count)
     return handleFrame();
 }
 
-LinkCycle::Store LinkCycle::storeReply(const FrameHeader &h, const uint8_t *p, int n,
-                                       unsigned *notes)
+LinkCycle::Store LinkCycle::storeReplyLocked(const FrameHeader &h, const uint8_t *p, int n,
+                                             unsigned *notes)
 {
     const int v = h.value;
     const bool whole = h.dataId == kWholeChannel;
     if (v != 0 && !isStoredPresetNumber(v))
         return Store::Dropped;              // no such preset
 
-    QMutexLocker lock(&g_ModelMutex);
     switch (h.devClass) {
     case kClassOutput: {
         if (h.channel >= kOutputCount)
@@ -187,24 +186,37 @@ bool LinkCycle::handleFrame()
     if (g_UpgradeRunning.load())
         return m_upgrade.handleReply(m_receiver.header()) == UpgradeCycle::Reply::Accepted;
     const FrameHeader h = m_receiver.header();
-    {
-        QMutexLocker lock(&g_ModelMutex);
-        g_RxHeader = h;
-        g_RxHeader.address = 0;             // not kept
-    }
-    if (m_reports.stopping())
-        return false;
-
+    const bool stopping = m_reports.stopping();
     SendQueue::Head entry;
-    if (!m_queue.head(&entry))
-        return h.type != kReplyPending;     // nothing in flight: nothing to act on
+    const bool inFlight = !stopping && m_queue.head(&entry);
 
     const QByteArray &head = entry.frame;
     const quint64 generation = entry.generation;
     const int progress = entry.progress;
     const FrameHeader &req = *reinterpret_cast<const FrameHeader *>(head.constData());
-    const bool headIsRead = head.size() >= kFrameHeaderSize && req.type == kFrameRead;
+    const bool headIsRead = inFlight && head.size() >= kFrameHeaderSize && req.type == kFrameRead;
     const bool headIsVersion = headIsRead && req.devClass == kClassSys && req.channel == kSysVersion;
+    // An 'S' is data only when it answers the read in flight.
+    const bool answersRead = h.type == kReplyData && headIsRead && h.devClass == req.devClass
+        && h.channel == req.channel && h.value == req.value && h.dataId == req.dataId;
+    const uint8_t *p = m_receiver.payloadData();
+    const int n = m_receiver.payloadLength();
+
+    // The header is kept for every frame; a data reply's payload is stored
+    // with it, under the same hold of the model lock.
+    unsigned notes = 0;
+    Store stored = Store::Ignored;
+    {
+        QMutexLocker lock(&g_ModelMutex);
+        g_RxHeader = h;
+        g_RxHeader.address = 0;             // not kept
+        if (answersRead && !headIsVersion)
+            stored = storeReplyLocked(h, p, n, &notes);
+    }
+    if (stopping)
+        return false;
+    if (!inFlight)
+        return h.type != kReplyPending;     // nothing in flight: nothing to act on
 
     switch (h.type) {
     case kReplyPending:
@@ -224,15 +236,11 @@ bool LinkCycle::handleFrame()
     case kReplyData: {
         if (!headIsRead)
             return acceptReply(generation, progress);   // an echo acknowledging a write
-        if (h.devClass != req.devClass || h.channel != req.channel || h.value != req.value
-            || h.dataId != req.dataId)
+        if (!answersRead)
             return false;                   // does not answer the read in flight
-        const uint8_t *p = m_receiver.payloadData();
-        const int n = m_receiver.payloadLength();
         if (headIsVersion)
             return checkVersion(p, n, generation, progress);
-        unsigned notes = 0;
-        switch (storeReply(h, p, n, &notes)) {
+        switch (stored) {
         case Store::Dropped:
             return false;
         case Store::Ignored:

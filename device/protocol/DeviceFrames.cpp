@@ -40,8 +40,18 @@ int writePayloadLength(int devClass, int channel, bool whole)
 
 uint8_t xorBytes(const uint8_t *p, int count)
 {
+    // Eight bytes at a time, folded at the end: the same XOR of every byte.
+    uint64_t wide = 0;
+    int i = 0;
+    for (; i + 8 <= count; i += 8) {
+        uint64_t w;
+        std::memcpy(&w, p + i, sizeof w);
+        wide ^= w;
+    }
     uint8_t x = 0;
-    for (int i = 0; i < count; ++i)
+    for (int k = 0; k < 8; ++k)
+        x ^= uint8_t(wide >> (8 * k));
+    for (; i < count; ++i)
         x ^= p[i];
     return x;
 }

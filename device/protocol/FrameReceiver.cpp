@@ -37,6 +37,16 @@ bool FrameReceiver::assembleBytes(const uint8_t *bytes, int count)
     QByteArray work;
     for (;;) {
         while (left > 0) {
+            if (!m_inFrame && m_syncCount == 0 && left >= 4 && p[0] == g_SyncByte
+                && p[1] == g_SyncByte && p[2] == g_SyncByte && p[3] == kFrameStartByte) {
+                // A frame that starts where the search stands, as a reply
+                // does at the start of its report: its three sync bytes and
+                // its start byte open it at once, as byte by byte.
+                openFrame();
+                p += 4;
+                left -= 4;
+                continue;
+            }
             if (m_inFrame) {
                 // Inside a frame the bytes up to the next one that matters
                 // are taken as they come: the last header byte, which gives
@@ -79,11 +89,7 @@ bool FrameReceiver::feedByte(uint8_t b)
             if (m_syncCount < 4)
                 ++m_syncCount;      // four or more never start a frame
         } else if (b == kFrameStartByte && m_syncCount == 3) {
-            m_syncCount = 0;
-            m_inFrame = true;
-            m_buf[0] = b;
-            m_held = 1;
-            m_expected = 0;
+            openFrame();
         } else {
             m_syncCount = 0;
         }
@@ -115,6 +121,15 @@ bool FrameReceiver::feedByte(uint8_t b)
     m_inFrame = false;
     m_syncCount = 0;
     return true;
+}
+
+void FrameReceiver::openFrame()
+{
+    m_syncCount = 0;
+    m_inFrame = true;
+    m_buf[0] = kFrameStartByte;
+    m_held = 1;
+    m_expected = 0;
 }
 
 bool FrameReceiver::checkFrame() const

@@ -49,6 +49,7 @@ public:
 
 private:
     bool feedByte(uint8_t b);   // true: a frame was accepted
+    void openFrame();           // after three sync bytes and the start byte
     bool checkFrame() const;
     void dropFrame();           // resets and schedules a rescan
 

@@ -15,8 +15,10 @@
 #include "myPushButton.h"
 
 #include "CRQStatic.h"
+#include "ComBoxBtn.h"
 #include "OutEQControls.h"
 
+#include <QAbstractItemView>
 #include <QLabel>
 #include <QThread>
 #include <QTimer>
@@ -106,6 +108,7 @@ private slots:
     void firstPaintImagesPrefetched_data();
     void firstPaintImagesPrefetched();
     void lateColumnsAfterFirstFrame();
+    void comboListsBuiltWhenOpened();
     void lockView();
     void presetFileRefreshWaitsForRunningShade_data();
     void presetFileRefreshWaitsForRunningShade();
@@ -362,6 +365,20 @@ void TestTarnex::lateColumnsAfterFirstFrame()
     QTRY_VERIFY_WITH_TIMEOUT(look.columnsSeen >= 0, kWaitLimitMs);
     QVERIFY2(look.columnsSeen < kBandCount, "the late columns were built inside the first frame");
     QTRY_COMPARE_WITH_TIMEOUT(w.findChildren<OutEQControls *>().size(), kBandCount, kWaitLimitMs);
+}
+
+// The page's combo boxes build their lists when they first open, not for
+// the window's first frame.
+void TestTarnex::comboListsBuiltWhenOpened()
+{
+    TARNEX w;
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QCoreApplication::processEvents();
+    const QList<ComBoxBtn *> boxes = w.findChildren<ComBoxBtn *>();
+    QCOMPARE(boxes.size(), 6);
+    for (ComBoxBtn *box : boxes)
+        QVERIFY2(!box->findChild<QAbstractItemView *>(), qPrintable(box->objectName()));
 }
 
 void TestTarnex::lockView()

@@ -36,6 +36,10 @@ private slots:
     void imagesBuildNoList();
     void fontChangeBuildsNoList();
     void sizeHintFollowsFont();
+    void listTakesSheetFont_data();
+    void listTakesSheetFont();
+    void sizeHintFollowsStyle_data();
+    void sizeHintFollowsStyle();
 
 private:
     QString image(const QString &name, QColor colour)
@@ -231,16 +235,20 @@ void TestComBox::imagesBuildNoList()
 
 // A font change before the list was ever built (a style sheet's font, given
 // as the box is polished) builds no list either; the list, once it opens,
-// has the fonts of a list that was built before the change, and the text
-// field sits where the style puts it.
+// has the fonts of a list that was built before the change, the box's, and
+// the text field sits where the style puts it.
 void TestComBox::fontChangeBuildsNoList()
 {
     QFont big = QApplication::font();
     big.setPixelSize(31);
     ComBoxBtn plain; // its list is built before the font changes
+    plain.addItems({QStringLiteral("a"), QStringLiteral("b")});
     setImages(plain);
     plain.view();
     plain.setFont(big);
+    showActive(plain);
+    clickFace(plain);
+    QTRY_VERIFY(plain.view()->isVisible());
 
     OptionProbe box;
     box.addItems({QStringLiteral("a"), QStringLiteral("b")});
@@ -259,6 +267,7 @@ void TestComBox::fontChangeBuildsNoList()
              plain.view()->parentWidget()->font().toString());
     QCOMPARE(box.view()->font().toString(), plain.view()->font().toString());
     QCOMPARE(box.view()->parentWidget()->font().pixelSize(), 31);
+    QCOMPARE(box.view()->font().pixelSize(), 31);
 }
 
 // A size hint given before a font change is given anew after it.
@@ -271,6 +280,121 @@ void TestComBox::sizeHintFollowsFont()
     big.setPixelSize(box.fontMetrics().height() * 3);
     box.setFont(big);
     QVERIFY(box.sizeHint().width() > before.width());
+}
+
+namespace {
+// Where a style sheet goes: the box's own (after the images' sheet) or its parent's.
+void applySheet(QWidget &parent, ComBoxBtn &box, bool onParent, const QString &sheet,
+                const QString &imagesSheet)
+{
+    if (onParent)
+        parent.setStyleSheet(sheet);
+    else
+        box.setStyleSheet(imagesSheet + sheet);
+}
+
+QString fontSheet(int pixels, const QString &extra = QString())
+{
+    return QStringLiteral("QComboBox { font-family: 'DejaVu Serif'; font-size: %1px; }").arg(pixels)
+        + extra;
+}
+} // namespace
+
+void TestComBox::listTakesSheetFont_data()
+{
+    QTest::addColumn<bool>("onParent");
+    QTest::addColumn<bool>("afterShow");   // the sheet comes once the box is polished
+    QTest::addColumn<bool>("hintFirst");   // a size hint was taken before the sheet
+    QTest::addColumn<QString>("listRule"); // a rule of the list's own
+    QTest::addColumn<int>("listPixels");   // 0: the box's size
+    QTest::newRow("box's sheet") << false << false << false << QString() << 0;
+    QTest::newRow("box's sheet, once shown") << false << true << false << QString() << 0;
+    QTest::newRow("parent's sheet") << true << false << false << QString() << 0;
+    QTest::newRow("parent's sheet, once shown") << true << true << false << QString() << 0;
+    QTest::newRow("parent's sheet, size hint first") << true << false << true << QString() << 0;
+    QTest::newRow("the list's own rule wins")
+        << true << false << false << QStringLiteral("QComboBox QAbstractItemView { font-size: 14px; }")
+        << 14;
+}
+
+// A font that a style sheet gives the box or its parent before the list was
+// ever built reaches the list's view when it opens, and so does a later one;
+// a rule of the style sheet for the list itself still decides what it names.
+void TestComBox::listTakesSheetFont()
+{
+    QFETCH(bool, onParent);
+    QFETCH(bool, afterShow);
+    QFETCH(bool, hintFirst);
+    QFETCH(QString, listRule);
+    QFETCH(int, listPixels);
+    QWidget parent;
+    parent.resize(240, 120);
+    auto *box = new ComBoxBtn(&parent);
+    box->addItems({QStringLiteral("a"), QStringLiteral("b")});
+    setImages(*box);
+    const QString imagesSheet = box->styleSheet();
+    if (hintFirst)
+        box->sizeHint();
+    if (afterShow)
+        showActive(parent);
+    applySheet(parent, *box, onParent, fontSheet(27, listRule), imagesSheet);
+    if (!afterShow)
+        showActive(parent);
+    if (!hintFirst)
+        QVERIFY(!box->findChild<QAbstractItemView *>()); // the list is still built late
+    QCOMPARE(box->font().pixelSize(), 27);
+
+    for (int pixels : {27, 31}) {
+        if (pixels != 27)
+            applySheet(parent, *box, onParent, fontSheet(pixels, listRule), imagesSheet);
+        clickFace(*box);
+        QTRY_VERIFY(box->view()->isVisible());
+        const QFont shown = box->view()->font();
+        QCOMPARE(shown.family(), box->font().family());
+        QCOMPARE(shown.pixelSize(), listPixels ? listPixels : pixels);
+        box->hidePopup();
+        QTRY_VERIFY(!box->view()->isVisible());
+    }
+}
+
+void TestComBox::sizeHintFollowsStyle_data()
+{
+    QTest::addColumn<bool>("onParent");
+    QTest::addColumn<bool>("shown");
+    QTest::newRow("box's sheet") << false << false;
+    QTest::newRow("box's sheet, shown") << false << true;
+    QTest::newRow("parent's sheet") << true << false;
+    QTest::newRow("parent's sheet, shown") << true << true;
+}
+
+// A size hint taken before a style change is given anew after it, as a box
+// that had the style from the start gives it.
+void TestComBox::sizeHintFollowsStyle()
+{
+    QFETCH(bool, onParent);
+    QFETCH(bool, shown);
+    const QString sheet = QStringLiteral("QComboBox { padding: 9px 30px; }");
+    const QStringList items{QStringLiteral("a long entry"), QStringLiteral("b")};
+
+    QWidget styledParent;
+    auto *styled = new ComBoxBtn(&styledParent);
+    styled->addItems(items);
+    applySheet(styledParent, *styled, onParent, sheet, QString());
+    styled->ensurePolished();
+
+    QWidget parent;
+    auto *box = new ComBoxBtn(&parent);
+    box->addItems(items);
+    if (shown)
+        showActive(parent);
+    const QSize before = box->sizeHint();
+    const QSize minimumBefore = box->minimumSizeHint();
+    applySheet(parent, *box, onParent, sheet, QString());
+    box->ensurePolished();
+    QVERIFY(styled->sizeHint() != before); // the style changes the hint
+    QCOMPARE(box->sizeHint(), styled->sizeHint());
+    QVERIFY(styled->minimumSizeHint() != minimumBefore);
+    QCOMPARE(box->minimumSizeHint(), styled->minimumSizeHint());
 }
 
 VX_TEST_MAIN(TestComBox, testmain::widgets())
