@@ -4,6 +4,7 @@
 // state's removal rules, late signals of an old link, and the exit.
 
 #include "tst_tarnexsupport.h"
+#include "tst_linkstate.h"
 #include "ProductStrings.h"
 
 #include "DataCommunication.h"
@@ -80,9 +81,7 @@ void TestTarnexLife::cleanup()
     m_w = nullptr;
     QVERIFY(!g_Linked);
     QVERIFY(!g_UsbOpen);
-    g_UpgradeRunning = false;
-    g_UpgradeMode = false;
-    g_InFlightCommand = 0;
+    LinkStateFixture::reset();
     ModelFixture::reset();
 }
 
@@ -351,7 +350,6 @@ void TestTarnexLife::arrivalGivesUpAfterOneSecond()
     g_UpgradeMode = true;
     m_w->handleDeviceArrival(QStringLiteral("/dev/hidraw5"));
     QVERIFY(!m_w->isArrivalRetryRunning());
-    g_UpgradeMode = false;
 }
 
 void TestTarnexLife::upgradeRemovalRules_data()
