@@ -15,14 +15,55 @@ constexpr int kExitCloseWaitMs = 1000; // after the device was closed under it
 
 constexpr int kCommandRestart = 54;
 constexpr int kCommandHandshake = 255;
-
-void clearUpgradeState()
-{
-    g_UpgradeRunning = false;
-    g_UpgradeMode = false;
-    g_InFlightCommand = 0;
-}
 } // namespace
+
+// ---- the link's state -----------------------------------------------------------
+
+LinkSession::State LinkSession::stateOf(bool linked, bool upgradeMode, bool upgradeRunning,
+                                        bool usbOpen)
+{
+    Q_UNUSED(upgradeMode);
+    if (!linked)
+        return State::Idle;
+    if (upgradeRunning)
+        return usbOpen ? State::UpgradeLink : State::UpgradeRestart;
+    return State::Linked;
+}
+
+LinkSession::State LinkSession::state()
+{
+    return stateOf(g_Linked.load(), g_UpgradeMode.load(), g_UpgradeRunning.load(),
+                   g_UsbOpen.load());
+}
+
+void LinkSession::transit(Transition transition)
+{
+    switch (transition) {
+    case Transition::LinkUp:
+        g_Linked = true;
+        break;
+    case Transition::UpgradeLinkUp:
+        g_UpgradeRunning = true;
+        g_UpgradeMode = true;
+        g_InFlightCommand = 0;
+        g_Linked = true;
+        break;
+    case Transition::DeviceRestarting:
+        g_UsbOpen = false;
+        break;
+    case Transition::UpgradeOver:
+        g_UpgradeRunning = false;
+        g_UpgradeMode = false;
+        g_InFlightCommand = 0;
+        break;
+    case Transition::RemovalUnlinked:
+        g_UpgradeRunning = false;
+        break;
+    case Transition::UpgradeDeviceChosen:
+        g_UpgradeMode = false;
+        break;
+    }
+}
 
 LinkSession::LinkSession(QObject *parent) : QObject(parent)
 {
@@ -51,7 +92,7 @@ void LinkSession::watchDevices()
 
 bool LinkSession::connectDevice()
 {
-    if (g_Linked)
+    if (state() != State::Idle)
         return true;
     if (!m_UsbTool.autoConnect())
         return false;
@@ -84,7 +125,7 @@ DataCommunication *LinkSession::newLink()
 
 void LinkSession::startLink()
 {
-    g_Linked = true;
+    transit(Transition::LinkUp);
     DataCommunication *link = newLink();
     hearLink(link, &DataCommunication::reDataOver, [this] { emit dataArrived(); });
     hearLink(link, &DataCommunication::reLampDataOver, [this] { emit statusArrived(); });
@@ -122,14 +163,14 @@ int LinkSession::progressTotal() const
 
 void LinkSession::unlink(bool announce)
 {
-    if (!g_Linked) {
+    if (state() == State::Idle) {
         emit linkDown(DownReason::NotLinked, false, announce);
         return;
     }
     stopLink();
     const bool upgradeFailed = g_UpgradeRunning.load();
     if (upgradeFailed)
-        clearUpgradeState();
+        transit(Transition::UpgradeOver);
     // The device is closed before anyone hears of it: a modal message box
     // runs its own event loop, and a removal or a click arriving meanwhile
     // must find the link already down.
@@ -145,7 +186,7 @@ void LinkSession::shutdown()
         link->stopLink(kLinkStopWaitMs);
     if (g_Linked || g_UsbOpen)
         m_UsbTool.closeDevice();
-    clearUpgradeState();
+    transit(Transition::UpgradeOver);
     if (link) {
         // Closing the device wakes a thread still blocked on it.
         if (link->isRunning())
@@ -192,23 +233,32 @@ void LinkSession::arrivalRetryStep()
 
 void LinkSession::deviceRemoved(const QString &path)
 {
-    if (path != g_DevicePath || !g_UsbOpen || !g_Linked)
+    // Only the removal of the open device of a link counts.
+    if (path != g_DevicePath || !g_UsbOpen)
         return;
-    if (g_UpgradeRunning) {
+    switch (state()) {
+    case State::Idle:
+    case State::UpgradeRestart:
+        return;
+    case State::UpgradeLink: {
         const int command = g_InFlightCommand.load();
         if (command == kCommandRestart) {
             // The bootloader restarts: the link reopens the device.
-            g_UsbOpen = false;
+            transit(Transition::DeviceRestarting);
             return;
         }
         if (command == kCommandHandshake)
             return;
+        break;
+    }
+    case State::Linked:
+        break;
     }
     // The path goes before the message box's event loop can start a new
     // link on another device.
     g_DevicePath.clear();
     unlink(true);
-    g_UpgradeRunning = false;
+    transit(Transition::RemovalUnlinked);
 }
 
 // ---- the firmware-upgrade link -------------------------------------------------------
@@ -225,10 +275,7 @@ void LinkSession::openUpgradeLink()
         upgradeDeviceNotOpened(path);
         return;
     }
-    g_UpgradeRunning = true;
-    g_UpgradeMode = true;
-    g_InFlightCommand = 0;
-    g_Linked = true;
+    transit(Transition::UpgradeLinkUp);
 
     DataCommunication *link = newLink();
     hearLink(link, &DataCommunication::submitPersent,
@@ -247,9 +294,9 @@ void LinkSession::upgradeDeviceNotOpened(const QString &path)
 {
     // The upgrade ends before it began, as a failed one ends: no link and
     // no upgrade state. Then the main window says why.
-    if (g_Linked)
+    if (state() != State::Idle)
         unlink(false);
-    clearUpgradeState();
+    transit(Transition::UpgradeOver);
     const bool present = !path.isEmpty() && m_UsbTool.findDevices() && g_DevicePaths.contains(path);
     emit upgradeNotOpened(present);
 }
@@ -266,7 +313,7 @@ void LinkSession::completeUpgrade()
 {
     if (!(g_UpgradeRunning || g_UpgradeMode))
         return;
-    clearUpgradeState();
+    transit(Transition::UpgradeOver);
     unlink(false);
     emit upgradeCompleted();
 }

@@ -32,6 +32,45 @@ public:
     };
     Q_ENUM(DownReason)
 
+    // ---- the link's state ------------------------------------------------------
+    // The connection states of the main window. The process-wide flags hold
+    // them: g_Linked and g_UsbOpen (HID_UsbTool.h), g_UpgradeMode and
+    // g_UpgradeRunning (UpgradeFlags.h).
+    //   state           g_Linked  g_UpgradeMode  g_UpgradeRunning  g_UsbOpen
+    //   Idle            false     false          false             either
+    //   Linked          true      false          false             either
+    //   UpgradeLink     true      true           true              true
+    //   UpgradeRestart  true      true           true              false
+    // In UpgradeRestart the device has left for its bootloader and is
+    // reopened by the link. Flags off the table (between two writes, or set
+    // by hand) read as: no link, Idle; a link that runs the upgrade cycle,
+    // UpgradeLink or UpgradeRestart by g_UsbOpen; any other link, Linked.
+    // g_UpgradeMode decides no state: the rules that read it (arrivals, the
+    // progress window's close button) read it themselves.
+    enum class State { Idle, Linked, UpgradeLink, UpgradeRestart };
+    Q_ENUM(State)
+    static State stateOf(bool linked, bool upgradeMode, bool upgradeRunning, bool usbOpen);
+    // The state the flags hold now.
+    static State state();
+
+    // The changes of state, the only writes of the flags in app/. The others
+    // are HID_UsbTool's (g_UsbOpen set when it opens a device; g_Linked and
+    // g_UsbOpen cleared when it closes one) and the link's upgrade cycle's
+    // (g_InFlightCommand, the command it writes). GUI thread.
+    enum class Transition {
+        LinkUp,              // Idle -> Linked: a normal link starts
+        UpgradeLinkUp,       // Idle -> UpgradeLink: no command in flight yet
+        DeviceRestarting,    // UpgradeLink -> UpgradeRestart: g_UsbOpen drops
+        // The upgrade ended (completed, failed, never opened, program exit):
+        // both upgrade flags and the command in flight are cleared; the
+        // device's close then ends the link.
+        UpgradeOver,
+        RemovalUnlinked,     // a removal ended the link: no upgrade cycle stays on
+        UpgradeDeviceChosen, // the update dialog chose the device: not in upgrade mode yet
+    };
+    Q_ENUM(Transition)
+    static void transit(Transition transition);
+
     explicit LinkSession(QObject *parent = nullptr);
     ~LinkSession() override;
 

@@ -2,9 +2,9 @@
 #include "ui_UpgradeDlg.h"
 
 #include "Conversions.h"
-#include "DataCommunication.h"
 #include "DialogFolder.h"
 #include "FirmwareFile.h"
+#include "LinkSession.h"
 #include "ProductStrings.h"
 #include "ProgramSettings.h"
 #include "QMsgBox.h"
@@ -115,7 +115,7 @@ void UpgradeDlg::on_QButton_Upgrade_clicked()
     }
     if (g_UpgradeDevicePaths.size() == 1) {
         g_UpgradeDeviceIndex = 0;
-        g_UpgradeMode = false;
+        LinkSession::transit(LinkSession::Transition::UpgradeDeviceChosen);
         emit openProcess();
         return;
     }
@@ -139,7 +139,7 @@ void UpgradeDlg::On_Select_USB(QAction *mAct)
         return;
     }
     g_UpgradeDeviceIndex = index;
-    g_UpgradeMode = false;
+    LinkSession::transit(LinkSession::Transition::UpgradeDeviceChosen);
     // The image was read before the menu showed.
     emit openProcess();
 }

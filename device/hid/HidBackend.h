@@ -9,7 +9,7 @@
 // A report is g_ReportLength (65) bytes: byte 0 is the report id 0, bytes
 // 1..64 the data.
 
-#include "DeviceFrames.h"
+#include "HidReport.h"
 
 #include <QByteArray>
 #include <QList>

@@ -23,7 +23,7 @@ class UdevMonitor;
 constexpr uint16_t g_VendorId = 0x0483;
 constexpr uint16_t g_ProductId = 0x5750;
 constexpr uint16_t g_VersionNumber = 0x0200;    // release number
-// Reports are g_ReportLength (65) bytes: report id 0 + 64 data bytes (DeviceFrames.h).
+// Reports are g_ReportLength (65) bytes: report id 0 + 64 data bytes (hid/HidReport.h).
 
 // ---- transport timing (link thread) ----------------------------------------
 constexpr int kWriteWaitMs = 20;        // wait after each report write

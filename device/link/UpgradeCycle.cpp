@@ -21,8 +21,6 @@
 #include <QMutexLocker>
 #include <cstring>
 
-std::atomic<bool> g_UpgradeRunning{false};
-std::atomic<bool> g_UpgradeMode{false};
 std::atomic<int> g_InFlightCommand{0};
 
 static_assert(UpgradeCycle::kReportPauseMs == kWriteWaitMs,

@@ -9,6 +9,7 @@
 
 #include "FrameReceiver.h"
 #include "SendQueue.h"
+#include "UpgradeFlags.h"
 
 #include <QElapsedTimer>
 #include <atomic>
@@ -20,12 +21,11 @@ struct UpgradeCursor;
 struct UpgradeFrameSpec;
 
 // ---- firmware-upgrade state ---------------------------------------------------
-// Atomic, no lock: written by the GUI thread (the main window starts and ends
-// the upgrade) and read by both threads; g_InFlightCommand is also written by
-// the link's upgrade cycle.
-extern std::atomic<bool> g_UpgradeRunning; // the link runs the upgrade cycle
-extern std::atomic<bool> g_UpgradeMode;    // the window is in upgrade mode: arrivals are ignored
-// The bootloader command being written (54 restart, 255 handshake).
+// The two upgrade flags are in UpgradeFlags.h. The bootloader command being
+// written (54 restart, 255 handshake): atomic, no lock; written by the link's
+// upgrade cycle as it writes each frame (and cleared by the main window when
+// an upgrade starts or ends), read by the main window to tell an expected
+// removal of the device.
 extern std::atomic<int> g_InFlightCommand;
 
 class UpgradeCycle

@@ -1,7 +1,7 @@
 // Frame builder of BufDataProce: payload sources of every host write.
 #include "BufDataProce.h"
 #include "DeviceData.h"
-#include "DataCommunication.h"
+#include "UpgradeFlags.h"
 #include "UpgradePayload.h"
 #include <QMutexLocker>
 

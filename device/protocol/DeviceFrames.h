@@ -9,6 +9,8 @@
 // Any thread: the helpers here are pure; g_TxHeader and g_RxHeader are
 // guarded by g_ModelMutex.
 
+#include "hid/HidReport.h"
+
 #include <QByteArray>
 #include <QList>
 #include <cstdint>
@@ -66,9 +68,8 @@ constexpr int kMusicRecordLength = 112;
 constexpr int kNamePayloadLength = 16;
 constexpr int kNameSentBytes = 15;          // name bytes put into a name write
 constexpr int kMaxFrameSize = 312;          // whole output record
-// The one length of a HID report, in both directions: report id 0 and 64
-// data bytes. The HID layer below HID_UsbTool uses it too.
-constexpr int g_ReportLength = 65;
+// Frame bytes per HID report: a report (g_ReportLength, hid/HidReport.h)
+// without its id byte.
 constexpr int kReportDataSize = g_ReportLength - 1;
 constexpr int kChunkBufferSize = 416;       // one frame being written
 constexpr int kReceiveBufferSize = 400;     // one frame being assembled (from 0xEE on)

@@ -4,11 +4,13 @@
 // state's removal rules, late signals of an old link, and the exit.
 
 #include "tst_tarnexsupport.h"
+#include "tst_linkstate.h"
 #include "ProductStrings.h"
 
 #include "DataCommunication.h"
 #include "DeviceFrames.h"
 #include "FirmwareImage.h"
+#include "LinkSession.h"
 #include "LoadDisplayDlg.h"
 #include "NoPowerFrom.h"
 #include "TARNEX.h"
@@ -79,9 +81,7 @@ void TestTarnexLife::cleanup()
     m_w = nullptr;
     QVERIFY(!g_Linked);
     QVERIFY(!g_UsbOpen);
-    g_UpgradeRunning = false;
-    g_UpgradeMode = false;
-    g_InFlightCommand = 0;
+    LinkStateFixture::reset();
     ModelFixture::reset();
 }
 
@@ -350,7 +350,6 @@ void TestTarnexLife::arrivalGivesUpAfterOneSecond()
     g_UpgradeMode = true;
     m_w->handleDeviceArrival(QStringLiteral("/dev/hidraw5"));
     QVERIFY(!m_w->isArrivalRetryRunning());
-    g_UpgradeMode = false;
 }
 
 void TestTarnexLife::upgradeRemovalRules_data()
@@ -360,12 +359,16 @@ void TestTarnexLife::upgradeRemovalRules_data()
     QTest::addColumn<bool>("linkedAfter");
     QTest::addColumn<bool>("openAfter");
     QTest::addColumn<QString>("message");
+    QTest::addColumn<LinkSession::State>("stateAfter");
 
-    QTest::newRow("restart in flight") << true << 54 << true << false << "";
-    QTest::newRow("handshake in flight") << true << 255 << true << true << "";
-    QTest::newRow("other command") << true << 51 << false << false << "固件更新失败";
-    QTest::newRow("54 outside an upgrade") << false << 54 << false << false << "USB连接已断开！";
-    QTest::newRow("255 outside an upgrade") << false << 255 << false << false << "USB连接已断开！";
+    using State = LinkSession::State;
+    QTest::newRow("restart in flight") << true << 54 << true << false << "" << State::UpgradeRestart;
+    QTest::newRow("handshake in flight") << true << 255 << true << true << "" << State::UpgradeLink;
+    QTest::newRow("other command") << true << 51 << false << false << "固件更新失败" << State::Idle;
+    QTest::newRow("54 outside an upgrade")
+        << false << 54 << false << false << "USB连接已断开！" << State::Idle;
+    QTest::newRow("255 outside an upgrade")
+        << false << 255 << false << false << "USB连接已断开！" << State::Idle;
 }
 
 void TestTarnexLife::upgradeRemovalRules()
@@ -375,6 +378,7 @@ void TestTarnexLife::upgradeRemovalRules()
     QFETCH(bool, linkedAfter);
     QFETCH(bool, openAfter);
     QFETCH(QString, message);
+    QFETCH(LinkSession::State, stateAfter);
 
     if (upgrading) {
         // The upgrade runs on a link of its own, opened in upgrade mode, as
@@ -389,6 +393,8 @@ void TestTarnexLife::upgradeRemovalRules()
     } else {
         QVERIFY(connectAndRead());
     }
+    QCOMPARE(LinkSession::state(),
+             upgrading ? LinkSession::State::UpgradeLink : LinkSession::State::Linked);
     g_InFlightCommand = command;
     m_w->handleDeviceRemoval(g_DevicePath);
     if (!message.isEmpty())
@@ -396,6 +402,7 @@ void TestTarnexLife::upgradeRemovalRules()
     deliverPosted();
     QCOMPARE(bool(g_Linked), linkedAfter);
     QCOMPARE(bool(g_UsbOpen), openAfter);
+    QCOMPARE(LinkSession::state(), stateAfter);
     QCOMPARE(m_catcher.texts(), message.isEmpty() ? QStringList() : QStringList{message});
     if (message == QStringLiteral("固件更新失败")) {
         QCOMPARE(m_catcher.messages.first().kind, int(kMsgUpgradeFailed));

@@ -2,6 +2,7 @@
 // do to the page (solo and links cleared, the 1 s hold, the lock view), the
 // EQ page's reset and bypass with their questions, and the left/right link.
 #include "tst_tarnexsupport.h"
+#include "tst_linkstate.h"
 
 #include "CH_OutRoute.h"
 #include "ChannelTables.h"
@@ -133,7 +134,7 @@ void TestTarnexPage::cleanup()
 {
     delete m_w;
     m_w = nullptr;
-    g_InFlightCommand = 0;
+    LinkStateFixture::reset();
     ModelFixture::reset();
 }
 

@@ -5,6 +5,7 @@
 // does not open for the update.
 
 #include "tst_tarnexsupport.h"
+#include "tst_linkstate.h"
 #include "tst_qtreports.h"
 
 #include "DataCommunication.h"
@@ -39,9 +40,7 @@ private slots:
         m_w = nullptr;
         QVERIFY(!g_Linked);
         QVERIFY(!g_UsbOpen);
-        g_UpgradeRunning = false;
-        g_UpgradeMode = false;
-        g_InFlightCommand = 0;
+        LinkStateFixture::reset();
         resetFirmwareImage();
     }
 

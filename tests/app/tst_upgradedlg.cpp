@@ -4,6 +4,7 @@
 // of the main window dropped once the file was read (kept when it is refused).
 
 #include "tst_presetsupport.h"
+#include "tst_linkstate.h"
 
 #include "Conversions.h"
 #include "DataCommunication.h"
@@ -63,7 +64,7 @@ void TestUpgradeDlg::init()
     g_HexFolder = m_dir.path();
     g_UpgradeDevicePaths.clear();
     g_UpgradeDeviceIndex = -1;
-    g_UpgradeMode = false;
+    LinkStateFixture::reset();
     resetFirmwareImage();
     QSettings(g_OrgName, g_FileSettingsApp).clear();
     m_catcher.clear();

@@ -4,6 +4,7 @@
 // last counted reply.
 
 #include "tst_presetsupport.h"
+#include "tst_linkstate.h"
 
 #include "DataCommunication.h"
 #include "FirmwareFile.h"
@@ -36,14 +37,14 @@ private:
 void TestUpgradeProcessDlg::init()
 {
     resetFirmwareImage();
-    g_UpgradeMode = false;
+    LinkStateFixture::reset();
     m_catcher.clear();
 }
 
 void TestUpgradeProcessDlg::cleanup()
 {
     resetFirmwareImage();
-    g_UpgradeMode = false;
+    LinkStateFixture::reset();
 }
 
 void TestUpgradeProcessDlg::progressText_data()
@@ -213,9 +214,7 @@ void TestUpgradeProcessDlg::closesAtTheLastCountedReply()
     QVERIFY(link->wait(3000));
     link.reset();
     tool.closeDevice();
-    g_UpgradeRunning = false;
-    g_UpgradeMode = false;
-    g_Linked = false;
+    LinkStateFixture::reset();
 
     QVERIFY(ended);
     QVERIFY(!lost);

@@ -659,7 +659,7 @@ private slots:
             if (slotRunsLate)
                 QCoreApplication::processEvents();
             run.link.reset();
-            g_Linked = false;
+            LinkStateFixture::reset();
             QMutexLocker lock(&g_ModelMutex);
             QVERIFY(!g_SendCurrentRequest && !g_SendAllPresetsRequest);
         }

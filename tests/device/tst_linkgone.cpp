@@ -20,9 +20,7 @@ private slots:
     void cleanup()
     {
         HID_UsbTool().closeDevice();
-        g_UpgradeRunning = false;
-        g_UpgradeMode = false;
-        g_Linked = false;
+        LinkStateFixture::reset();
         resetFirmwareImage();
     }
 

@@ -135,9 +135,7 @@ struct UpgradeRun {
             link.reset();
         }
         tool.closeDevice();
-        g_UpgradeRunning = false;
-        g_UpgradeMode = false;
-        g_Linked = false;
+        LinkStateFixture::reset();
     }
 
     ~UpgradeRun() { stop(); }
@@ -157,14 +155,13 @@ private slots:
     {
         m_dev = resetWorld();
         m_dev->setRestartMs(30);
-        g_UpgradeRunning = false;
-        g_UpgradeMode = false;
+        LinkStateFixture::reset();
         resetFirmwareImage();
     }
 
     void cleanup()
     {
-        g_UpgradeRunning = false;
+        LinkStateFixture::reset();
         resetFirmwareImage();
     }
 

@@ -10,6 +10,7 @@
 #include "Conversions.h"
 #include "hid/HidSimulator.h"
 #include "tst_main.h"
+#include "tst_linkstate.h"
 #include "tst_modelfixture.h"
 #include "tst_waits.h"
 
@@ -155,7 +156,7 @@ struct LinkRun {
         } else {
             tool.closeDevice();
         }
-        g_Linked = false;
+        LinkStateFixture::reset();
     }
 
     ~LinkRun() { stop(); }

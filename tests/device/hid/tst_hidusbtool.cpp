@@ -6,6 +6,7 @@
 #include "ProductStrings.h"
 #include "HID_UsbTool.h"
 #include "SimTestUtil.h"
+#include "tst_linkstate.h"
 #include "hid/HidSimulator.h"
 #include "tst_waits.h"
 
@@ -101,7 +102,7 @@ private slots:
         g_DevicePaths.clear();
         g_UpgradeDevicePaths.clear();
         g_UpgradeDeviceIndex = 0;
-        g_Linked = false;
+        LinkStateFixture::reset();
     }
 
     void cleanup()

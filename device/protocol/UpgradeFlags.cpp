@@ -1,0 +1,4 @@
+#include "UpgradeFlags.h"
+
+std::atomic<bool> g_UpgradeRunning{false};
+std::atomic<bool> g_UpgradeMode{false};
