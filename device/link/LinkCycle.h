@@ -17,6 +17,7 @@
 
 class BufDataProce;
 class LinkReports;
+struct ModelChange;
 class UpgradeCycle;
 struct LinkDevice;
 
@@ -50,7 +51,11 @@ private:
 
     enum class Store { Stored, Ignored, Dropped };
     enum Note : unsigned { kNoteLamp = 1, kNoteData = 2, kNoteAllPresets = 4 };
-    Store storeReply(const FrameHeader &h, const uint8_t *payload, int n, unsigned *notes);
+    // Stores an 'S' reply under the model lock; change: what it changed.
+    Store storeReply(const FrameHeader &h, const uint8_t *payload, int n, unsigned *notes,
+                     ModelChange *change);
+    // The stores themselves (the caller holds the model lock).
+    Store storeValues(const FrameHeader &h, const uint8_t *payload, int n, unsigned *notes);
     bool acceptReply(quint64 generation, int progress);
     bool checkVersion(const uint8_t *payload, int n, quint64 generation, int progress);
 
