@@ -238,15 +238,32 @@ void PresetFileBtn::OnSaveAllPreset()
         return;
     }
     raiseFlag(g_ReadAllPresetsRequest);
+    m_wholeSavePending = true;
+}
+
+bool PresetFileBtn::dropPendingWholeSave()
+{
+    if (!m_wholeSavePending)
+        return false;
+    m_wholeSavePending = false;
+    QMutexLocker lock(&g_ModelMutex);
+    g_ReadAllPresetsRequest = false;
+    return true;
+}
+
+void PresetFileBtn::showWholeSaveFailed()
+{
+    showMessage(tr("保存整机场景错误！"), kMsgError, kButtonsOk, kMessageMs);
 }
 
 void PresetFileBtn::SaveAllPresetFile()
 {
+    m_wholeSavePending = false;
     // The data may have been locked since the read was asked for.
     if (refusedWhileLocked())
         return;
     if (m_wholeMachinePath.isEmpty() || !m_presetFile.save(m_wholeMachinePath, false)) {
-        showMessage(tr("保存整机场景错误！"), kMsgError, kButtonsOk, kMessageMs);
+        showWholeSaveFailed();
         return;
     }
     setEffectNameFromFile(m_wholeMachinePath, true);

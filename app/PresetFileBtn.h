@@ -28,6 +28,12 @@ public:
     // Names the current data after the file (while linked) and has the
     // link write the name.
     void setEffectNameFromFile(const QString &path, bool whole);
+    // The link went down: a whole-machine save still waiting for the read of
+    // the stored presets will not happen. Its read is no longer asked for, so
+    // no later link writes the file; true when there was one, which
+    // showWholeSaveFailed() then tells the user.
+    bool dropPendingWholeSave();
+    void showWholeSaveFailed();
 
     QMenu *menu() const { return m_menu; }
     QString wholeMachinePath() const { return m_wholeMachinePath; }
@@ -63,6 +69,7 @@ private:
     void runSlotDialog(int mode);
 
     QString m_wholeMachinePath;
+    bool m_wholeSavePending = false;    // the read for a confirmed save runs
     const QString m_settingsKey = QStringLiteral("Preset_Path");
     QString m_lastFolder;
     const bool m_devicePresetEntries = false;

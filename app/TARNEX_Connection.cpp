@@ -34,6 +34,9 @@ void TARNEX::createLinkSession()
     connect(m_Link, &LinkSession::linkDown, this,
             [this](LinkSession::DownReason reason, bool deviceWasOpen, bool announce) {
                 if (reason != LinkSession::DownReason::NotLinked) {
+                    // Before any message box runs its event loop, in which
+                    // a new link could serve the read.
+                    const bool saveCut = ui->QB_File_Menu->dropPendingWholeSave();
                     ui->QBtn_LinkUSB->setSelected(false, false);
                     ui->QB_File_Menu->setLinkedActionsEnabled(false);
                     ui->label_Led->setEnabled(false);
@@ -46,6 +49,10 @@ void TARNEX::createLinkSession()
                         showMessage(tr("固件更新失败"), kMsgUpgradeFailed, kButtonsOk, 0);
                     else if (deviceWasOpen && announce)
                         showMessage(tr("USB连接已断开！"), kMsgUsbDisconnected, kButtonsOk, 2200);
+                    // A whole-machine save whose read the link did not end
+                    // says that it did not happen.
+                    if (saveCut)
+                        ui->QB_File_Menu->showWholeSaveFailed();
                 }
                 if (announce && m_UpgradeDlg)
                     m_UpgradeDlg->close();

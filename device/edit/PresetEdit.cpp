@@ -4,6 +4,7 @@
 #include "Conversions.h"
 #include "DeviceData.h"
 #include "ModelEvents.h"
+#include "ProductStrings.h"
 #include "RequestFlags.h"
 
 #include <QFileInfo>
@@ -123,6 +124,15 @@ void nameCurrentData(const QString &name)
         // The name takes the first 14 bytes; the last two stay as they were.
         storeName(g_CurData.name, kShownNameBytes + 1, truncateGbk(name, kShownNameBytes));
         g_SendNameRequest = true;
+        return true;
+    });
+}
+
+void renameToCustom()
+{
+    publishing([] {
+        g_CurSys.b[kSysPresetNo] = 0;
+        storeName(g_CurData.name, kShownNameBytes + 1, g_CustomName);
         return true;
     });
 }

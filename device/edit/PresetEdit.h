@@ -52,6 +52,12 @@ QString nameFromFilePath(const QString &path);
 // name request. Part of a file load, so also while the data are locked.
 void nameCurrentData(const QString &name);
 
+// The current data become custom data: the current preset number (system
+// byte 24) is 0 and the name "Custom" (in the first 14 bytes; the last two
+// stay as they were). What changed is published. Also while the data are
+// locked: it names the data, it edits no tuning.
+void renameToCustom();
+
 // ---- the password lock --------------------------------------------------------
 enum class PasswordResult {
     Locked,         // the data were open and are now locked with the password

@@ -166,6 +166,8 @@ private:
     bool appendBatch(const FrameBatch &batch) { return m_queue.append(batch); }
     // The progress counter of a bulk batch (left alone when it was refused).
     void takeTotal(const FrameBatch &batch);
+    // After a store or recall was queued: showProcessBar, then updateEffName.
+    void announceShadeAndName();
     void dropHandedDownload();
 
     // LinkReports (link thread; DataCommunication_Run.cpp).

@@ -8,16 +8,10 @@
 #include "Conversions.h"
 #include "DeviceData.h"
 #include "DeviceFrames.h"
-#include "ProductStrings.h"
+#include "PresetEdit.h"
 #include "RequestFlags.h"
 
 #include <QMutexLocker>
-
-namespace {
-
-constexpr int kNameFieldSize = 14;
-
-} // namespace
 
 void DataCommunication::takeTotal(const FrameBatch &batch)
 {
@@ -59,11 +53,22 @@ void DataCommunication::renameToCustom(bool force)
         if (!force && !g_DataEdited)
             return;
         g_DataEdited = false;
-        g_CurSys.b[kSysPresetNo] = 0;
-        storeName(g_CurData.name, kNameFieldSize, g_CustomName);
+    }
+    // The model's side goes the edit path's way, which tells the panes.
+    PresetEdit::renameToCustom();
+    {
+        QMutexLocker lock(&g_ModelMutex);
         g_SendNameRequest = true;
     }
     emit updateEffName();
+}
+
+void DataCommunication::announceShadeAndName()
+{
+    // Both through the event queue, in this order. Apart, so that the name
+    // shows while the shade runs (its receiver may run it modally).
+    announce([](DataCommunication *d) { emit d->showProcessBar(); });
+    announce([](DataCommunication *d) { emit d->updateEffName(); });
 }
 
 // ---- slots -------------------------------------------------------------------
@@ -145,8 +150,7 @@ void DataCommunication::DownMCUPreset(bool nFlag)
     takeTotal(b);
     if (!appendBatch(b))
         return;
-    announce([](DataCommunication *d) { emit d->showProcessBar(); });
-    emit updateEffName();
+    announceShadeAndName();
 }
 
 void DataCommunication::UpMCUPreset()
@@ -159,8 +163,7 @@ void DataCommunication::UpMCUPreset()
     takeTotal(b);
     if (!appendBatch(b))
         return;
-    announce([](DataCommunication *d) { emit d->showProcessBar(); });
-    emit updateEffName();
+    announceShadeAndName();
 }
 
 void DataCommunication::DelPGGroupID(int mPGID)

@@ -17,6 +17,7 @@
 
 class BufDataProce;
 class LinkReports;
+struct ModelChange;
 class UpgradeCycle;
 struct LinkDevice;
 
@@ -51,8 +52,11 @@ private:
     enum class Store { Stored, Ignored, Dropped };
     enum Note : unsigned { kNoteLamp = 1, kNoteData = 2, kNoteAllPresets = 4 };
     // Stores a data reply that answers the read in flight; the caller holds
-    // the model lock.
-    Store storeReplyLocked(const FrameHeader &h, const uint8_t *payload, int n, unsigned *notes);
+    // the model lock. change: what it changed of the model.
+    Store storeReplyLocked(const FrameHeader &h, const uint8_t *payload, int n, unsigned *notes,
+                           ModelChange *change);
+    // The stores themselves.
+    Store storeValues(const FrameHeader &h, const uint8_t *payload, int n, unsigned *notes);
     bool acceptReply(quint64 generation, int progress);
     bool checkVersion(const uint8_t *payload, int n, quint64 generation, int progress);
 

@@ -6,7 +6,9 @@
 // class, channel, preset number and data id), is dropped (reading goes on
 // within the cycle's budget); a payload is copied as far as it goes and
 // never past its target. Every stored reply marks as sent exactly the bytes
-// it stored, so an edit made meanwhile is still sent.
+// it stored, so an edit made meanwhile is still sent, and publishes what it
+// changed of what the panes show (ModelEvents.h delivers it in the GUI
+// thread), once the model lock is released.
 #include "LinkCycle.h"
 #include "DeviceData.h"
 #include "ProductStrings.h"
@@ -69,13 +71,31 @@ bool LinkCycle::assembleBytes(int count)
 }
 
 LinkCycle::Store LinkCycle::storeReplyLocked(const FrameHeader &h, const uint8_t *p, int n,
-                                             unsigned *notes)
+                                             unsigned *notes, ModelChange *change)
 {
     const int v = h.value;
-    const bool whole = h.dataId == kWholeChannel;
     if (v != 0 && !isStoredPresetNumber(v))
         return Store::Dropped;              // no such preset
 
+    // The status report changes no live data (the main window applies it);
+    // every other store is described by comparing the model around it.
+    if (h.devClass == kClassSys && h.channel == kSysLamp)
+        return storeValues(h, p, n, notes);
+    const ModelSnapshot before;
+    const Store stored = storeValues(h, p, n, notes);
+    *change = before.changesSince();
+    // Data whose lock marker says otherwise than the lock shown: every pane
+    // shows them anew, and the main window takes the lock from them.
+    if (isDataLocked() != g_Locked)
+        change->locked = true;
+    return stored;
+}
+
+LinkCycle::Store LinkCycle::storeValues(const FrameHeader &h, const uint8_t *p, int n,
+                                        unsigned *notes)
+{
+    const int v = h.value;
+    const bool whole = h.dataId == kWholeChannel;
     switch (h.devClass) {
     case kClassOutput: {
         if (h.channel >= kOutputCount)
@@ -206,12 +226,13 @@ bool LinkCycle::handleFrame()
     // with it, under the same hold of the model lock.
     unsigned notes = 0;
     Store stored = Store::Ignored;
+    ModelChange change;
     {
         QMutexLocker lock(&g_ModelMutex);
         g_RxHeader = h;
         g_RxHeader.address = 0;             // not kept
         if (answersRead && !headIsVersion)
-            stored = storeReplyLocked(h, p, n, &notes);
+            stored = storeReplyLocked(h, p, n, &notes, &change);
     }
     if (stopping)
         return false;
@@ -249,13 +270,16 @@ bool LinkCycle::handleFrame()
             break;
         }
         acceptReply(generation, progress);
+        // What the reply changed reaches the panes before what the link
+        // announces about it; the end of a full read or a recall replaced
+        // the data, so every pane shows them.
+        if (notes & kNoteData)
+            change = ModelChange::everything();
+        ModelEvents::publish(change);
         if (notes & kNoteLamp)
             m_reports.statusStored();
-        if (notes & kNoteData) {
-            // The full read replaced the data: every pane shows them.
-            ModelEvents::publish(ModelChange::everything());
+        if (notes & kNoteData)
             m_reports.dataReplaced();
-        }
         if (notes & kNoteAllPresets)
             m_reports.allPresetsRead();
         return true;

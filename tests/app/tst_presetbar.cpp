@@ -7,6 +7,8 @@
 
 #include "Conversions.h"
 #include "MCUPresetDlg.h"
+#include "NumSpin.h"
+#include "OutEQControls.h"
 #include "MCUPreset_Load_Save_Dlg.h"
 #include "PresetEdit.h"
 #include "RequestFlags.h"
@@ -32,6 +34,7 @@ private slots:
     void nameDialogLimits_data();
     void nameDialogLimits();
     void recallStoreDeleteOnDevice();
+    void editSentAfterRecallUnmarksTheSlot();
 
 private:
     SimDevice *device() { return HidSimulator::install()->device(0); }
@@ -286,6 +289,40 @@ void TestPresetBar::recallStoreDeleteOnDevice()
     QVERIFY(g_DataEdited);
     QCOMPARE(nameFromBytes(g_CurData.name, 16), name);
     QCOMPARE(m_catcher.messages.size(), 1);
+}
+
+// A recalled preset without a name: the first EQ edit sent renames the data
+// "Custom" and makes them no preset, and the open slot dialog stops marking
+// the slot.
+void TestPresetBar::editSentAfterRecallUnmarksTheSlot()
+{
+    device()->setName(2, QByteArray());
+    QVERIFY(connectAndRead(m_w));
+    MCUPreset_Load_Save_Dlg *dlg = openSlots(true);
+    QVERIFY(dlg);
+    clickAt(dlg, windowPoint(dlg->slotButtons().at(1)));
+    QVERIFY(waitUntil([this] { return framesOf(device(), kFrameRead, kClassOutput, 2).size() == 6; }));
+    QVERIFY(waitUntil([this] { return !m_w->loadDialog()->isVisible(); }));
+    QVERIFY(dlg->slotButtons().at(1)->isSelected());
+    QCOMPARE(int(g_CurSys.b[kSysPresetNo]), 2);
+
+    // The gain of band 1 typed on the main window.
+    m_w->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_w));
+    NumSpin *gain = m_w->eqColumn(0)->gainSpin();
+    clickAt(m_w, windowPoint(gain->findChild<QLineEdit *>()));
+    QVERIFY(waitUntil([gain] { return gain->hasFocus(); }));
+    QTest::keyClick(m_w->windowHandle(), Qt::Key_A, Qt::ControlModifier);
+    for (const char c : QByteArray("3"))
+        QTest::keyClick(m_w->windowHandle(), c);
+    QTest::keyClick(m_w->windowHandle(), Qt::Key_Return);
+    QVERIFY(waitUntil([this] { return nameFromBytes(device()->name(0)) == QStringLiteral("Custom"); }));
+    QVERIFY(waitUntil([this] { return !m_w->loadDialog()->isVisible(); }));
+    deliverPosted();
+    QCOMPARE(int(g_CurSys.b[kSysPresetNo]), 0);
+    for (myPushButton *slot : dlg->slotButtons())
+        QVERIFY2(!slot->isSelected(), qPrintable(slot->objectName()));
+    QCOMPARE(m_w->findChild<QLabel *>("QLabel_CurEffName")->text(), QStringLiteral("当前音效：自定义"));
 }
 
 VX_TEST_MAIN(TestPresetBar, programStart())

@@ -75,6 +75,7 @@ private slots:
     void failedSaveShowsFailure();
     void lockedDataAreNotSaved_data();
     void lockedDataAreNotSaved();
+    void wholeSaveCutByLostLink();
 
 private:
     PresetFileBtn *button() { return m_w->findChild<PresetFileBtn *>("QB_File_Menu"); }
@@ -215,6 +216,41 @@ void TestPresetFileSave::lockedDataAreNotSaved()
     QVERIFY(framesOf(simDevice(), kFrameRead, kClassOutput).isEmpty());
     QCOMPARE(fileBytes(path), before);
     QCOMPARE(QFileInfo::exists(path), how == "pending");
+}
+
+// The processor goes while the link reads its stored presets: nothing is
+// written, and besides the lost link the user hears that the save did not
+// happen. The next link does not write the file later.
+void TestPresetFileSave::wholeSaveCutByLostLink()
+{
+    QVERIFY(connectRock(m_w));
+    const QString path = m_dir.filePath(QStringLiteral("Cut.ezqf"));
+    simDevice()->addFault(SimFaultRule(SimFault::Vanish)
+                              .onType(kFrameRead)
+                              .onClass(kClassOutput)
+                              .after(10)
+                              .times(1));
+    m_catcher.clear();
+    {
+        FileDialogAnswerer answer(path);
+        QVERIFY(pickFromMenu(button()->wholeSaveAction()));
+        QVERIFY(m_catcher.waitFor(2));
+    }
+    QCOMPARE(m_catcher.texts(), QStringList({"USB连接已断开！", "保存整机场景错误！"}));
+    QCOMPARE(m_catcher.messages.at(1).kind, int(kMsgError));
+    QCOMPARE(m_catcher.messages.at(1).autoCloseMs, 2200);
+    QVERIFY(!QFile::exists(path));
+
+    // Back again: its arrival links and reads; nothing more is saved.
+    simDevice()->clearFaults();
+    simDevice()->clearLog();
+    simDevice()->reattach();
+    QVERIFY(waitUntil([] { return g_Linked.load(); }));
+    QVERIFY(linkWentIdle());
+    deliverPosted();
+    QCOMPARE(m_catcher.messages.size(), 2);
+    QVERIFY(!QFile::exists(path));
+    QVERIFY(framesOf(simDevice(), kFrameRead, kClassOutput, 1).isEmpty());
 }
 
 VX_TEST_MAIN(TestPresetFileSave, programStart())

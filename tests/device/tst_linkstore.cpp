@@ -1,6 +1,7 @@
 // Reply checks and stores, driven synchronously through feedReport, and the
 // request slots' refusals and payloads. No thread runs here.
 #include "tst_link_support.h"
+#include "tst_modelchange.h"
 #include "ProductStrings.h"
 
 #include <cstring>
@@ -245,6 +246,91 @@ private slots:
         QCOMPARE(all.count(), allData);
     }
 
+    // A reply stored into the live data publishes what it changed there, so
+    // that the panes show it also when the read ends before its last
+    // output; one that changes nothing shown publishes nothing.
+    void storesPublishWhatTheyChanged_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("published");
+        QTest::newRow("system item 2") << "sys2" << "s0 s3";
+        QTest::newRow("system item 5") << "sys5" << "s14";
+        QTest::newRow("current preset number") << "sys52" << "s24";
+        QTest::newRow("mixer item") << "sys8" << "s36";
+        QTest::newRow("name of the current data") << "name0" << "names";
+        QTest::newRow("name of a stored preset") << "name4" << "names";
+        QTest::newRow("output of the current data") << "output" << "o2:b4,M";
+        QTest::newRow("recalled output") << "recalled" << "o2:b4,M";
+        QTest::newRow("output that locks the data") << "locking" << "o0:L locked";
+        QTest::newRow("output of a stored preset") << "preset" << "";
+        QTest::newRow("the values the model holds") << "same" << "";
+        QTest::newRow("status report") << "lamp" << "";
+        QTest::newRow("device version") << "version" << "";
+    }
+
+    void storesPublishWhatTheyChanged()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, published);
+        const int S = kReplyData, R = kFrameRead, w = kWholeChannel;
+        int channel = 0, dataId = 0, value = 0, devClass = kClassSys;
+        QByteArray payload;
+        const auto sysItem = [&](int item, int first) {
+            channel = item;
+            payload = bytes(g_CurSys.b + first, kItemSize);
+        };
+        OutputRecord r = g_CurData.out[2];
+        r.band[4].setGainValue(uint16_t(r.band[4].gainValue() + 10));
+        r.main.setGain(uint16_t(r.main.gain() - 20));
+        if (kind == "sys2") {
+            sysItem(kSysMain, 0);
+            payload[kSysSource] = char(payload.at(kSysSource) == kSourceBluetooth ? kSourceOptical
+                                                                                   : kSourceBluetooth);
+            payload[3] = char(payload.at(3) + 5);
+        } else if (kind == "sys5") {
+            sysItem(kSysMisc, 8);
+            payload[kSysSoundOn - 8] = char(payload.at(kSysSoundOn - 8) ? 0 : 1);
+        } else if (kind == "sys52") {
+            sysItem(kSysPreset, 24);
+            payload[0] = char(payload.at(0) == 3 ? 4 : 3);
+        } else if (kind == "sys8") {
+            sysItem(kSysMixer, 32);
+            const int at = kSysMixSource - 32;
+            payload[at] = char(payload.at(at) == kSourceOptical ? kSourceHighLevel : kSourceOptical);
+        } else if (kind == "name0" || kind == "name4") {
+            channel = kSysName;
+            value = kind == "name0" ? 0 : 4;
+            payload = QByteArray("Club");
+        } else if (kind == "lamp") {
+            channel = kSysLamp;
+            payload = pattern(kLampSize, 3);
+        } else if (kind == "version") {
+            channel = kSysVersion;
+            payload = QByteArray("VEDA-RI1.00\0", 12);
+        } else {
+            devClass = kClassOutput;
+            channel = 2;
+            dataId = kind == "recalled" ? 0 : w;
+            value = kind == "recalled" ? 3 : kind == "preset" ? 5 : 0;
+            if (kind == "locking") {
+                channel = 0;
+                r = g_CurData.out[0];
+                r.lock.marker = g_LockedMark;
+            } else if (kind == "same") {
+                r = g_CurData.out[2];
+            }
+            payload = bytes(&r, kOutputRecordLength);
+        }
+
+        DataCommunication link;
+        deliveredChange();          // nothing left from before
+        putHead(makeFrame(R, devClass, channel, dataId, value, QByteArray(8, 0)), 0);
+        QVERIFY(feed(link, makeFrame(S, devClass, channel, dataId, value, payload)));
+        QCOMPARE(deliveredChange(), published);
+        if (kind == "locking")
+            QVERIFY(!g_Locked);     // the main window's refresh derives it
+    }
+
     void versionReplyQueuesFullReadFirst_data()
     {
         QTest::addColumn<QByteArray>("reply");
@@ -358,10 +444,13 @@ private slots:
         std::memset(g_CurData.name, 'x', 16);
         g_CurSys.b[kSysPresetNo] = 4;
         g_DataEdited = false;
+        deliveredChange();
         link.renameToCustom(false);
         QCOMPARE(name.count(), 0);
         QCOMPARE(g_CurSys.b[kSysPresetNo], uint8_t(4));
+        QCOMPARE(deliveredChange(), QString());
 
+        // The panes that show the name or the current preset hear of it.
         g_DataEdited = true;
         link.renameToCustom(false);
         QCOMPARE(name.count(), 1);
@@ -369,11 +458,40 @@ private slots:
         QCOMPARE(g_CurSys.b[kSysPresetNo], uint8_t(0));
         QVERIFY(g_SendNameRequest);
         QVERIFY(!g_DataEdited);
+        QCOMPARE(deliveredChange(), QStringLiteral("s24 names"));
 
         g_SendNameRequest = false;
         link.renameToCustom(true);
         QCOMPARE(name.count(), 2);
         QVERIFY(g_SendNameRequest);
+        QCOMPARE(deliveredChange(), QString());     // custom already
+    }
+
+    // A store or recall shows the loading shade first and then the name.
+    void storeAndRecallShowTheShadeThenTheName_data()
+    {
+        QTest::addColumn<QString>("op");
+        QTest::newRow("store") << "store";
+        QTest::newRow("store muted") << "storeMuted";
+        QTest::newRow("recall") << "recall";
+    }
+
+    void storeAndRecallShowTheShadeThenTheName()
+    {
+        QFETCH(QString, op);
+        DataCommunication link;
+        QStringList heard;
+        connect(&link, &DataCommunication::showProcessBar, [&] { heard << "shade"; });
+        connect(&link, &DataCommunication::updateEffName, [&] { heard << "name"; });
+        g_DevicePresetNo = 2;
+        if (op == "store")
+            link.DownMCUPreset();
+        else if (op == "storeMuted")
+            link.DownMCUPreset(false);
+        else
+            link.UpMCUPreset();
+        deliverPosted();
+        QCOMPARE(heard, QStringList({"shade", "name"}));
     }
 };
 

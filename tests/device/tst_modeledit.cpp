@@ -13,6 +13,7 @@
 #include <functional>
 
 #include "tst_main.h"
+#include "tst_modelchange.h"
 #include "tst_modelfixture.h"
 
 using namespace ModelEdit;
@@ -26,57 +27,6 @@ CrossoverOffItem &offOf(int o) { return g_CurData.out[o].xoverOff; }
 
 using Edit = std::function<Result()>;
 using Action = std::function<void()>;
-
-// A change in short: "o<output>:" with b<band>.. (bands), X crossover, M main
-// item, I mix, D delay, L lock; "s<byte>" system bytes; "t:" tables EQ, LR,
-// DL, GL, SO, TL; "names"; "locked".
-QString describe(const ModelChange &c)
-{
-    QStringList out;
-    for (int o = 0; o < kOutputCount; ++o) {
-        QStringList p;
-        for (int b = 0; b < kBandCount; ++b) {
-            if (c.touchesBand(o, b))
-                p << QStringLiteral("b%1").arg(b);
-        }
-        const std::pair<uint8_t, const char *> parts[] = {
-            {ModelChange::Crossover, "X"}, {ModelChange::Main, "M"}, {ModelChange::Mix, "I"},
-            {ModelChange::Delay, "D"},     {ModelChange::Lock, "L"}};
-        for (const auto &[part, name] : parts) {
-            if (c.touches(o, part))
-                p << QLatin1String(name);
-        }
-        if (!p.isEmpty())
-            out << QStringLiteral("o%1:%2").arg(o).arg(p.join(QLatin1Char(',')));
-    }
-    for (int b = 0; b < int(sizeof g_CurSys.b); ++b) {
-        if (c.touchesSys(b))
-            out << QStringLiteral("s%1").arg(b);
-    }
-    QStringList t;
-    const std::pair<uint8_t, const char *> tables[] = {
-        {ModelChange::EqLinks, "EQ"},   {ModelChange::LRLinks, "LR"}, {ModelChange::DelayLinks, "DL"},
-        {ModelChange::GainLinks, "GL"}, {ModelChange::Solo, "SO"},    {ModelChange::TypeLock, "TL"}};
-    for (const auto &[table, name] : tables) {
-        if (c.touchesTables(table))
-            t << QLatin1String(name);
-    }
-    if (!t.isEmpty())
-        out << QStringLiteral("t:") + t.join(QLatin1Char(','));
-    if (c.names)
-        out << QStringLiteral("names");
-    if (c.locked)
-        out << QStringLiteral("locked");
-    return out.join(QLatin1Char(' '));
-}
-
-// What the hub delivers for the changes published so far ("" for none).
-QString delivered()
-{
-    QSignalSpy spy(ModelEvents::hub(), &ModelEvents::Hub::changed);
-    ModelEvents::flush();
-    return spy.isEmpty() ? QString() : describe(spy.at(0).at(0).value<ModelChange>());
-}
 
 } // namespace
 
@@ -641,7 +591,7 @@ void TestModelEdit::editPublishesWhatChanged_data()
     QTest::newRow("input source") << Action([] { setInputSource(kSourcePlayer); }) << "s0";
     QTest::newRow("master volume, muted") << Action([] {
         setMasterSoundOn(false);
-        delivered();
+        deliveredChange();
         setMasterVolume(30);
     }) << "s3 s14";
     QTest::newRow("default source")
@@ -655,7 +605,7 @@ void TestModelEdit::editPublishesWhatChanged_data()
     QTest::newRow("links cleared after new data") << Action([=] {
         linkLR();
         toggleSolo(3);
-        delivered();
+        deliveredChange();
         PresetEdit::clearSoloAndLinks();
     }) << "t:LR,SO";
     QTest::newRow("data named") << Action([] { PresetEdit::nameCurrentData("abc"); }) << "names";
@@ -666,7 +616,7 @@ void TestModelEdit::editPublishesWhatChanged()
     QFETCH(Action, edit);
     QFETCH(QString, change);
     edit();
-    QCOMPARE(delivered(), change);
+    QCOMPARE(deliveredChange(), change);
 }
 
 void TestModelEdit::changesOfOneTurnAreDeliveredOnce()
@@ -677,7 +627,7 @@ void TestModelEdit::changesOfOneTurnAreDeliveredOnce()
         setBandGain(1, 3, gain);
     setDelay(0, 9);
     QTRY_COMPARE(spy.count(), 1);
-    QCOMPARE(describe(spy.at(0).at(0).value<ModelChange>()), QStringLiteral("o0:D o1:b3"));
+    QCOMPARE(describeChange(spy.at(0).at(0).value<ModelChange>()), QStringLiteral("o0:D o1:b3"));
     QCoreApplication::processEvents();
     QCOMPARE(spy.count(), 1);
     // A recall replaces the data: everything.
@@ -737,7 +687,7 @@ void TestModelEdit::dragBandGivesTheGroupItsFrequency()
     QCOMPARE(int(bandOf(4, 5).frequency()), 80);
     QCOMPARE(int(bandOf(1, 5).frequency()), phaseDefault);
     // One edit: one change naming the band of all three.
-    QCOMPARE(describe(r.change), QStringLiteral("o0:b5 o1:b5 o4:b5"));
+    QCOMPARE(describeChange(r.change), QStringLiteral("o0:b5 o1:b5 o4:b5"));
 }
 
 VX_TEST_MAIN(TestModelEdit, testmain::guiless())
