@@ -1,6 +1,6 @@
 // The strips' two menus. Type menu: enabled and checked states for a table of
-// type sets, a type chosen by mouse with its defaults, the same type changing
-// nothing, no menu while locked or before the output is set, a language
+// type sets, a type chosen by mouse with its defaults, the same type bringing
+// them back, no menu while locked or before the output is set, a language
 // change that rebuilds without piling up actions, and a menu built on first
 // use that shows the stored types and the language of that moment. Link menu: the choices by
 // mouse, the group image and a stored group without one.
@@ -195,17 +195,20 @@ void TestStripMenus::typeChosenByMouse()
     QCOMPARE(int(g_CurData.out[4].mixA.level[2]), 100);
     QCOMPARE(button->text(), g_ChTypeNames.at(14));
 
-    // The same type again: nothing changes and nothing is reported, also
-    // after the crossover was edited.
+    // The same type again after the crossover and mix were edited: the
+    // type's defaults come back, and the choice is reported.
     g_CurData.out[4].crossover.setHpFreq(90);
+    g_CurData.out[4].mixA.level[5] = 30;
     onNextPopup([](QMenu *menu) {
         QAction *rear = actionNamed(menu, QString::fromUtf8("后置"));
         clickAction(menu, rear);
         onNextPopup([rear](QMenu *sub) { clickAction(sub, sub->actions().at(2)); }, 300);
     });
     QTest::mouseClick(button, Qt::LeftButton);
-    QCOMPARE(changed.count(), 1);
-    QCOMPARE(int(g_CurData.out[4].crossover.hpFreq()), 90);
+    QCOMPARE(changed.count(), 2);
+    QCOMPARE(int(g_CurSys.b[kSysChannelType + 4]), 14);
+    QCOMPARE(int(g_CurData.out[4].crossover.hpFreq()), 70);
+    QCOMPARE(int(g_CurData.out[4].mixA.level[5]), 0);
 
     // "空" by keys: Space opens the menu, Return takes its first entry.
     onNextPopup([](QMenu *menu) {
@@ -215,7 +218,7 @@ void TestStripMenus::typeChosenByMouse()
     });
     button->setFocus();
     QTest::keyClick(button, Qt::Key_Space);
-    QCOMPARE(changed.count(), 2);
+    QCOMPARE(changed.count(), 3);
     QCOMPARE(int(g_CurSys.b[kSysChannelType + 4]), 0);
     QCOMPARE(int(g_CurData.out[4].crossover.hpFreq()), 20);
     QCOMPARE(button->text(), QString());
