@@ -89,6 +89,12 @@ public:
     Circlewidget *roundHandle() const { return m_handle; }
     // The grid and watermark layer (rebuilt when the size or scale changed).
     const QPixmap &staticLayer();
+    // Where the readout of an item (its label text) is drawn when it is
+    // selected: centred in its label box, unless a band's readout would
+    // cover a crossover handle there (then above or below its point, or
+    // beside the handle).
+    QRectF readoutRect(int item) const;
+    const QFont &readoutFont() const { return m_font; }
     // Colour of output i's curve.
     static QColor curveColor(int output);
 
@@ -139,6 +145,8 @@ private:
     void placeRoundHandle();
     QString handleText(int item) const;
     bool itemShown(int item) const;
+    // The box the readout of an item is centred in.
+    QRectF readoutBox(int item) const;
 
     // Curves of the current output (filter) and the cache of every output.
     void refreshCache();
