@@ -254,7 +254,9 @@ QRectF CRQStatic::readoutBox(int item) const
             crossovers << grown(m_filter->itemBox(side));
     const QString text = m_filter->itemLabelText(item);
     const QFontMetricsF metrics(m_font);
-    auto textIn = [&](const QRectF &box) { return metrics.boundingRect(box, Qt::AlignCenter, text); };
+    auto textIn = [&](const QRectF &box) {
+        return metrics.boundingRect(box, Qt::AlignCenter, text);
+    };
     auto hits = [](const QRectF &t, const QVector<QRectF> &in) {
         return std::any_of(in.begin(), in.end(), [&](const QRectF &r) { return t.intersects(r); });
     };

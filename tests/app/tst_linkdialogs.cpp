@@ -181,7 +181,9 @@ void TestLinkDialogs::questionKeepsItsMargin()
     const QRect inDialog = text.translated(label->mapTo(&dlg, QPoint(0, 0)));
     QVERIFY2(dlg.width() - 1 - inDialog.right() >= inDialog.left(),
              qPrintable(QStringLiteral("text %1..%2 in a dialog %3 wide")
-                            .arg(inDialog.left()).arg(inDialog.right()).arg(dlg.width())));
+                            .arg(inDialog.left())
+                            .arg(inDialog.right())
+                            .arg(dlg.width())));
     QVERIFY(dlg.rect().contains(inDialog));
 }
 

@@ -8,16 +8,17 @@
 #include "OptionsMenuBtn.h"
 #include "PresetFileBtn.h"
 #include "UpgradeDlg.h"
-#include "myPushButton.h"
 
+#include <QDialogButtonBox>
 #include <QFileDialog>
 #include <functional>
 
 namespace {
 
 // The pointer as the X server moves it: entering a window it is told so
-// (and the window it left is told that), then it moves and clicks there. A window that closes under the pointer
-// hands it to the window below, which is told that it was entered.
+// (and the window it left is told that), then it moves and clicks there. A
+// window that closes under the pointer hands it to the window below, which
+// is told that it was entered.
 class Pointer
 {
 public:
@@ -25,7 +26,8 @@ public:
     {
         if (window != m_in) {
             if (m_in && m_in->isVisible())
-                QWindowSystemInterface::handleLeaveEvent<QWindowSystemInterface::SynchronousDelivery>(m_in);
+                QWindowSystemInterface::handleLeaveEvent<
+                    QWindowSystemInterface::SynchronousDelivery>(m_in);
             m_in = window;
             QWindowSystemInterface::handleEnterEvent<QWindowSystemInterface::SynchronousDelivery>(
                 window, QPointF(pos), QPointF(window->mapToGlobal(pos)));
@@ -48,6 +50,7 @@ public:
         QVERIFY(menu && entry && menu->windowHandle());
         clickAt(menu->windowHandle(), menu->actionGeometry(entry).center());
     }
+    QPoint position() const { return m_global; }
     // The window the pointer was in has closed: the one below it now has it.
     void windowClosed()
     {
@@ -129,6 +132,7 @@ void TestTarnexHover::init()
 {
     openMainWindow(m_w);
     m_catcher.clear();
+    m_catcher.answerWhen = nullptr;
     // As under a bare X server: the loading dialog of the read took the
     // activation, and no window manager gives it back to the main window
     // (a click on the window then gives no focus, whose repaint would hide
@@ -172,13 +176,10 @@ void TestTarnexHover::leftButtonIsNotLit()
         QVERIFY(file && file->wholeSaveAction()->isEnabled());
         bool cancelled = false;
         whenDialogShows<QFileDialog>([this, &cancelled](QFileDialog *dlg) {
-            for (QPushButton *p : dlg->findChildren<QPushButton *>()) {
-                if (p->isVisible() && p->text().contains(QStringLiteral("Cancel"))) {
-                    m_pointer.click(p);
-                    cancelled = true;
-                    return;
-                }
-            }
+            auto *buttons = dlg->findChild<QDialogButtonBox *>();
+            QVERIFY(buttons && buttons->button(QDialogButtonBox::Cancel));
+            m_pointer.click(buttons->button(QDialogButtonBox::Cancel));
+            cancelled = true;
         });
         chooseFromMenu(file, file->wholeSaveAction());
         QVERIFY(cancelled);
@@ -206,9 +207,10 @@ void TestTarnexHover::leftButtonIsNotLit()
         m_catcher.answerWhen = nullptr;
         QVERIFY(leftWhileUp);
     }
-    // The dialog closed under the pointer: the main window has it again.
+    // The dialog closed under the pointer, away from the button: the main
+    // window has the pointer again.
     m_pointer.windowClosed();
-    QVERIFY(!b->rect().contains(b->mapFromGlobal(QCursor::pos())));
+    QVERIFY(!b->rect().contains(b->mapFromGlobal(m_pointer.position())));
     QTRY_VERIFY(shownAsLeft(b, normal));
 }
 

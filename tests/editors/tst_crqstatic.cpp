@@ -629,14 +629,15 @@ void TestCRQStatic::readoutLeavesCrossoverHandles_data()
 {
     QTest::addColumn<int>("band");
     QTest::addColumn<int>("hz");
-    QTest::addColumn<int>("gain");     // raw, 600 = 0 dB
+    QTest::addColumn<int>("gain"); // raw, 600 = 0 dB
     QTest::addColumn<int>("hp");
     QTest::addColumn<int>("lp");
     QTest::addColumn<bool>("covered"); // the readout at its own place would cover a handle
 
     QTest::newRow("below the point, over H") << 2 << 200 << 570 << 200 << 20000 << true;
     QTest::newRow("below the point, over L") << 7 << 5000 << 540 << 20 << 5000 << true;
-    QTest::newRow("above the point (at the bottom), over H") << 2 << 300 << 480 << 300 << 20000 << true;
+    QTest::newRow("above the point (at the bottom), over H")
+        << 2 << 300 << 480 << 300 << 20000 << true;
     QTest::newRow("at the left edge, over H") << 0 << 30 << 570 << 40 << 20000 << true;
     QTest::newRow("at the right edge, over L") << 9 << 16000 << 540 << 20 << 16000 << true;
     QTest::newRow("0 dB, nothing in the way") << 2 << 200 << 600 << 200 << 20000 << false;
@@ -661,7 +662,8 @@ void TestCRQStatic::readoutLeavesCrossoverHandles()
     reset();
     const QRectF label = filter().labelBox(band);
     const QString text = filter().itemLabelText(band);
-    const QRectF atLabel = QFontMetricsF(m_graph->readoutFont()).boundingRect(label, Qt::AlignCenter, text);
+    const QRectF atLabel =
+        QFontMetricsF(m_graph->readoutFont()).boundingRect(label, Qt::AlignCenter, text);
     const QList<QRect> handles{filter().itemBox(CRQStatic::kHighPassItem).toAlignedRect(),
                                filter().itemBox(CRQStatic::kLowPassItem).toAlignedRect()};
     bool wouldCover = false;
