@@ -65,11 +65,16 @@ void clickEntry(QMenu *menu, QAction *entry)
 
 // The front-left tweeter (type 1) from a strip's type button, the button
 // reached by keys through the window (it lies below the shown part of the
-// strip) and the entries clicked.
+// strip: Tab from the strip's gain field) and the entries clicked.
 void chooseFrontLeftTweeterByWindow(QWidget *window, CH_OutRoute *strip)
 {
     CH_Map_Button *type = strip->typeButton();
-    type->setFocus(Qt::TabFocusReason);
+    QWidget *gain = strip->gainSpin();
+    QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {},
+                      gain->mapTo(window, gain->rect().center()));
+    QTRY_VERIFY(gain->hasFocus());
+    QTest::keyClick(window->windowHandle(), Qt::Key_Tab);
+    QVERIFY(type->hasFocus());
     withMenu([window] { QTest::keyClick(window->windowHandle(), Qt::Key_Space); },
              [](QMenu *menu) {
         QAction *front = menu->actions().value(1);
