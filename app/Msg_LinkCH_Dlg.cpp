@@ -4,6 +4,8 @@
 #include "TopBandDrag.h"
 #include "UiGlobals.h"
 
+#include <QLabel>
+
 namespace {
 // This dialog's drag band is a little taller than the other small dialogs'.
 constexpr int kDragBand = 30;
@@ -18,6 +20,13 @@ Msg_LinkCH_Dlg::Msg_LinkCH_Dlg(QWidget *parent) : QDialog(parent), ui(new Ui::Ms
     setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint | Qt::WindowSystemMenuHint
                    | Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint);
     applyUiScale(this);
+    // The form's question reaches to 2 pixels from the dialog's right edge:
+    // its wrapped text ends as far from that edge as it starts from the
+    // left one.
+    QLabel *question = ui->QLabel_Msg_LR_Link;
+    const int margin = question->geometry().right() + 1 - (width() - question->x());
+    if (margin > 0)
+        question->setContentsMargins(0, 0, margin, 0);
 }
 
 Msg_LinkCH_Dlg::~Msg_LinkCH_Dlg()

@@ -2,6 +2,7 @@
 
 #include "DeviceData.h"
 #include "FocusMark.h"
+#include "HoverRepaint.h"
 #include "ProductStrings.h"
 #include "UiGlobals.h"
 
@@ -127,4 +128,6 @@ void initApplicationLook()
     setThemeStyle(g_ThemeId);
     // The skins show the buttons' focus ring for keyboard focus only.
     trackKeyboardFocus();
+    // ...and their hover look only under the pointer.
+    trackHoverRepaint();
 }

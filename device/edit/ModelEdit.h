@@ -140,9 +140,10 @@ Result setEqMode(int output, bool geq);
 Result resetChannelTypes(bool clear);
 // ---- channel type and left/right link groups ----------------------------------------
 // New channel type 0..24 (system byte 16 + output) with that type's default
-// crossover and input mix. The type the output already has changes nothing.
+// crossover and input mix, also when the output already has that type.
 // A crossover side that is switched off stays off at its end stop; the new
-// default frequency becomes its saved one. changed: the type was written.
+// default frequency becomes its saved one. changed: the type, the crossover
+// or the mix changed.
 Result setChannelType(int output, int type);
 // The strips' link menu: 0 cancels the output's link (all links after the
 // default pairs), 1 the default pairs 1-2, 3-4, 5-6, 2..4 put the output in

@@ -11,11 +11,11 @@ Result setChannelType(int output, int type)
     Result r = runEdit(validOutput(output) && type >= 0 && type < kChannelTypeCount,
                        [&](Result &res) {
         res.value = type;
+        // The type the output already has brings its defaults again: the
+        // menu is also the way back from an edited crossover and mix.
         uint8_t &stored = g_CurSys.b[kSysChannelType + output];
-        if (stored == type)
-            return;
+        typeWritten = stored != type;
         stored = uint8_t(type);
-        typeWritten = true;
         OutputRecord &o = g_CurData.out[output];
         const CrossoverOffItem off = o.xoverOff;
         setDefaultCrossover(output);

@@ -220,7 +220,7 @@ void CH_Map_Button::CH_Map_Changed(QAction *mAct)
         return;
     const ModelEdit::Result r = ModelEdit::setChannelType(m_Route, type);
     refreshText();
-    if (r.changed)
+    if (!r.refused)
         emit CHTypeChanged();
 }
 

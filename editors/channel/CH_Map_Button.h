@@ -7,8 +7,8 @@
 // output's choice decides over an earlier one's.
 //
 // A chosen type goes through the edit path (the output's default crossover
-// and mix come with it; the type the output already has changes nothing),
-// then CHTypeChanged() is emitted. Before the strip set its output the
+// and mix come with it, also with the type the output already has), then
+// CHTypeChanged() is emitted. Before the strip set its output the
 // button does nothing. The menu is built when it is first needed and
 // dropped on a language change, so that the next use builds it in the new
 // language. GUI thread only.

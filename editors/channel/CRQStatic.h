@@ -90,6 +90,12 @@ public:
     // The grid and watermark layer (rebuilt when the size, the scale or the
     // screen's device pixel ratio changed), drawn at the screen's pixels.
     const QPixmap &staticLayer();
+    // Where the readout of an item (its label text) is drawn when it is
+    // selected: centred in its label box, unless a band's readout would
+    // cover a crossover handle there (then above or below its point, or
+    // beside the handle).
+    QRectF readoutRect(int item) const;
+    const QFont &readoutFont() const { return m_font; }
     // Colour of output i's curve.
     static QColor curveColor(int output);
 
@@ -141,6 +147,8 @@ private:
     void placeRoundHandle();
     QString handleText(int item) const;
     bool itemShown(int item) const;
+    // The box the readout of an item is centred in.
+    QRectF readoutBox(int item) const;
 
     // Curves of the current output (filter) and the cache of every output.
     void refreshCache();

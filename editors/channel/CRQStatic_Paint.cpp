@@ -8,9 +8,11 @@
 #include "SkinImages.h"
 #include "UiGlobals.h"
 
-#include <QMutexLocker>
+#include <QFontMetricsF>
 #include <QImage>
+#include <QMutexLocker>
 #include <QPainter>
+#include <QVector>
 
 #include <algorithm>
 #include <cmath>
@@ -25,6 +27,12 @@ const QColor kAxisText(QStringLiteral("#d9dfe3"));
 const QColor kLabelText(QStringLiteral("#ffffff"));
 const QColor kHandle(QStringLiteral("#61686d"));
 const QColor kHandleText(QStringLiteral("#eeeee9"));
+
+// A band's readout keeps this far from a crossover handle; moved to the
+// other side of its point it shifts by the distance between the label's
+// two places.
+constexpr qreal kReadoutGap = 2;
+constexpr qreal kReadoutFlip = 60;
 
 const char *const kDbLabels[9] = {"+12", "+9", "+6", "+3", "0", "-3", "-6", "-9", "-12"};
 
@@ -241,7 +249,7 @@ void CRQStatic::paintCurves(QPainter &p)
     if (sel < 0 || sel >= EQFilter::kItemCount)
         return;
     p.setPen(kLabelText);
-    p.drawText(m_filter->labelBox(sel), Qt::AlignCenter, m_filter->itemLabelText(sel));
+    p.drawText(readoutBox(sel), Qt::AlignCenter, m_filter->itemLabelText(sel));
     if (sel < kBandCount) {
         p.setPen(linePen(kCurve, 1));
         p.setBrush(Qt::NoBrush);
@@ -260,6 +268,73 @@ void CRQStatic::paintHandle(QPainter &p, int item, const QString &text)
     p.drawEllipse(box);
     p.setPen(kHandleText);
     p.drawText(box, Qt::AlignCenter, text);
+}
+
+QRectF CRQStatic::readoutBox(int item) const
+{
+    const QRectF label = m_filter->labelBox(item);
+    if (item < 0 || item >= m_shownBands)
+        return label;
+    auto grown = [](const QRectF &r) {
+        return r.adjusted(-kReadoutGap, -kReadoutGap, kReadoutGap, kReadoutGap);
+    };
+    QVector<QRectF> crossovers;
+    for (int side : {kHighPassItem, kLowPassItem})
+        if (itemShown(side))
+            crossovers << grown(m_filter->itemBox(side));
+    const QString text = m_filter->itemLabelText(item);
+    const QFontMetricsF metrics(m_font);
+    auto textIn = [&](const QRectF &box) {
+        return metrics.boundingRect(box, Qt::AlignCenter, text);
+    };
+    auto hits = [](const QRectF &t, const QVector<QRectF> &in) {
+        return std::any_of(in.begin(), in.end(), [&](const QRectF &r) { return t.intersects(r); });
+    };
+    const QRectF atLabel = textIn(label);
+    if (!hits(atLabel, crossovers))
+        return label;
+
+    // Elsewhere only where the readout stays whole inside the graph and
+    // clear of every handle and of the round handle, and if there is such a
+    // place, of the band's marks too: first moved sideways off each
+    // crossover handle it covers (the nearer way first), then on the other
+    // side of its point (the place the label takes when there is no room
+    // below).
+    QVector<QRectF> handles = crossovers;
+    for (int b = 0; b < m_shownBands; ++b)
+        if (b != item && itemShown(b))
+            handles << grown(m_filter->itemBox(b));
+    const QRectF point = m_filter->itemBox(item);
+    handles << point.adjusted(-12, -12, 12, 12);
+    const QVector<QRectF> marks{grown(m_filter->leftMark(item)), grown(m_filter->rightMark(item))};
+    const QRectF whole = rect();
+    auto clear = [&](const QRectF &box, bool ofMarks) {
+        const QRectF t = textIn(box);
+        return whole.contains(t) && !hits(t, handles) && !(ofMarks && hits(t, marks));
+    };
+    QVector<QRectF> candidates;
+    for (const QRectF &h : qAsConst(crossovers)) {
+        if (!atLabel.intersects(h))
+            continue;
+        const qreal toLeft = h.left() - atLabel.right();
+        const qreal toRight = h.right() - atLabel.left();
+        if (-toLeft <= toRight)
+            candidates << label.translated(toLeft, 0) << label.translated(toRight, 0);
+        else
+            candidates << label.translated(toRight, 0) << label.translated(toLeft, 0);
+    }
+    candidates << label.translated(0, label.top() > point.top() ? -kReadoutFlip : kReadoutFlip);
+    for (bool ofMarks : {true, false})
+        for (const QRectF &box : qAsConst(candidates))
+            if (clear(box, ofMarks))
+                return box;
+    return label;
+}
+
+QRectF CRQStatic::readoutRect(int item) const
+{
+    return QFontMetricsF(m_font).boundingRect(readoutBox(item), Qt::AlignCenter,
+                                              m_filter->itemLabelText(item));
 }
 
 QString CRQStatic::handleText(int item) const

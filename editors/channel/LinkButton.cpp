@@ -15,7 +15,9 @@
 #include <QWidgetAction>
 
 namespace {
-const char *const kRowColours[] = {"#fefefe", "#cbcbcb", "#ae00ff", "#d2d504", "#00d4d6"};
+// The group rows show their group's colour; the two text rows (no colour)
+// take the skin's look by their label's object name.
+const char *const kRowColours[] = {nullptr, nullptr, "#ae00ff", "#d2d504", "#00d4d6"};
 constexpr int kLoadedImages = 5;
 }
 
@@ -26,9 +28,10 @@ LinkBtnMenuItem::LinkBtnMenuItem(const QString &text, const QString &colour, QWi
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     m_Label = new QLabel(text, this);
-    // Dark text: the rows are light colours, the skin's menu text is light.
-    m_Label->setStyleSheet(QStringLiteral("background:") + colour
-                           + QStringLiteral(";color:#1e252d"));
+    if (colour.isEmpty())
+        m_Label->setObjectName(QStringLiteral("QLabel_LinkBtnRow"));
+    else
+        m_Label->setStyleSheet(QStringLiteral("background:") + colour);
     m_Label->setAlignment(Qt::AlignCenter);
     layout->addWidget(m_Label);
     setMinimumHeight(int(26 * g_UiScale));
@@ -47,12 +50,14 @@ LinkButton::LinkButton(QWidget *parent) : QPushButton(parent)
     connect(this, &QPushButton::clicked, this, &LinkButton::Slot_LinkButtonClicked);
     m_CancelText = tr("取消联调");
     m_DefaultText = tr("默认联调");
-    setStyleSheet(QStringLiteral("border:none;background:transparent;"));
+    // For the button alone: its menu, a child, takes the skin's menu look.
+    setStyleSheet(QStringLiteral("LinkButton{border:none;background:transparent;}"));
 }
 
 void LinkButton::buildMenu()
 {
     m_Menu = new QMenu(this);
+    m_Menu->setObjectName(QStringLiteral("QMenu_LinkBtn"));
     for (int n = 0; n < kRowCount; ++n) {
         const QString text = n == 0 ? m_CancelText : n == 1 ? m_DefaultText : QString();
         auto *row = new LinkBtnMenuItem(text, QString::fromLatin1(kRowColours[n]));

@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QTranslator>
 #include <QWindow>
 
 class TestLinkDialogs : public QObject
@@ -20,6 +21,8 @@ private slots:
     void dragBand_data();
     void dragBand();
     void menuRow();
+    void questionKeepsItsMargin_data();
+    void questionKeepsItsMargin();
 
 private:
     // Runs the dialog modally, clicking the named buttons once it shows.
@@ -147,6 +150,41 @@ void TestLinkDialogs::menuRow()
     QApplication::sendEvent(row, &leave);
     QVERIFY(!row->isHovered());
     QVERIFY(row->grab().toImage().pixelColor(150, 30) != hover);
+}
+
+void TestLinkDialogs::questionKeepsItsMargin_data()
+{
+    QTest::addColumn<bool>("english");
+    QTest::newRow("chinese") << false;
+    QTest::newRow("english") << true;
+}
+
+void TestLinkDialogs::questionKeepsItsMargin()
+{
+    QFETCH(bool, english);
+    QTranslator translation;
+    if (english) {
+        QVERIFY(translation.load(QStringLiteral(":/Language/QT_English.qm")));
+        QCoreApplication::installTranslator(&translation);
+    }
+    Msg_LinkCH_Dlg dlg;
+    QCoreApplication::removeTranslator(&translation);
+    dlg.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dlg));
+    auto *label = dlg.findChild<QLabel *>(QStringLiteral("QLabel_Msg_LR_Link"));
+    QVERIFY(label && label->wordWrap());
+    QVERIFY(english == label->text().startsWith(QLatin1String("Need")));
+    // Where the label draws its wrapped text, in the dialog: as far from
+    // the dialog's right edge as the text starts from its left one.
+    const QRect text = label->fontMetrics().boundingRect(
+        label->contentsRect(), int(label->alignment()) | Qt::TextWordWrap, label->text());
+    const QRect inDialog = text.translated(label->mapTo(&dlg, QPoint(0, 0)));
+    QVERIFY2(dlg.width() - 1 - inDialog.right() >= inDialog.left(),
+             qPrintable(QStringLiteral("text %1..%2 in a dialog %3 wide")
+                            .arg(inDialog.left())
+                            .arg(inDialog.right())
+                            .arg(dlg.width())));
+    QVERIFY(dlg.rect().contains(inDialog));
 }
 
 VX_TEST_MAIN(TestLinkDialogs, programStart())

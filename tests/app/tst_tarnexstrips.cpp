@@ -24,6 +24,7 @@ namespace {
 
 constexpr int kMainItem = 31;
 constexpr int kCrossoverItem = 32;
+constexpr int kMixItem = 33;
 
 // Chooses a row of a strip's link menu by mouse.
 void chooseLink(CH_OutRoute *strip, int row)
@@ -53,6 +54,40 @@ void chooseFrontLeftWoofer(CH_OutRoute *strip)
     });
 }
 
+// A click on a menu entry as the window system delivers it: to the pop-up's
+// own window.
+void clickEntry(QMenu *menu, QAction *entry)
+{
+    QVERIFY(menu && entry && menu->windowHandle());
+    QTest::mouseClick(menu->windowHandle(), Qt::LeftButton, {},
+                      menu->actionGeometry(entry).center());
+}
+
+// The front-left tweeter (type 1) from a strip's type button, the button
+// reached by keys through the window (it lies below the shown part of the
+// strip: Tab from the strip's gain field) and the entries clicked.
+void chooseFrontLeftTweeterByWindow(QWidget *window, CH_OutRoute *strip)
+{
+    CH_Map_Button *type = strip->typeButton();
+    QWidget *gain = strip->gainSpin();
+    QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {},
+                      gain->mapTo(window, gain->rect().center()));
+    QTRY_VERIFY(gain->hasFocus());
+    QTest::keyClick(window->windowHandle(), Qt::Key_Tab);
+    QVERIFY(type->hasFocus());
+    withMenu([window] { QTest::keyClick(window->windowHandle(), Qt::Key_Space); },
+             [](QMenu *menu) {
+        QAction *front = menu->actions().value(1);
+        clickEntry(menu, front);
+        whenTrue([front] { return front->menu() && front->menu()->isVisible(); }, [front] {
+            QMenu *sub = front->menu();
+            QAction *tweeter = sub->actions().value(1);
+            QCOMPARE(tweeter->data().toInt(), int(kFrontLeftHigh));
+            clickEntry(sub, tweeter);
+        });
+    });
+}
+
 } // namespace
 
 class TestTarnexStrips : public QObject
@@ -66,6 +101,7 @@ private slots:
     void lockedStripsShowDefaults();
     void selectMarksLinkedStrips();
     void editsReachTheProcessor();
+    void sameTypeSendsItsDefaultsAgain();
     void otherPanesFollowStripEdits();
 
 private:
@@ -84,6 +120,7 @@ void TestTarnexStrips::init()
 
 void TestTarnexStrips::cleanup()
 {
+    qApp->removeEventFilter(m_w);
     delete m_w;
     m_w = nullptr;
     ModelFixture::reset();
@@ -238,6 +275,46 @@ void TestTarnexStrips::editsReachTheProcessor()
         std::memcpy(&sent, f.constData() + kFrameHeaderSize, sizeof sent);
         return sent.hpFreq() == 70 && sent.lpFreq() == 320;
     }));
+    QVERIFY(m_catcher.messages.isEmpty());
+    m_w->shutdownLink();
+}
+
+void TestTarnexStrips::sameTypeSendsItsDefaultsAgain()
+{
+    QVERIFY(connectRock(m_w));
+    qApp->installEventFilter(m_w);
+    QCOMPARE(channelType(0), int(kFrontLeftHigh));
+    auto crossover = [this] {
+        CrossoverItem x{};
+        std::memcpy(&x, device()->output(0, 0).constData() + kCrossoverItem * kItemSize, sizeof x);
+        return x;
+    };
+    auto mix = [this] { return device()->output(0, 0).mid(kMixItem * kItemSize, 2 * kItemSize); };
+    // Output 1's crossover and mix edited away from its type's defaults,
+    // and sent.
+    QVERIFY(ModelEdit::setCrossoverFrequency(0, ModelEdit::Side::HighPass, 1000).changed);
+    QVERIFY(ModelEdit::setCrossoverFrequency(0, ModelEdit::Side::LowPass, 8000).changed);
+    QVERIFY(ModelEdit::setMixLevel(0, 0, 40).changed);
+    QVERIFY(ModelEdit::setMixLevel(0, 3, 70).changed);
+    QVERIFY(waitUntil([&] {
+        return crossover().hpFreq() == 1000 && crossover().lpFreq() == 8000
+               && mix().at(0) == 40 && mix().at(3) == 70;
+    }));
+    device()->clearLog();
+
+    // The type it already has, chosen again: the processor receives the
+    // type's default crossover (3400..20000 Hz) and mix (inputs 1 and 7).
+    chooseFrontLeftTweeterByWindow(m_w, m_w->strip(0));
+    QCOMPARE(channelType(0), int(kFrontLeftHigh));
+    QVERIFY(waitUntil([&] { return !lastWriteFrame(kClassOutput, 0, kCrossoverItem).isEmpty(); }));
+    QByteArray defaultMix(2 * kItemSize, '\0');
+    defaultMix[0] = 100;
+    defaultMix[6] = 100;
+    QVERIFY(waitUntil([&] {
+        return crossover().hpFreq() == 3400 && crossover().lpFreq() == 20000 && mix() == defaultMix;
+    }));
+    QVERIFY(!lastWriteFrame(kClassOutput, 0, kMixItem).isEmpty());
+    QCOMPARE(m_w->strip(0)->typeButton()->text(), g_ChTypeNames.at(kFrontLeftHigh));
     QVERIFY(m_catcher.messages.isEmpty());
     m_w->shutdownLink();
 }

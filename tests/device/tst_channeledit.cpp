@@ -1,5 +1,6 @@
 // The edit path of the strips' menus: a channel type with its defaults, the
-// off sides it keeps off, the type an output already has; the left/right link
+// off sides it keeps off, the type an output already has bringing its
+// defaults again; the left/right link
 // choices and their cancel rules; both refused while the data are locked.
 #include <QtTest>
 
@@ -40,7 +41,7 @@ class TestChannelEdit : public QObject
 private slots:
     void init();
     void typeBringsItsDefaults();
-    void sameTypeChangesNothing();
+    void sameTypeBringsItsDefaults();
     void offSidesStayOff();
     void linkChoices_data();
     void linkChoices();
@@ -79,18 +80,30 @@ void TestChannelEdit::typeBringsItsDefaults()
         QCOMPARE(int(level), 0);
 }
 
-void TestChannelEdit::sameTypeChangesNothing()
+void TestChannelEdit::sameTypeBringsItsDefaults()
 {
-    // An edited crossover and mix of output 1 (type 1) survive choosing type 1.
+    // An edited crossover and mix of output 1 (type 1) go back to type 1's
+    // defaults when type 1 is chosen again; nothing else changes.
     g_CurData.out[0].crossover.setHpFreq(4000);
     g_CurData.out[0].mixA.level[3] = 40;
-    const PresetData before = g_CurData;
+    g_CurData.out[0].mixB.level[2] = 10;
+    PresetData before = g_CurData;
     const SysData sysBefore = g_CurSys;
     const Result r = setChannelType(0, g_CurSys.b[kSysChannelType]);
     QVERIFY(!r.refused);
-    QVERIFY(!r.changed);
-    QVERIFY(std::memcmp(&before, &g_CurData, sizeof before) == 0);
+    QVERIFY(r.changed);
+    const OutputRecord &o = g_CurData.out[0];
+    QCOMPARE(int(o.crossover.hpFreq()), 3400);
+    QCOMPARE(int(o.mixA.level[3]), 0);
+    QCOMPARE(int(o.mixA.level[0]), 100);
+    QCOMPARE(int(o.mixB.level[2]), 0);
     QVERIFY(std::memcmp(&sysBefore, &g_CurSys, sizeof sysBefore) == 0);
+    before.out[0].crossover = o.crossover;
+    before.out[0].mixA = o.mixA;
+    before.out[0].mixB = o.mixB;
+    QVERIFY(std::memcmp(&before, &g_CurData, sizeof before) == 0);
+    // Once more: the defaults are in place, nothing changes.
+    QVERIFY(!setChannelType(0, g_CurSys.b[kSysChannelType]).changed);
     // Codes without a type are refused.
     QVERIFY(setChannelType(0, kChannelTypeCount).refused);
     QVERIFY(setChannelType(-1, 1).refused);

@@ -123,6 +123,8 @@ private slots:
     void lockedViewTakesNoInput();
     void curveToggles();
     void labelsKeepTheirFont();
+    void readoutLeavesCrossoverHandles_data();
+    void readoutLeavesCrossoverHandles();
 
 private:
     void move(const QPoint &p) { QTest::mouseMove(m_host->windowHandle(), m_graph->mapTo(m_host, p)); }
@@ -621,6 +623,73 @@ void TestCRQStatic::labelsKeepTheirFont()
     const QImage shot = m_graph->grab().toImage();
     QApplication::setFont(original);
     QCOMPARE(shot, plain);
+}
+
+void TestCRQStatic::readoutLeavesCrossoverHandles_data()
+{
+    QTest::addColumn<int>("band");
+    QTest::addColumn<int>("hz");
+    QTest::addColumn<int>("gain"); // raw, 600 = 0 dB
+    QTest::addColumn<int>("hp");
+    QTest::addColumn<int>("lp");
+    QTest::addColumn<bool>("covered"); // the readout at its own place would cover a handle
+
+    QTest::newRow("below the point, over H") << 2 << 200 << 570 << 200 << 20000 << true;
+    QTest::newRow("below the point, over L") << 7 << 5000 << 540 << 20 << 5000 << true;
+    QTest::newRow("above the point (at the bottom), over H")
+        << 2 << 300 << 480 << 300 << 20000 << true;
+    QTest::newRow("at the left edge, over H") << 0 << 30 << 570 << 40 << 20000 << true;
+    QTest::newRow("at the right edge, over L") << 9 << 16000 << 540 << 20 << 16000 << true;
+    QTest::newRow("0 dB, nothing in the way") << 2 << 200 << 600 << 200 << 20000 << false;
+    QTest::newRow("far from both handles") << 5 << 1000 << 570 << 20 << 20000 << false;
+}
+
+void TestCRQStatic::readoutLeavesCrossoverHandles()
+{
+    QFETCH(int, band);
+    QFETCH(int, hz);
+    QFETCH(int, gain);
+    QFETCH(int, hp);
+    QFETCH(int, lp);
+    QFETCH(bool, covered);
+    {
+        QMutexLocker l(&g_ModelMutex);
+        out(0).band[band].setFrequency(uint16_t(hz));
+        out(0).band[band].setGainValue(uint16_t(gain));
+        out(0).crossover.setHpFreq(uint16_t(hp));
+        out(0).crossover.setLpFreq(uint16_t(lp));
+    }
+    reset();
+    const QRectF label = filter().labelBox(band);
+    const QString text = filter().itemLabelText(band);
+    const QRectF atLabel =
+        QFontMetricsF(m_graph->readoutFont()).boundingRect(label, Qt::AlignCenter, text);
+    const QList<QRect> handles{filter().itemBox(CRQStatic::kHighPassItem).toAlignedRect(),
+                               filter().itemBox(CRQStatic::kLowPassItem).toAlignedRect()};
+    bool wouldCover = false;
+    for (const QRect &h : handles)
+        wouldCover = wouldCover || atLabel.intersects(h);
+    QCOMPARE(wouldCover, covered);
+
+    // The handles as drawn with nothing selected, and with the band's
+    // readout shown.
+    m_graph->selectItem(-1);
+    const QImage plain = m_graph->grab().toImage();
+    m_graph->selectItem(band);
+    const QImage shown = m_graph->grab().toImage();
+    for (const QRect &h : handles)
+        QCOMPARE(shown.copy(h), plain.copy(h));
+    const QRectF readout = m_graph->readoutRect(band);
+    for (const QRect &h : handles)
+        QVERIFY(!readout.intersects(h));
+    QVERIFY(QRectF(m_graph->rect()).contains(readout));
+    // Where nothing was in the way the readout keeps its place; moved, it
+    // covers no band's handle either.
+    if (!covered)
+        QCOMPARE(readout, atLabel);
+    else
+        for (int b = 0; b < m_graph->shownBandCount(); ++b)
+            QVERIFY(!readout.intersects(filter().itemBox(b)));
 }
 
 VX_TEST_MAIN(TestCRQStatic, testmain::widgets())

@@ -1,9 +1,10 @@
 // The strips' two menus. Type menu: enabled and checked states for a table of
-// type sets, a type chosen by mouse with its defaults, the same type changing
-// nothing, no menu while locked or before the output is set, a language
+// type sets, a type chosen by mouse with its defaults, the same type bringing
+// them back, no menu while locked or before the output is set, a language
 // change that rebuilds without piling up actions, and a menu built on first
 // use that shows the stored types and the language of that moment. Link menu: the choices by
-// mouse, the group image and a stored group without one.
+// mouse, the group image and a stored group without one, its rows readable and
+// in the skin's colours.
 #include <QtTest>
 
 #include "CH_Map_Button.h"
@@ -13,6 +14,7 @@
 #include "LinkButton.h"
 #include "UiGlobals.h"
 
+#include <QFile>
 #include <QLabel>
 #include <QMenu>
 #include <algorithm>
@@ -56,6 +58,16 @@ void clickAction(QMenu *menu, QAction *action)
     QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(action).center());
 }
 
+// The skin's own sheet, as the program applies it at scale 1.
+bool applySkinSheet()
+{
+    QFile sheet(QStringLiteral(":/Theme/Default/MainStyle.qss"));
+    if (!sheet.open(QIODevice::ReadOnly))
+        return false;
+    qApp->setStyleSheet(QString::fromUtf8(sheet.readAll()));
+    return true;
+}
+
 QAction *actionNamed(QMenu *menu, const QString &text)
 {
     for (QAction *a : menu->actions())
@@ -83,6 +95,7 @@ private slots:
     void linkChosenByMouse();
     void linkImage();
     void linkRowsReadable();
+    void linkMenuInSkinColours();
 
 private:
     QWidget *m_window = nullptr;
@@ -105,6 +118,7 @@ void TestStripMenus::cleanup()
     delete m_window;
     m_window = nullptr;
     g_Locked = false;
+    qApp->setStyleSheet(QString());
 }
 
 void TestStripMenus::typeRules_data()
@@ -195,17 +209,20 @@ void TestStripMenus::typeChosenByMouse()
     QCOMPARE(int(g_CurData.out[4].mixA.level[2]), 100);
     QCOMPARE(button->text(), g_ChTypeNames.at(14));
 
-    // The same type again: nothing changes and nothing is reported, also
-    // after the crossover was edited.
+    // The same type again after the crossover and mix were edited: the
+    // type's defaults come back, and the choice is reported.
     g_CurData.out[4].crossover.setHpFreq(90);
+    g_CurData.out[4].mixA.level[5] = 30;
     onNextPopup([](QMenu *menu) {
         QAction *rear = actionNamed(menu, QString::fromUtf8("后置"));
         clickAction(menu, rear);
         onNextPopup([rear](QMenu *sub) { clickAction(sub, sub->actions().at(2)); }, 300);
     });
     QTest::mouseClick(button, Qt::LeftButton);
-    QCOMPARE(changed.count(), 1);
-    QCOMPARE(int(g_CurData.out[4].crossover.hpFreq()), 90);
+    QCOMPARE(changed.count(), 2);
+    QCOMPARE(int(g_CurSys.b[kSysChannelType + 4]), 14);
+    QCOMPARE(int(g_CurData.out[4].crossover.hpFreq()), 70);
+    QCOMPARE(int(g_CurData.out[4].mixA.level[5]), 0);
 
     // "空" by keys: Space opens the menu, Return takes its first entry.
     onNextPopup([](QMenu *menu) {
@@ -215,7 +232,7 @@ void TestStripMenus::typeChosenByMouse()
     });
     button->setFocus();
     QTest::keyClick(button, Qt::Key_Space);
-    QCOMPARE(changed.count(), 2);
+    QCOMPARE(changed.count(), 3);
     QCOMPARE(int(g_CurSys.b[kSysChannelType + 4]), 0);
     QCOMPARE(int(g_CurData.out[4].crossover.hpFreq()), 20);
     QCOMPARE(button->text(), QString());
@@ -402,9 +419,9 @@ void TestStripMenus::linkImage()
 
 void TestStripMenus::linkRowsReadable()
 {
-    // The skin's menu text is light; the rows are light colours. Their texts
-    // keep 4.5:1 on each row's own colour.
-    qApp->setStyleSheet(QStringLiteral("QMenu, QLabel { color: #cdd6e1; }"));
+    // With the skin's sheet the rows' texts keep 4.5:1 on each row's own
+    // colour.
+    QVERIFY(applySkinSheet());
     LinkButton button(m_window);
     auto luminance = [](const QColor &c) {
         auto ch = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
@@ -422,6 +439,50 @@ void TestStripMenus::linkRowsReadable()
         QVERIFY2(std::max(a, b) / std::min(a, b) >= 4.5, qPrintable(back.name()));
     }
     qApp->setStyleSheet(QString());
+}
+
+void TestStripMenus::linkMenuInSkinColours()
+{
+    QVERIFY(applySkinSheet());
+    auto *button = new LinkButton(m_window);
+    button->setGeometry(100, 280, 44, 23);
+    button->setRouteID(0);
+    m_window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_window));
+    QImage shot;
+    QList<QRect> rows;
+    onNextPopup([&](QMenu *menu) {
+        QVERIFY(menu);
+        for (QAction *a : menu->actions())
+            rows << menu->actionGeometry(a);
+        shot = menu->grab().toImage();
+        menu->close();
+    });
+    QTest::mouseClick(m_window->windowHandle(), Qt::LeftButton, {},
+                      button->mapTo(m_window, button->rect().center()));
+    qApp->setStyleSheet(QString());
+    QCOMPARE(rows.size(), 5);
+    auto near = [](const QColor &a, const char *b) {
+        const QColor c{QLatin1String(b)};
+        return std::abs(a.red() - c.red()) + std::abs(a.green() - c.green())
+                   + std::abs(a.blue() - c.blue()) <= 12;
+    };
+    // The menu's rim and the two text rows in the skin's panel colours; no
+    // light face anywhere (only the rows' light text).
+    QVERIFY2(near(shot.pixelColor(0, 0), "#485e6e"), qPrintable(shot.pixelColor(0, 0).name()));
+    for (int r = 0; r < 2; ++r) {
+        const QColor face = shot.pixelColor(rows.at(r).left() + 2, rows.at(r).center().y());
+        QVERIFY2(near(face, "#32414c"), qPrintable(face.name()));
+    }
+    int light = 0;
+    for (int y = 0; y < shot.height(); ++y)
+        for (int x = 0; x < shot.width(); ++x)
+            light += qGray(shot.pixel(x, y)) > 235;
+    QVERIFY2(light < 20, qPrintable(QString::number(light)));
+    // The group rows keep the colours of their groups.
+    const char *const groups[] = {"#ae00ff", "#d2d504", "#00d4d6"};
+    for (int g = 0; g < 3; ++g)
+        QVERIFY(near(shot.pixelColor(rows.at(2 + g).center()), groups[g]));
 }
 
 VX_TEST_MAIN(TestStripMenus, testmain::widgets())

@@ -620,10 +620,13 @@ private slots:
                 m_dev->reattach();
             }
         });
+        // A number of monitors in any case, and more until one of them has
+        // seen a removal (a slow machine may take a while to deliver one).
+        constexpr int kMonitors = 5000;
         QElapsedTimer t;
         t.start();
         int seen = 0;
-        while (t.elapsed() < 300) {
+        for (int made = 0; (made < kMonitors || seen == 0) && t.elapsed() < kWaitLimitMs; ++made) {
             auto *monitor = new UdevMonitor;
             QVERIFY(monitor->start());
             connect(monitor, &UdevMonitor::deviceRemoved, this, [&seen] { ++seen; });
