@@ -19,6 +19,7 @@
 #include "PixmapSlider.h"
 
 #include <QLabel>
+#include <QLineEdit>
 #include <functional>
 
 namespace {
@@ -355,6 +356,10 @@ void TestTarnexInput::typedTextIsCommitted()
         QWindow *window = root->window()->windowHandle();
         clickAt(root->window(), windowPoint(field));
         QTRY_VERIFY(field->hasFocus());
+        // A click selects the field's whole text a moment later; typing
+        // starts once it did, as a user's first key comes after that.
+        auto *edit = field->findChild<QLineEdit *>();
+        QTRY_VERIFY(edit->hasSelectedText());
         QVERIFY(linkWentIdle());
         deliverPosted();
         simDevice()->clearLog();
