@@ -99,7 +99,8 @@ driver_pid=""
 # The driver closed the program by its close button: it must have ended by
 # itself, with code 0.
 if [ $status -eq 0 ]; then
-  state=$(sed 's/.*) //' "/proc/$program_pid/stat" 2>/dev/null | cut -c1)
+  # Gone, or a zombie that this shell has not waited for yet.
+  state=$(sed 's/.*) //' "/proc/$program_pid/stat" 2>/dev/null | cut -c1) || state=""
   if [ -n "$state" ] && [ "$state" != Z ]; then
     echo "xsuite: the program is still running after its window closed" >&2
     status=1
