@@ -54,6 +54,7 @@ struct Step {
     Effect effect;          // what the processor must then hold
     bool up = true;         // Notch: the direction
     bool focusFirst = true; // Notch: click the control first
+    Control over = {nullptr, 0, nullptr}; // Notch: turned over this one instead
     bool lowEnd = false;    // Click: at the low end of a slider, below its handle
     QString text;           // Type
     QString key;            // Type: "Return" or "Tab"
@@ -81,6 +82,15 @@ Step notch(const char *label, Control c, bool up, Effect e, bool focusFirst = tr
     Step s(label, Act::Notch, c, std::move(e));
     s.up = up;
     s.focusFirst = focusFirst;
+    return s;
+}
+
+// A notch with the pointer over another control once a click focused this
+// one: the focused control takes it.
+Step notchOver(const char *label, Control c, Control over, bool up, Effect e)
+{
+    Step s = notch(label, c, up, std::move(e));
+    s.over = over;
     return s;
 }
 
@@ -267,6 +277,12 @@ const QVector<Step> &steps()
         notch("EQ slider, down", column(3, "QSlider_DB"), false, bandGain(3, -1), false),
         notch("strip gain, down", strip(2, "QSpin_CH_Gain"), false, stripGain(2, -1)),
         notch("strip gain, up", strip(2, "QSpin_CH_Gain"), true, stripGain(2, +1)),
+        // Over the input list the focused field still takes the notch, and
+        // the source stays.
+        notchOver("strip gain, down over the input list", strip(2, "QSpin_CH_Gain"),
+                  {"InputSourceDlg", 0, "Qcom_InputSource"}, false, stripGain(2, -1)),
+        notchOver("strip gain, up over the EQ graph", strip(2, "QSpin_CH_Gain"),
+                  page("QOutputEQ_Map"), true, stripGain(2, +1)),
         sliderClick("strip slider, click below the handle", strip(3, "QSlider_Gain"),
                     stripGain(3, -1)),
         notch("strip slider, up", strip(3, "QSlider_Gain"), true, stripGain(3, +1), false),
@@ -492,7 +508,10 @@ bool TestRealInput::perform(const Step &step, QString *why)
         done = click(at);
         break;
     case Act::Notch:
-        done = wheelNotch(at, step.up, step.focusFirst);
+        if (step.over.name)
+            done = click(at) && wheelNotch(onScreen(step.over, false), step.up);
+        else
+            done = wheelNotch(at, step.up, step.focusFirst);
         break;
     case Act::Type:
         done = click(at) && pressKeys({QStringLiteral("ctrl+a")}) && typeText(step.text)
