@@ -3,8 +3,8 @@
 # display number it finds free), the real program on it (xcb, never
 # offscreen) against the simulated processor with its frame log, and the
 # driver (tst_xsuite), which clicks, turns the wheel and types with real X
-# input and checks the frames the processor received. The server and the
-# program are ended on every way out of this script.
+# input and checks the frames the processor received. The server, the
+# program and the driver are ended on every way out of this script.
 #
 #   run_xsuite.sh PROGRAM DRIVER [driver arguments...]
 set -euo pipefail
