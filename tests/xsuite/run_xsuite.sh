@@ -77,11 +77,12 @@ fi
 display=":$(head -n 1 "$work/display")"
 
 # The program with settings of its own (English, no device in use), on the
-# X server, whatever the test run's platform is.
+# X server, whatever the test run's platform is, and away from any desktop
+# session's D-Bus (a session bus that is not there).
 mkdir -m 700 "$work/config" "$work/runtime"
 env -u QT_SCALE_FACTOR -u QT_SCREEN_SCALE_FACTORS -u QT_AUTO_SCREEN_SCALE_FACTOR -u QT_FONT_DPI \
     -u WAYLAND_DISPLAY \
-    DISPLAY="$display" QT_QPA_PLATFORM=xcb \
+    DISPLAY="$display" QT_QPA_PLATFORM=xcb DBUS_SESSION_BUS_ADDRESS="unix:path=$work/no-bus" \
     XDG_CONFIG_HOME="$work/config" XDG_RUNTIME_DIR="$work/runtime" \
     VORNEXA_HID_BACKEND=simulator VORNEXA_SIM_LOG="$work/frames.log" \
     "${pdeathsig[@]}" "$program" >"$work/program.log" 2>&1 &
