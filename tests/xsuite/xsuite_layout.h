@@ -1,0 +1,54 @@
+#pragma once
+// Where the controls of the program's windows lie, asked of the program's
+// own code: the suite builds the main window (and a message box, and a
+// list's pop-up) offscreen in its own process, with the same forms, skin,
+// language and layout code as the program, and reads the places there.
+// Nothing is added to the program for it.
+
+#include "QMsgBox.h"
+
+#include <QPoint>
+#include <QRect>
+#include <QString>
+
+#include <memory>
+
+class TARNEX;
+
+namespace xsuite {
+
+// A control: the object `name` inside the index-th pane of class `pane`,
+// the panes counted left to right (then top to bottom); pane "TARNEX" is
+// the main window itself.
+struct Control {
+    const char *pane;
+    int index;
+    const char *name;
+};
+
+class LayoutProbe
+{
+public:
+    LayoutProbe();
+    ~LayoutProbe();
+    // Builds the main window and waits until it is laid out and shown.
+    bool build();
+
+    // The control's rectangle in the main window; empty when there is none.
+    QRect rect(const Control &c) const;
+    // The centre of an entry of the list or menu that the control opens (a
+    // pop-up combo's row, a menu button's action) from the pop-up's top-left
+    // corner.
+    QPoint entryOffset(const Control &opener, int row) const;
+    // The centre of a dialog's button from the dialog's bottom-right corner:
+    // the buttons of the message box sit at its bottom right, so this holds
+    // whatever size its text gives the box.
+    enum Dialog { YesNoBox, OkCancelBox, LinkDirection };
+    QPoint buttonFromCorner(Dialog dialog, const char *button) const;
+
+private:
+    QWidget *find(const Control &c) const;
+    TARNEX *m_window = nullptr;
+};
+
+} // namespace xsuite
