@@ -69,8 +69,8 @@ void TARNEX::loadFactoryDefault()
         return;
     }
     dataThread()->renameToCustom(true);
-    resetChannelLinks();
-    resetRLLink();
+    // New data: no solo and no link survive, as after a read or a file.
+    clearSoloAndLinks();
     {
         QMutexLocker lock(&g_ModelMutex);
         g_SendAllPresetsRequest = true;
