@@ -52,11 +52,13 @@ QString nameFromFilePath(const QString &path);
 // name request. Part of a file load, so also while the data are locked.
 void nameCurrentData(const QString &name);
 
-// The current data become custom data: the current preset number (system
-// byte 24) is 0 and the name "Custom" (in the first 14 bytes; the last two
-// stay as they were). What changed is published. Also while the data are
-// locked: it names the data, it edits no tuning.
-void renameToCustom();
+// The current data become custom data, when force or when a sent edit
+// changed the sound since the last rename (g_DataEdited, which is cleared):
+// the current preset number (system byte 24) is 0, the name "Custom" (in
+// the first 14 bytes; the last two stay as they were) and the name request
+// is raised. What changed is published. Also while the data are locked: it
+// names the data, it edits no tuning. True when it renamed.
+bool renameToCustom(bool force);
 
 // ---- the password lock --------------------------------------------------------
 enum class PasswordResult {
