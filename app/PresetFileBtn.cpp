@@ -30,12 +30,6 @@ void raiseFlag(bool &flag)
     flag = true;
 }
 
-void clearBulkRequest()
-{
-    QMutexLocker lock(&g_ModelMutex);
-    g_BulkRequest = false;
-}
-
 // A name typed without an extension gets the filter's.
 QString withExtension(const QString &path, const QString &ext)
 {
@@ -162,20 +156,8 @@ void PresetFileBtn::OnOpenSiglePreset()
                                                       dialogFolder(), g_SingleFileFilter);
     if (path.isEmpty())
         return;
-    // The link may have gone while the dialog was open.
-    const bool linked = g_Linked;
-    if (linked)
-        raiseFlag(g_BulkRequest);
-    if (!m_presetFile.open(path, true)) {
-        clearBulkRequest();
+    if (!openFile(path, PresetEdit::FileKind::Scene))
         showMessage(tr("场景文件错误！"), kMsgError, kButtonsOk, kMessageMs);
-        return;
-    }
-    if (linked)
-        raiseFlag(g_SendCurrentRequest);
-    setEffectNameFromFile(path, false);
-    // New data: no link survives; the load published the data to the panes.
-    PresetEdit::clearSoloAndLinks();
 }
 
 void PresetFileBtn::OnOpenAllPreset()
@@ -184,22 +166,29 @@ void PresetFileBtn::OnOpenAllPreset()
                                                       dialogFolder(), g_AllFileFilter);
     if (path.isEmpty())
         return;
-    const bool linked = g_Linked;
-    if (linked) {
-        raiseFlag(g_BulkRequest);
+    if (!openFile(path, PresetEdit::FileKind::WholeMachine))
+        showMessage(tr("加载整机场景错误！"), kMsgError, kButtonsOk, kMessageMs);
+}
+
+bool PresetFileBtn::openFile(const QString &path, PresetEdit::FileKind kind)
+{
+    PresetEdit::FileLoad load;
+    load.kind = kind;
+    // The link may have gone while the dialog was open.
+    load.linked = g_Linked;
+    load.path = path;
+    load.open = [this](const QString &file, bool single) {
+        return m_presetFile.open(file, single);
+    };
+    load.holdStatusReports = [] {
         if (g_MainWindow)
             g_MainWindow->pauseLampUpdates();
-    }
-    if (!m_presetFile.open(path, false)) {
-        clearBulkRequest();
-        showMessage(tr("加载整机场景错误！"), kMsgError, kButtonsOk, kMessageMs);
-        return;
-    }
-    if (linked)
-        raiseFlag(g_SendAllPresetsRequest);
-    setEffectNameFromFile(path, true);
-    // New data: no link survives; the load published the data to the panes.
-    PresetEdit::clearSoloAndLinks();
+    };
+    // The load published the new data to the panes.
+    const PresetEdit::LoadResult result = PresetEdit::loadPresetFile(load);
+    if (result == PresetEdit::LoadResult::Sent)
+        emit updateEffName(); // named after the file
+    return result != PresetEdit::LoadResult::Refused;
 }
 
 void PresetFileBtn::OnSaveSiglePreset()

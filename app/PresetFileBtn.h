@@ -8,6 +8,7 @@
 // readOutAllData). While the data are locked both saves are refused with
 // "数据已加密!": a file would carry the lock's password characters.
 
+#include "PresetEdit.h"
 #include "PresetFile.h"
 
 #include <QPushButton>
@@ -67,6 +68,9 @@ private:
     QString dialogFolder();
     void rememberFolder(const QString &path);
     void runSlotDialog(int mode);
+    // Opens the file as kind and, while linked, has it sent under its name;
+    // false when the file was refused.
+    bool openFile(const QString &path, PresetEdit::FileKind kind);
 
     QString m_wholeMachinePath;
     bool m_wholeSavePending = false;    // the read for a confirmed save runs

@@ -3,18 +3,15 @@
 // sent to the device whole.
 #include "TARNEX.h"
 
-#include "DataCommunication.h"
-#include "DeviceData.h"
 #include "HID_UsbTool.h"
+#include "PresetEdit.h"
 #include "PresetFile.h"
 #include "QMsgBox.h"
-#include "RequestFlags.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QMutexLocker>
 #include <QStandardPaths>
 
 namespace {
@@ -52,29 +49,23 @@ void TARNEX::loadFactoryDefault()
     }
     if (!copyFactoryDefaultFile())
         copyFactoryDefaultFile();
-    {
-        QMutexLocker lock(&g_ModelMutex);
-        g_BulkRequest = true;
-    }
-    pauseLampUpdates();
     // An older copy is opened when no new one could be made.
     PresetFile file;
-    if (!QFileInfo(m_FactoryPath).isFile() || !file.open(m_FactoryPath, false)) {
-        {
-            QMutexLocker lock(&g_ModelMutex);
-            g_BulkRequest = false;
-        }
+    PresetEdit::FileLoad load;
+    load.kind = PresetEdit::FileKind::WholeMachine;
+    load.linked = true; // checked above
+    load.path = m_FactoryPath;
+    load.naming = PresetEdit::LoadNaming::Custom;
+    load.open = [&file](const QString &path, bool single) {
+        return QFileInfo(path).isFile() && file.open(path, single);
+    };
+    load.holdStatusReports = [this] { pauseLampUpdates(); };
+    if (PresetEdit::loadPresetFile(load) == PresetEdit::LoadResult::Refused) {
         showMessage(QCoreApplication::translate("PresetFileBtn", "加载整机场景错误！"), kMsgError,
                     kButtonsOk, 2200);
         return;
     }
-    dataThread()->renameToCustom(true);
-    resetChannelLinks();
-    resetRLLink();
-    {
-        QMutexLocker lock(&g_ModelMutex);
-        g_SendAllPresetsRequest = true;
-    }
+    SLOT_Show_CurEffName(); // "Custom"
     pauseLampUpdates();
     refreshChannelData(false);
 }

@@ -128,11 +128,15 @@ void nameCurrentData(const QString &name)
     });
 }
 
-void renameToCustom()
+bool renameToCustom(bool force)
 {
-    publishing([] {
+    return publishing([&] {
+        if (!force && !g_DataEdited)
+            return false;
+        g_DataEdited = false;
         g_CurSys.b[kSysPresetNo] = 0;
         storeName(g_CurData.name, kShownNameBytes + 1, g_CustomName);
+        g_SendNameRequest = true;
         return true;
     });
 }

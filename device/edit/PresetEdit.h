@@ -14,6 +14,7 @@
 #include <QString>
 #include <QVector>
 #include <cstdint>
+#include <functional>
 
 namespace PresetEdit {
 
@@ -52,11 +53,13 @@ QString nameFromFilePath(const QString &path);
 // name request. Part of a file load, so also while the data are locked.
 void nameCurrentData(const QString &name);
 
-// The current data become custom data: the current preset number (system
-// byte 24) is 0 and the name "Custom" (in the first 14 bytes; the last two
-// stay as they were). What changed is published. Also while the data are
-// locked: it names the data, it edits no tuning.
-void renameToCustom();
+// The current data become custom data, when force or when a sent edit
+// changed the sound since the last rename (g_DataEdited, which is cleared):
+// the current preset number (system byte 24) is 0, the name "Custom" (in
+// the first 14 bytes; the last two stay as they were) and the name request
+// is raised. What changed is published. Also while the data are locked: it
+// names the data, it edits no tuning. True when it renamed.
+bool renameToCustom(bool force);
 
 // ---- the password lock --------------------------------------------------------
 enum class PasswordResult {
@@ -80,5 +83,52 @@ void clearLockedData(bool linked);
 // group again and the type buttons are free (new data replaced the old). A soloed output sounds again;
 // returns those outputs, ascending.
 QVector<int> clearSoloAndLinks();
+
+// ---- opening a preset file and sending it ---------------------------------------
+// The preset-file menu's two open entries and the factory reset. Linked, the
+// bulk request stands from before the open until the send request follows
+// it, so the change detector compares nothing while the data are replaced.
+
+enum class FileKind {
+    Scene,        // the current data; sent as its six outputs
+    WholeMachine, // system settings, current data and the six presets; sent whole
+};
+
+// The name the loaded data take, only when linked (it goes to the device).
+enum class LoadNaming {
+    FromFile, // the file's name (nameFromFilePath), the name request raised
+    Custom,   // "Custom", preset number 0 (renameToCustom, forced)
+};
+
+enum class LoadResult {
+    Sent,           // opened and named: the send request stands, the link sends it
+    OpenedUnlinked, // opened; no link: nothing requested, the file's own name kept
+    Refused,        // the open refused the file (unreadable, not a preset file, of the
+                    // other kind): no request left standing, nothing named, links
+                    // and solo as they were
+};
+
+struct FileLoad {
+    FileKind kind = FileKind::Scene;
+    bool linked = false;
+    QString path;
+    LoadNaming naming = LoadNaming::FromFile;
+    // Reads the file into the model: the caller's PresetFile::open (single:
+    // a scene; the files' room stays out of the edit path). False when it
+    // refused the file.
+    std::function<bool(const QString &path, bool single)> open;
+    // Holds the device's status reports back (the main dialog's lamp hold);
+    // called before a linked whole-machine open, whose source and volumes a
+    // report taken meanwhile would overwrite. May be empty.
+    std::function<void()> holdStatusReports;
+};
+
+// Linked: raises the bulk request (and holds the reports for a whole
+// machine), opens the file, names the data, ends solo and every link
+// (clearSoloAndLinks) and raises the send request, g_SendCurrentRequest for a
+// scene or g_SendAllPresetsRequest for a whole machine. Unlinked: opens the
+// file and ends solo and the links. A refused file withdraws the bulk
+// request. Each step publishes what it changed (the open: everything).
+LoadResult loadPresetFile(const FileLoad &load);
 
 } // namespace PresetEdit

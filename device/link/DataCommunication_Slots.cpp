@@ -9,9 +9,6 @@
 #include "DeviceData.h"
 #include "DeviceFrames.h"
 #include "PresetEdit.h"
-#include "RequestFlags.h"
-
-#include <QMutexLocker>
 
 void DataCommunication::takeTotal(const FrameBatch &batch)
 {
@@ -48,19 +45,9 @@ void DataCommunication::queueReadAll()
 
 void DataCommunication::renameToCustom(bool force)
 {
-    {
-        QMutexLocker lock(&g_ModelMutex);
-        if (!force && !g_DataEdited)
-            return;
-        g_DataEdited = false;
-    }
     // The model's side goes the edit path's way, which tells the panes.
-    PresetEdit::renameToCustom();
-    {
-        QMutexLocker lock(&g_ModelMutex);
-        g_SendNameRequest = true;
-    }
-    emit updateEffName();
+    if (PresetEdit::renameToCustom(force))
+        emit updateEffName();
 }
 
 void DataCommunication::announceShadeAndName()

@@ -1,12 +1,14 @@
 // The factory reset against the simulated processor: the embedded file is
 // copied into a Documents folder made for it, opened and sent whole under
-// the name "Custom" with every link gone; a broken file and a missing link
+// the name "Custom" with every link and solo gone; a broken file and a missing link
 // are refused with their messages and send nothing.
 
 #include "tst_presetsupport.h"
 
+#include "CH_OutRoute.h"
 #include "ChannelTables.h"
 #include "Conversions.h"
+#include "ModelEdit.h"
 #include "PresetFile.h"
 #include "RequestFlags.h"
 #include "TARNEX.h"
@@ -14,6 +16,7 @@
 
 #include <QFile>
 #include <QLabel>
+#include <QRadioButton>
 #include <QStandardPaths>
 
 class TestFactoryReset : public QObject
@@ -83,8 +86,14 @@ void TestFactoryReset::resetEndToEnd()
         QMutexLocker lock(&g_ModelMutex);
         g_LinkGroup[1] = 0;
         g_LRLinkGroup[0] = g_LRLinkGroup[1] = 1;
+        g_DelayLinkGroup[3] = g_DelayLinkGroup[4] = 2;
+        g_GainLinkGroup[0] = g_GainLinkGroup[5] = 1;
     }
     m_w->findChild<myPushButton *>("QBtn_RL_Link")->setSelected(true, false);
+    QVERIFY(ModelEdit::toggleSolo(2).value);
+    QTRY_VERIFY(m_w->strip(2)->soloButton()->isChecked());
+    // The solo's mutes have gone out before the reset.
+    QVERIFY(linkWentIdle());
     device()->clearLog();
 
     LoadingWatch loading(m_w);
@@ -106,10 +115,15 @@ void TestFactoryReset::resetEndToEnd()
     QVERIFY(waitUntil([this] { return nameFromBytes(device()->name(0)) == QStringLiteral("Custom"); }));
     QCOMPARE(device()->output(0, 0), QByteArray(reinterpret_cast<const char *>(&factoryOut0), 296));
     QCOMPARE(int(g_CurSys.b[kSysPresetNo]), 0);
+    // New data: no link and no solo survive, as after a read or a file.
     for (int i = 0; i < kOutputCount; ++i) {
         QCOMPARE(g_LinkGroup[i], i);
         QCOMPARE(g_LRLinkGroup[i], 0);
+        QCOMPARE(g_DelayLinkGroup[i], 0);
+        QCOMPARE(g_GainLinkGroup[i], 0);
+        QVERIFY(!g_Solo[i]);
     }
+    QTRY_VERIFY(!m_w->strip(2)->soloButton()->isChecked());
     QVERIFY(!m_w->findChild<myPushButton *>("QBtn_RL_Link")->isSelected());
     QVERIFY(m_catcher.messages.isEmpty());
 
