@@ -44,7 +44,7 @@
 #include "HID_UsbTool.h"
 #include "LinkCycle.h"
 #include "ThreadTiming.h"
-#include "hid/HidSimulator.h"
+#include "sim/HidSimulator.h"
 
 #include "bench_figure.h"
 #include "bench_median.h"

@@ -26,7 +26,7 @@
 #include "HID_UsbTool.h"
 #include "RequestFlags.h"
 #include "ThreadTiming.h"
-#include "hid/HidSimulator.h"
+#include "sim/HidSimulator.h"
 
 #include "bench_figure.h"
 #include "bench_median.h"

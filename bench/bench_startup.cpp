@@ -40,7 +40,7 @@
 #include "DeviceData.h"
 #include "TARNEX.h"
 #include "TARNEX_Startup.h"
-#include "hid/HidSimulator.h"
+#include "sim/HidSimulator.h"
 
 #include "bench_figure.h"
 #include "bench_median.h"

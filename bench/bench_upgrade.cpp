@@ -16,7 +16,7 @@
 #include "FirmwareImage.h"
 #include "HID_UsbTool.h"
 #include "UpgradeSequence.h"
-#include "hid/HidSimulator.h"
+#include "sim/HidSimulator.h"
 
 #include "bench_figure.h"
 

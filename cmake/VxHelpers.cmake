@@ -41,7 +41,7 @@ function(vx_add_tests dir)
     target_link_libraries(${name} PRIVATE ${VX_LIBS} Qt5::Test)
     add_test(NAME ${name} COMMAND ${name})
     set_tests_properties(${name} PROPERTIES
-      ENVIRONMENT "QT_QPA_PLATFORM=offscreen;VORNEXA_TEST=1"
+      ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
       TIMEOUT 300)
   endforeach()
 endfunction()

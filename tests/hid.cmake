@@ -4,7 +4,7 @@
 find_program(VX_UMOCKDEV_RUN umockdev-run)
 if(VX_UMOCKDEV_RUN AND TARGET tst_hidraw)
   set(_vx_hid_data ${CMAKE_CURRENT_SOURCE_DIR}/device/hid/data)
-  set(_vx_hid_env "QT_QPA_PLATFORM=offscreen;VORNEXA_TEST=1;VORNEXA_HID_BACKEND=")
+  set(_vx_hid_env "QT_QPA_PLATFORM=offscreen;VORNEXA_HID_BACKEND=")
 
   # name | device description (or -) | script for /dev/hidraw0 (or -)
   set(_vx_hid_runs
@@ -50,7 +50,7 @@ if(TARGET tst_hidtestbed)
         add_test(NAME hidraw_testbed_${_vx_fn}
                  COMMAND ${VX_UMOCKDEV_WRAPPER} $<TARGET_FILE:tst_hidtestbed> ${_vx_fn})
         set_tests_properties(hidraw_testbed_${_vx_fn} PROPERTIES
-          ENVIRONMENT "QT_QPA_PLATFORM=offscreen;VORNEXA_TEST=1;VORNEXA_HID_BACKEND=" TIMEOUT 60)
+          ENVIRONMENT "QT_QPA_PLATFORM=offscreen;VORNEXA_HID_BACKEND=" TIMEOUT 60)
       endforeach()
     endif()
   endif()

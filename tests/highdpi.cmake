@@ -8,5 +8,5 @@ find_program(VX_XPROP xprop)
 if(VX_XVFB AND VX_XPROP AND TARGET tst_tarnexhighdpi AND NOT VORNEXA_SANITIZE)
   add_test(NAME tst_tarnexhighdpi_xvfb
            COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/app/highdpi_xvfb.sh $<TARGET_FILE:tst_tarnexhighdpi>)
-  set_tests_properties(tst_tarnexhighdpi_xvfb PROPERTIES ENVIRONMENT "VORNEXA_TEST=1" TIMEOUT 300)
+  set_tests_properties(tst_tarnexhighdpi_xvfb PROPERTIES TIMEOUT 300)
 endif()

@@ -5,4 +5,4 @@ target_include_directories(tst_pngwriter PRIVATE ${CMAKE_SOURCE_DIR}/tools/image
 target_link_libraries(tst_pngwriter PRIVATE Qt5::Gui Qt5::Test)
 add_test(NAME tst_pngwriter COMMAND tst_pngwriter)
 set_tests_properties(tst_pngwriter PROPERTIES
-  ENVIRONMENT "QT_QPA_PLATFORM=offscreen;VORNEXA_TEST=1" TIMEOUT 300)
+  ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 300)

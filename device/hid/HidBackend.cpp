@@ -1,6 +1,6 @@
+// The backend in use and the ones kept alive for the handles they gave out.
+// The choice of the first one is made above this layer (chooseHidBackend).
 #include "HidBackend.h"
-#include "HidSimulator.h"
-#include "HidrawBackend.h"
 
 #include <QMutex>
 #include <QMutexLocker>
@@ -24,15 +24,18 @@ bool HidBackend::simulatorRequested()
                QLatin1String("simulator"), Qt::CaseInsensitive) == 0;
 }
 
+int HidBackend::addPresenceListener(PresenceListener)
+{
+    return 0;
+}
+
+void HidBackend::removePresenceListener(int) {}
+
 HidBackend *HidBackend::instance()
 {
     QMutexLocker lock(&s_backendMutex);
     if (!s_current) {
-        std::unique_ptr<HidBackend> b;
-        if (simulatorRequested())
-            b = std::make_unique<HidSimulator>();
-        else
-            b = std::make_unique<HidrawBackend>();
+        std::unique_ptr<HidBackend> b = chooseHidBackend();
         s_current = b.get();
         keptBackends().push_back(std::move(b));
     }

@@ -1,10 +1,14 @@
 #pragma once
 // The layer below HID_UsbTool: finding HID devices and exchanging 65-byte
 // reports with one of them. Two implementations, chosen at run time:
-//   - HidrawBackend (default): /dev/hidrawN found with libudev;
-//   - HidSimulator: an in-process simulated processor, selected by the
-//     environment variable VORNEXA_HID_BACKEND=simulator (or installed by a
-//     test with HidSimulator::install()).
+//   - HidrawBackend (default, in this folder): /dev/hidrawN found with
+//     libudev;
+//   - HidSimulator (device/sim/): an in-process simulated processor,
+//     selected by the environment variable VORNEXA_HID_BACKEND=simulator (or
+//     installed by a test with HidSimulator::install()).
+// This folder knows the interface and hidraw only. The choice is made one
+// level up, where both backends are seen: chooseHidBackend() below, defined
+// in device/link/HidBackendChoice.cpp.
 //
 // A report is g_ReportLength (65) bytes: byte 0 is the report id 0, bytes
 // 1..64 the data.
@@ -15,6 +19,7 @@
 #include <QList>
 #include <QString>
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 struct HidDeviceInfo {
@@ -68,7 +73,19 @@ public:
     virtual HidHandlePtr open(const QString &path, uint16_t vendorId, uint16_t productId,
                               uint16_t release) = 0;
 
-    // The backend in use, chosen at first use from VORNEXA_HID_BACKEND.
+    // Arrival and removal that the backend makes known itself, in process
+    // (the simulated processor's devices leaving the bus and coming back).
+    // The listener is called from the thread that caused the change and must
+    // not add or remove listeners; once removePresenceListener has returned
+    // it is not called any more. Returns an id for removePresenceListener,
+    // or 0 when the backend has no such news: its devices come and go
+    // through udev (hidraw, the default here).
+    using PresenceListener = std::function<void(const QString &path, bool arrived)>;
+    virtual int addPresenceListener(PresenceListener listener);
+    virtual void removePresenceListener(int id);
+
+    // The backend in use: the one installed with setInstance, else, made at
+    // the first call, the one chooseHidBackend() gives.
     static HidBackend *instance();
     // Replaces the backend in use (tests). The previous one is kept alive,
     // since handles from it may still be in use.
@@ -76,3 +93,9 @@ public:
     // True when VORNEXA_HID_BACKEND asks for the simulated processor.
     static bool simulatorRequested();
 };
+
+// The program's backend, made once at the first use of
+// HidBackend::instance(): the simulated processor when simulatorRequested(),
+// else hidraw. Defined above this layer (device/link/HidBackendChoice.cpp),
+// which sees the simulator's folder; nothing in device/hid includes it.
+std::unique_ptr<HidBackend> chooseHidBackend();

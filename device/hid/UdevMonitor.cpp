@@ -1,6 +1,5 @@
 #include "UdevMonitor.h"
 #include "HidBackend.h"
-#include "HidSimulator.h"
 
 #include <QMetaObject>
 #include <QPointer>
@@ -23,17 +22,19 @@ bool UdevMonitor::start()
 {
     if (m_active)
         return true;
-    if (HidSimulator *sim = dynamic_cast<HidSimulator *>(HidBackend::instance())) {
-        QPointer<UdevMonitor> self(this);
-        m_sim = sim;
-        m_simListener = sim->addListener([self](const QString &path, bool arrived) {
-            if (!self)
-                return;
-            QMetaObject::invokeMethod(self.data(), [self, path, arrived] {
-                if (self)
-                    self->relay(path, arrived);
-            }, Qt::QueuedConnection);
-        });
+    HidBackend *backend = HidBackend::instance();
+    QPointer<UdevMonitor> self(this);
+    const int listener = backend->addPresenceListener([self](const QString &path, bool arrived) {
+        if (!self)
+            return;
+        QMetaObject::invokeMethod(self.data(), [self, path, arrived] {
+            if (self)
+                self->relay(path, arrived);
+        }, Qt::QueuedConnection);
+    });
+    if (listener != 0) {
+        m_presence = backend;
+        m_presenceListener = listener;
         m_active = true;
         return true;
     }
@@ -61,10 +62,10 @@ bool UdevMonitor::start()
 
 void UdevMonitor::stop()
 {
-    if (m_simListener && m_sim)
-        m_sim->removeListener(m_simListener);   // backends live until exit
-    m_sim = nullptr;
-    m_simListener = 0;
+    if (m_presenceListener && m_presence)
+        m_presence->removePresenceListener(m_presenceListener);   // backends live until exit
+    m_presence = nullptr;
+    m_presenceListener = 0;
     delete m_notifier;
     m_notifier = nullptr;
     if (m_monitor) {

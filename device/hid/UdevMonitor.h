@@ -1,15 +1,16 @@
 #pragma once
 // Arrival and removal of HID devices. With the hidraw backend: a udev monitor
 // on subsystem "hidraw", read through a QSocketNotifier in the thread that
-// owns the object (the GUI thread). With the simulated processor: the
-// simulator's presence changes, delivered queued to that thread.
+// owns the object (the GUI thread). With a backend that makes its presence
+// changes known itself (the simulated processor): those changes, delivered
+// queued to that thread.
 // No udev or no netlink (a container) is not an error: start() returns
 // false and the program simply hears of no device.
 
 #include <QObject>
 #include <QString>
 
-class HidSimulator;
+class HidBackend;
 class QSocketNotifier;
 struct udev;
 struct udev_monitor;
@@ -39,7 +40,7 @@ private:
     udev *m_udev = nullptr;
     udev_monitor *m_monitor = nullptr;
     QSocketNotifier *m_notifier = nullptr;
-    HidSimulator *m_sim = nullptr;    // the simulator listened to
-    int m_simListener = 0;
+    HidBackend *m_presence = nullptr;   // the backend listened to
+    int m_presenceListener = 0;
     bool m_active = false;
 };

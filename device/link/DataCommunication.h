@@ -116,11 +116,6 @@ public:
     static constexpr int kUpgradeReportPauseMs = UpgradeCycle::kReportPauseMs;
     void setRestartPauseMs(int ms) { m_upgrade.setRestartPauseMs(ms); }
     void setUpgradeReportPauseMs(int ms) { m_upgrade.setReportPauseMs(ms); }
-    // Reply budget of a command in seconds (waits of one second each).
-    static int upgradeReplyBudget(int command, int previous)
-    {
-        return UpgradeCycle::replyBudget(command, previous);
-    }
 
 signals:
     void USB_Closed();

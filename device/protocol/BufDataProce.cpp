@@ -1,4 +1,9 @@
 // Frame builder of BufDataProce: payload sources of every host write.
+// Any thread (the GUI thread's request slots, the link thread's own frames):
+// it reads the model and g_TxHeader under the model lock and keeps no state.
+// The frames of bootloader commands, whose payloads it takes from the
+// firmware image (UpgradePayload.h, link thread only), are built by the
+// upgrade cycle in the link thread alone.
 #include "BufDataProce.h"
 #include "DeviceData.h"
 #include "UpgradeFlags.h"

@@ -1,5 +1,26 @@
 #pragma once
-// Frame builder, report chunker and change detector of the link.
+// Frame builder, report chunker and change detector of the link, and the
+// thread that runs each of them:
+//
+//   buildFrame()    any thread: the request slots (GUI thread), the link
+//                   thread's full read and status poll, through
+//                   FrameBatches.h. It reads the model under the model lock
+//                   and keeps nothing (BufDataProce.cpp). A bootloader
+//                   command's frame takes its payload from the firmware
+//                   image: link thread only (the upgrade cycle).
+//   loadFrame(), nextReport()
+//                   the report chunker, link thread only: the link and
+//                   upgrade cycles write their head frame through it. It is
+//                   the ReportChunker (DeviceFrames.h) this object holds.
+//   detectChange(), detectChangeUnlessIdle()
+//                   the change detector, link thread only, run when the send
+//                   queue is empty (BufDataProce_Detect.cpp). Its rules are
+//                   ChangeDetector.h; its signals are emitted in the link
+//                   thread after the model lock has been released and reach
+//                   DataCommunication's request slots in the GUI thread.
+//
+// The object itself lives in the GUI thread, a child of its link's
+// DataCommunication.
 //
 // buildFrame() turns a header (normally g_TxHeader) into a complete frame,
 // taking item payloads from the last-sent copies (g_SentData, g_SentSys), the
@@ -7,7 +28,7 @@
 // detectChange() serves one request flag or finds the first difference
 // between the live records and their last-sent copies, copies it into the
 // last-sent copy and emits one signal naming what to send (the bulk step may
-// emit several). Signals are emitted after the model lock has been released.
+// emit several).
 
 #include "DeviceFrames.h"
 #include <QObject>
@@ -19,7 +40,7 @@ class BufDataProce : public QObject
 public:
     explicit BufDataProce(QObject *parent = nullptr);
 
-    // The frame of g_TxHeader (read under the model lock). While
+    // Any thread. The frame of g_TxHeader (read under the model lock). While
     // g_UpgradeRunning, a class-9 write of a bootloader command takes its
     // payload from the firmware image (UpgradePayload.h); partial and
     // partialLength shape the last block of a part there and nowhere else.
@@ -28,14 +49,14 @@ public:
     static QByteArray buildFrame(const FrameHeader &header, bool partial = false,
                                  int partialLength = 0);
 
-    // Chunking of a queued frame into 65-byte reports.
+    // Link thread. Chunking of a queued frame into 65-byte reports.
     bool loadFrame(const QByteArray &frame) { return m_chunker.loadFrame(frame); }
     bool loadFrame(const char *data, int length) { return m_chunker.loadFrame(data, length); }
     // Fills report[0..64] with the next part of the loaded frame; false when
     // the whole frame has been handed out.
     bool nextReport(uint8_t *report) { return m_chunker.nextReport(report); }
 
-    // One detector run; always true.
+    // Link thread. One detector run; always true.
     bool detectChange();
     // One detector run that leaves the idle case to the caller: a run that
     // finds nothing to send but the status report (nothing differs, or a

@@ -8,7 +8,7 @@
 #include "HID_UsbTool.h"
 #include "RequestFlags.h"
 #include "Conversions.h"
-#include "hid/HidSimulator.h"
+#include "sim/HidSimulator.h"
 #include "tst_main.h"
 #include "tst_linkstate.h"
 #include "tst_modelfixture.h"

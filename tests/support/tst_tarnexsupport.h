@@ -21,7 +21,7 @@
 #include "TARNEX.h"
 #include "ThemeStyle.h"
 #include "UiGlobals.h"
-#include "hid/HidSimulator.h"
+#include "sim/HidSimulator.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

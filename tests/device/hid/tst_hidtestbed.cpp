@@ -14,8 +14,8 @@
 #include "ProductStrings.h"
 #include "tst_link_support.h"
 #include "hid/HidrawBackend.h"
-#include "hid/SimProcessor.h"
 #include "hid/UdevMonitor.h"
+#include "sim/SimProcessor.h"
 
 #include <QFile>
 #include <QSignalSpy>

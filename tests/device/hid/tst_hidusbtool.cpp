@@ -7,7 +7,7 @@
 #include "HID_UsbTool.h"
 #include "SimTestUtil.h"
 #include "tst_linkstate.h"
-#include "hid/HidSimulator.h"
+#include "sim/HidSimulator.h"
 #include "tst_waits.h"
 
 #include <QDir>

@@ -4,7 +4,7 @@
 #include "DeviceData.h"
 #include "ProductStrings.h"
 #include "SimTestUtil.h"
-#include "hid/HidSimulator.h"
+#include "sim/HidSimulator.h"
 #include "hid/UdevMonitor.h"
 #include "tst_waits.h"
 

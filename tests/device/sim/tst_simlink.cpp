@@ -2,7 +2,7 @@
 // as the program's defaults, and the two switches from the environment (a
 // locked device, the frame log) work as a user at the window sees them.
 #include "tst_link_support.h"
-#include "hid/HidSimulatorLog.h"
+#include "sim/HidSimulatorLog.h"
 
 #include <QDateTime>
 #include <QDir>

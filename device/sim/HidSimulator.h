@@ -1,7 +1,8 @@
 #pragma once
 // The simulated processor as a HID backend, in process. Selected by
-// VORNEXA_HID_BACKEND=simulator; tests install it with HidSimulator::install()
-// and reach the device with HidSimulator::install()->device().
+// VORNEXA_HID_BACKEND=simulator (the choice is device/link/HidBackendChoice.cpp);
+// tests install it with HidSimulator::install() and reach the device with
+// HidSimulator::install()->device().
 //
 // Each simulated device has the processor's ids (0483:5750, release 0200
 // unless told otherwise), accepts one open at a time (like the exclusive
@@ -33,8 +34,8 @@
 // thread per device needs neither an event loop nor a QObject, and a
 // device's state is plain data behind one std::mutex.
 
-#include "HidBackend.h"
 #include "SimProcessor.h"
+#include "hid/HidBackend.h"
 
 #include <QByteArray>
 #include <QList>
@@ -181,6 +182,12 @@ public:
     QList<HidDeviceInfo> enumerate() override;
     HidHandlePtr open(const QString &path, uint16_t vendorId, uint16_t productId,
                       uint16_t release) override;
+    // The presence changes below, for the device monitor (UdevMonitor).
+    int addPresenceListener(PresenceListener listener) override
+    {
+        return addListener(std::move(listener));
+    }
+    void removePresenceListener(int id) override { removeListener(id); }
 
     // Makes the simulator the backend in use (creating it at the first call)
     // and returns it. Tests call this instead of setting the environment.
@@ -200,7 +207,7 @@ public:
     // that caused them; a listener must not add or remove listeners. After
     // removeListener has returned, that listener is not called any more.
     // Returns an id for removeListener.
-    using Listener = std::function<void(const QString &path, bool arrived)>;
+    using Listener = PresenceListener;
     int addListener(Listener listener);
     void removeListener(int id);
 

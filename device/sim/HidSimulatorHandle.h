@@ -6,7 +6,7 @@
 // may come from another thread and wakes a read or write that is waiting.
 // Only the handle the device was last opened with works.
 
-#include "HidBackend.h"
+#include "hid/HidBackend.h"
 
 #include <memory>
 
