@@ -1,16 +1,17 @@
 // The program used as a user uses it. run_xsuite.sh starts the real program
 // on its own X server against the simulated processor with its frame log;
 // this driver clicks each kind of button, turns the wheel one notch up and
-// down on each kind of number field and slider of the main window, types
-// values ended by Return and by Tab and chooses list entries, all with real
-// X input (xdotool). After each step it waits on the frame log until the
-// link is idle again and compares what the processor received with what
-// the step must change there: one notch up on a band's gain is one write of
-// that band with the gain one raw step up, followed only by the name
-// "Custom" and preset number 0 that every sent EQ, crossover or mix edit
-// brings. It also checks the window's picture: 1280 x 730 at 100 %, drawn.
-// Where the controls lie it asks the program's own layout code
-// (xsuite_layout.h).
+// down on each kind of number field and slider of the main window and of
+// the delay dialog and the mixer that it opens, types values ended by
+// Return and by Tab and chooses list entries, all with real X input
+// (xdotool). After each step it waits on the frame log until the link is
+// idle again and compares what the processor received with what the step
+// must change there: one notch up on a band's gain is one write of that
+// band with the gain one raw step up, followed only by the name "Custom"
+// and preset number 0 that every sent EQ, crossover or mix edit brings.
+// It also checks the window's picture: 1280 x 730 at 100 %, drawn (and so
+// the open dialog's). Where the controls lie it asks the program's own
+// layout code (xsuite_layout.h); where a dialog opened, the X server.
 #include "tst_tarnexsupport.h"
 
 #include "Conversions.h"
@@ -42,7 +43,13 @@ enum class Act {
     Type,   // a click, Ctrl+A, the text, then Return or Tab
     Choose, // a click that opens its list or menu, a click on an entry
     Answer, // a click that opens a dialog, clicks on its buttons
+    Open,   // a click that opens an editor dialog, which stays open
+    Close,  // a click on the open editor dialog's close button
 };
+
+// Where a click on a control lands: its centre, or a few pixels inside the
+// low end of a slider (bottom, or left when it lies) or its high end.
+enum class Side { Centre, LowEnd, HighEnd };
 
 struct Step {
     Step(const char *l, Act a, Control c, Effect e)
@@ -51,17 +58,18 @@ struct Step {
     const char *label;
     Act act;
     Control control;
-    Effect effect;          // what the processor must then hold
+    Effect effect;          // what the processor must then hold; none: it receives nothing
     bool up = true;         // Notch: the direction
     bool focusFirst = true; // Notch: click the control first
     Control over = {nullptr, 0, nullptr}; // Notch: turned over this one instead
-    bool lowEnd = false;    // Click: at the low end of a slider, below its handle
+    Side side = Side::Centre;             // Click: where on the control
     QString text;           // Type
     QString key;            // Type: "Return" or "Tab"
     int row = -1;           // Choose: the entry
     LayoutProbe::Dialog dialog = LayoutProbe::OkCancelBox; // Answer: the dialog
     QVector<const char *> buttons;                         // and its buttons
-    Control then = {nullptr, 0, nullptr};                  // clicked once the step's window closed
+    Window opens = Window::Main;                           // Open: the dialog
+    QVector<Control> then; // clicked in turn once the step's list, menu or box closed
 };
 
 Step clickOn(const char *label, Control c, Effect e)
@@ -70,10 +78,11 @@ Step clickOn(const char *label, Control c, Effect e)
     return s;
 }
 
-Step sliderClick(const char *label, Control c, Effect e)
+// A click beside a slider's handle, at the end given: one step towards it.
+Step sliderClick(const char *label, Control c, Effect e, Side side = Side::LowEnd)
 {
     Step s = clickOn(label, c, std::move(e));
-    s.lowEnd = true;
+    s.side = side;
     return s;
 }
 
@@ -118,12 +127,29 @@ Step answered(const char *label, Control c, LayoutProbe::Dialog dialog,
     return s;
 }
 
-// A step whose own input sends nothing (a link choice) and a click after it
-// that shows what it did.
+// A step whose own input sends nothing (a link choice) and clicks after it,
+// the last of which shows what it did.
+Step andThen(Step s, QVector<Control> then)
+{
+    s.then = std::move(then);
+    return s;
+}
 Step andThen(Step s, Control then)
 {
-    s.then = then;
+    return andThen(std::move(s), QVector<Control>{then});
+}
+
+// An editor dialog opened by a click on its button on the page, and closed
+// by its own close button: neither sends anything.
+Step opens(const char *label, Control button, Window dialog)
+{
+    Step s(label, Act::Open, button, nullptr);
+    s.opens = dialog;
     return s;
+}
+Step closes(const char *label, Control button)
+{
+    return Step(label, Act::Close, button, nullptr);
 }
 
 // Effects on output 1 (the current one) and on the system bytes.
@@ -209,6 +235,50 @@ Effect eqBypass(bool restore)
         }
     };
 }
+Effect delay(int out, int delta)
+{
+    return [out, delta](DeviceImage &d, Memo &) {
+        d.out[out].main.setDelay(uint16_t(d.out[out].main.delay() + delta));
+    };
+}
+Effect setDelay(int out, int samples)
+{
+    return [out, samples](DeviceImage &d, Memo &) { d.out[out].main.setDelay(uint16_t(samples)); };
+}
+Effect polarity(std::initializer_list<int> outs)
+{
+    const QVector<int> list(outs);
+    return [list](DeviceImage &d, Memo &) {
+        for (int o : list)
+            d.out[o].main.polarity = d.out[o].main.polarity ? 0 : 1;
+    };
+}
+// Two effects of one step.
+Effect both(Effect a, Effect b)
+{
+    return [a, b](DeviceImage &d, Memo &m) {
+        a(d, m);
+        b(d, m);
+    };
+}
+// The cells of a mixer column hold inputs 0..3, 6 and 7.
+int cellInput(int cell)
+{
+    return cell < 4 ? cell : cell + 2;
+}
+Effect mixLevel(int out, int cell, int delta)
+{
+    return [out, cell, delta](DeviceImage &d, Memo &) {
+        d.out[out].mixA.level[cellInput(cell)] += delta;
+    };
+}
+Effect setMixLevel(int out, int cell, int level)
+{
+    return [out, cell, level](DeviceImage &d, Memo &) {
+        d.out[out].mixA.level[cellInput(cell)] = uint8_t(level);
+    };
+}
+
 Effect eqReset()
 {
     return [](DeviceImage &d, Memo &) {
@@ -242,6 +312,22 @@ Control master(const char *name)
 Control page(const char *name)
 {
     return {"TARNEX", 0, name};
+}
+Control delayRow(int out, const char *name)
+{
+    return {"SingleDelayForm", out, name, Window::Delay};
+}
+Control delayDialog(const char *name)
+{
+    return {"NewDelayDlg", 0, name, Window::Delay};
+}
+Control mixCell(int out, int cell, const char *name)
+{
+    return {"MixControl", 6 * out + cell, name, Window::Mixer};
+}
+Control mixer(const char *name)
+{
+    return {"MixInputDlg", 0, name, Window::Mixer};
 }
 
 // The steps, in order; output 1 is the current output throughout. Each
@@ -354,8 +440,66 @@ const QVector<Step> &steps()
                  eqBypass(true)),
         answered("EQ reset, OK", page("QBtn_EQ_Reset"), LayoutProbe::OkCancelBox, {"QB_next"},
                  eqReset()),
+
+        // The delay dialog. Its rows write the outputs' main items (delay
+        // and polarity), which keep the name. All outputs start at delay 0.
+        opens("delay dialog, open", page("QBtn_Delay"), Window::Delay),
+        notch("delay ms, up, row 1", delayRow(0, "QSpin_DelayMS"), true, delay(0, +1)),
+        notch("delay ms, down, row 1", delayRow(0, "QSpin_DelayMS"), false, delay(0, -1)),
+        // The slider lies; at 0 its handle is at the left end.
+        sliderClick("delay slider, click right of the handle, row 2", delayRow(1, "QSlider_Delay"),
+                    delay(1, +1), Side::HighEnd),
+        notch("delay slider, up, row 2", delayRow(1, "QSlider_Delay"), true, delay(1, +1), false),
+        notch("delay slider, down, row 2", delayRow(1, "QSlider_Delay"), false, delay(1, -1),
+              false),
+        // At the stored 25 degrees sound travels 346 m/s: 50 cm is 1.445 ms,
+        // 69.4 samples; 30 inch (0.762 m) 2.202 ms, 105.7 samples.
+        typed("delay 50 cm, Return, row 3", delayRow(2, "QSpin_DelayCM"), "50", "Return",
+              setDelay(2, 69)),
+        typed("delay 30 inch, Tab, row 4", delayRow(3, "QSpin_DelayINCH"), "30", "Tab",
+              setDelay(3, 106)),
+        clickOn("delay polarity, row 5", delayRow(4, "QBtn_Phase"), polarity({4})),
+        // Group A on rows 1 and 2 sends nothing; the polarity and the delay
+        // of row 1 then move row 2's too.
+        andThen(clickOn("delay link A, rows 1 and 2; polarity, row 1", delayRow(0, "QBtn_GroudA"),
+                        polarity({0, 1})),
+                {delayRow(1, "QBtn_GroudA"), delayRow(0, "QBtn_Phase")}),
+        notch("delay ms, up, row 1 linked to row 2", delayRow(0, "QSpin_DelayMS"), true,
+              both(delay(0, +1), delay(1, +1))),
+        andThen(clickOn("delay link A off, rows 1 and 2; polarity, row 1",
+                        delayRow(0, "QBtn_GroudA"), polarity({0})),
+                {delayRow(1, "QBtn_GroudA"), delayRow(0, "QBtn_Phase")}),
+        closes("delay dialog, close button", delayDialog("QB_CloseDlg")),
+
+        // The mixer: a level is a byte of the output's first mix item, and a
+        // sent mix names the data "Custom". Output 1 takes all of input 1
+        // and none of input 2.
+        opens("mixer, open", page("QBtn_Mixer"), Window::Mixer),
+        notch("mix level, up, output 1 input 2", mixCell(0, 1, "QSP_MixEdit"), true,
+              mixLevel(0, 1, +1)),
+        notch("mix level, down, output 1 input 2", mixCell(0, 1, "QSP_MixEdit"), false,
+              mixLevel(0, 1, -1)),
+        typed("mix level 37, Return, output 2 input 3", mixCell(1, 2, "QSP_MixEdit"), "37",
+              "Return", setMixLevel(1, 2, 37)),
+        sliderClick("mix slider, click left of the handle, output 1 input 1",
+                    mixCell(0, 0, "QSlider_Mix"), mixLevel(0, 0, -1)),
+        closes("mixer, close button", mixer("QB_CloseDlg")),
     };
     return table;
+}
+
+// The windows' sizes at 100 %, as their forms give them.
+QSize formSize(Window w)
+{
+    switch (w) {
+    case Window::Delay:
+        return QSize(880, 448);
+    case Window::Mixer:
+        return QSize(844, 479);
+    case Window::Main:
+        break;
+    }
+    return QSize(1280, 730);
 }
 
 QString describeAll(const QList<ItemWrite> &writes)
@@ -383,7 +527,8 @@ private:
     QList<XWindow> otherWindows() const;
     bool waitForWindow(XWindow *found, QString *why);
     bool waitForFrames(int dataFrames, QList<Frame> *frames, QString *why);
-    QPoint onScreen(const Control &c, bool lowEnd) const;
+    bool waitUntilClosed(const XWindow &window);
+    QPoint onScreen(const Control &c, Side side = Side::Centre) const;
     bool perform(const Step &step, QString *why);
     void checkPicture();
 
@@ -391,6 +536,9 @@ private:
     std::unique_ptr<FrameLog> m_log;
     LayoutProbe m_layout;
     XWindow m_main;
+    // The editor dialog that is open, and which one.
+    XWindow m_dialog;
+    Window m_dialogKind = Window::Main;
     DeviceImage m_device;
     Memo m_memo;
 };
@@ -405,13 +553,27 @@ bool TestRealInput::programRunning() const
     return close > 0 && s.size() > close + 2 && s.at(close + 2) != 'Z' && s.at(close + 2) != 'X';
 }
 
+// The windows besides the main window and the open editor dialog: lists,
+// menus, boxes, or a dialog that is opening.
 QList<XWindow> TestRealInput::otherWindows() const
 {
     QList<XWindow> others = visibleWindows(m_pid);
-    others.erase(std::remove_if(others.begin(), others.end(),
-                                [this](const XWindow &w) { return w.id == m_main.id; }),
+    others.erase(std::remove_if(
+                     others.begin(), others.end(),
+                     [this](const XWindow &w) { return w.id == m_main.id || w.id == m_dialog.id; }),
                  others.end());
     return others;
+}
+
+bool TestRealInput::waitUntilClosed(const XWindow &window)
+{
+    return QTest::qWaitFor(
+        [&] {
+            const QList<XWindow> windows = visibleWindows(m_pid);
+            return std::none_of(windows.begin(), windows.end(),
+                                [&](const XWindow &w) { return w.id == window.id; });
+        },
+        kWaitLimitMs);
 }
 
 void TestRealInput::initTestCase()
@@ -467,17 +629,35 @@ void TestRealInput::initTestCase()
 void TestRealInput::checkPicture()
 {
     const Shot shot = screenshot(m_main.id);
-    QCOMPARE(shot.size, QSize(1280, 730));
+    QCOMPARE(shot.size, formSize(Window::Main));
     QVERIFY2(shot.colours >= 16, "the window's picture is (nearly) one colour");
+    if (m_dialog.id.isEmpty())
+        return;
+    // A dialog that has just mapped may not be drawn yet.
+    Shot dialog;
+    const bool drawn = QTest::qWaitFor(
+        [&] {
+            dialog = screenshot(m_dialog.id);
+            return dialog.colours >= 16;
+        },
+        kWaitLimitMs);
+    QCOMPARE(dialog.size, formSize(m_dialogKind));
+    QVERIFY2(drawn, "the dialog's picture is (nearly) one colour");
 }
 
-QPoint TestRealInput::onScreen(const Control &c, bool lowEnd) const
+QPoint TestRealInput::onScreen(const Control &c, Side side) const
 {
     const QRect r = m_layout.rect(c);
-    if (r.isEmpty())
+    const XWindow &window = c.window == Window::Main ? m_main : m_dialog;
+    if (r.isEmpty() || (c.window != Window::Main && c.window != m_dialogKind))
         return QPoint(-1, -1);
-    const QPoint at = lowEnd ? QPoint(r.center().x(), r.bottom() - 3) : r.center();
-    return m_main.rect.topLeft() + at;
+    QPoint at = r.center();
+    const bool lying = r.width() > r.height();
+    if (side == Side::LowEnd)
+        at = lying ? QPoint(r.left() + 3, at.y()) : QPoint(at.x(), r.bottom() - 3);
+    else if (side == Side::HighEnd)
+        at = lying ? QPoint(r.right() - 3, at.y()) : QPoint(at.x(), r.top() + 3);
+    return window.rect.topLeft() + at;
 }
 
 bool TestRealInput::waitForWindow(XWindow *found, QString *why)
@@ -495,9 +675,9 @@ bool TestRealInput::waitForWindow(XWindow *found, QString *why)
 
 bool TestRealInput::perform(const Step &step, QString *why)
 {
-    const QPoint at = onScreen(step.control, step.lowEnd);
+    const QPoint at = onScreen(step.control, step.side);
     if (at.x() < 0) {
-        *why = QStringLiteral("the layout has no visible %1 in %2 %3")
+        *why = QStringLiteral("the layout has no visible %1 in %2 %3 (or its window is not open)")
                    .arg(QLatin1String(step.control.name), QLatin1String(step.control.pane))
                    .arg(step.control.index);
         return false;
@@ -509,7 +689,7 @@ bool TestRealInput::perform(const Step &step, QString *why)
         break;
     case Act::Notch:
         if (step.over.name)
-            done = click(at) && wheelNotch(onScreen(step.over, false), step.up);
+            done = click(at) && wheelNotch(onScreen(step.over), step.up);
         else
             done = wheelNotch(at, step.up, step.focusFirst);
         break;
@@ -537,14 +717,39 @@ bool TestRealInput::perform(const Step &step, QString *why)
         }
         break;
     }
+    case Act::Open: {
+        XWindow dialog;
+        done = click(at) && waitForWindow(&dialog, why);
+        if (done) {
+            m_dialog = dialog;
+            m_dialogKind = step.opens;
+        }
+        break;
     }
-    if (!done || !step.then.name)
+    case Act::Close:
+        done = click(at);
+        if (done && !waitUntilClosed(m_dialog)) {
+            *why = QStringLiteral("the dialog stayed open after its close button");
+            return false;
+        }
+        m_dialog = XWindow();
+        m_dialogKind = Window::Main;
+        break;
+    }
+    if (!done || step.then.isEmpty())
         return done;
     if (!QTest::qWaitFor([&] { return otherWindows().isEmpty(); }, kWaitLimitMs)) {
         *why = QStringLiteral("the list, menu or dialog stayed open");
         return false;
     }
-    return click(onScreen(step.then, false));
+    for (const Control &c : step.then) {
+        const QPoint p = onScreen(c);
+        if (p.x() < 0 || !click(p)) {
+            *why = QStringLiteral("the click on %1 failed").arg(QLatin1String(c.name));
+            return false;
+        }
+    }
+    return true;
 }
 
 // Waits until at least dataFrames frames besides the status polls have
@@ -593,12 +798,14 @@ void TestRealInput::eachStep()
     QVERIFY2(programRunning(), "the program ended");
 
     DeviceImage expected = m_device;
-    step.effect(expected, m_memo);
+    if (step.effect)
+        step.effect(expected, m_memo);
     const bool custom = renamesToCustom(writesBetween(m_device, expected));
     if (custom)
         expected.sys[kSysPresetNo] = 0;
     QList<ItemWrite> want = writesBetween(m_device, expected);
-    QVERIFY2(!want.isEmpty(), "the step changes nothing on the processor");
+    // A step with no effect must send nothing; one with an effect something.
+    QVERIFY2(!want.isEmpty() || !step.effect, "the step changes nothing on the processor");
 
     // Anything but polls before the input belongs to an earlier step.
     QList<Frame> late;
@@ -659,7 +866,7 @@ void TestRealInput::eachStep()
 
 void TestRealInput::closeButtonEndsTheProgram()
 {
-    const QPoint at = onScreen(page("btnMenu_Close"), false);
+    const QPoint at = onScreen(page("btnMenu_Close"));
     QVERIFY(at.x() >= 0);
     QVERIFY(click(at));
     // The window fades out for a second, then the program ends (its exit

@@ -1,7 +1,11 @@
 #include "xsuite_layout.h"
 
 #include "LinkButton.h"
+#include "MixControl.h"
+#include "MixInputDlg.h"
 #include "Msg_LinkCH_Dlg.h"
+#include "NewDelayDlg.h"
+#include "SingleDelayForm.h"
 #include "TARNEX.h"
 
 #include <QAbstractItemView>
@@ -19,6 +23,8 @@ LayoutProbe::LayoutProbe() = default;
 
 LayoutProbe::~LayoutProbe()
 {
+    m_delay.reset();
+    m_mixer.reset();
     delete m_window;
 }
 
@@ -29,16 +35,51 @@ bool LayoutProbe::build()
     return QTest::qWaitForWindowExposed(m_window);
 }
 
+QWidget *LayoutProbe::windowOf(Window w) const
+{
+    // The dialogs as the main window builds them (no parent), shown as it
+    // shows them, so that their layout is done.
+    QDialog *dialog = nullptr;
+    switch (w) {
+    case Window::Main:
+        return m_window;
+    case Window::Delay:
+        if (!m_delay)
+            m_delay = std::make_unique<NewDelayDlg>(nullptr);
+        dialog = m_delay.get();
+        break;
+    case Window::Mixer:
+        if (!m_mixer)
+            m_mixer = std::make_unique<MixInputDlg>(nullptr);
+        dialog = m_mixer.get();
+        break;
+    }
+    if (!dialog->isVisible()) {
+        dialog->show();
+        if (!QTest::qWaitForWindowExposed(dialog))
+            return nullptr;
+    }
+    return dialog;
+}
+
 QWidget *LayoutProbe::find(const Control &c) const
 {
-    QWidget *pane = m_window;
-    if (qstrcmp(c.pane, "TARNEX") != 0) {
+    QWidget *window = windowOf(c.window);
+    if (!window)
+        return nullptr;
+    QWidget *pane = window;
+    if (c.window == Window::Delay && qstrcmp(c.pane, "SingleDelayForm") == 0) {
+        pane = m_delay->row(c.index);
+    } else if (c.window == Window::Mixer && qstrcmp(c.pane, "MixControl") == 0) {
+        MixRouteWidget *column = c.index >= 0 ? m_mixer->column(c.index / 6) : nullptr;
+        pane = column ? column->cell(c.index % 6) : nullptr;
+    } else if (qstrcmp(c.pane, window->metaObject()->className()) != 0) {
         QList<QWidget *> panes;
-        for (QWidget *w : m_window->findChildren<QWidget *>()) {
+        for (QWidget *w : window->findChildren<QWidget *>()) {
             if (qstrcmp(w->metaObject()->className(), c.pane) == 0 && w->isVisible())
                 panes << w;
         }
-        const auto at = [this](QWidget *w) { return w->mapTo(m_window, QPoint(0, 0)); };
+        const auto at = [window](QWidget *w) { return w->mapTo(window, QPoint(0, 0)); };
         std::sort(panes.begin(), panes.end(), [&at](QWidget *a, QWidget *b) {
             const QPoint pa = at(a), pb = at(b);
             return pa.x() != pb.x() ? pa.x() < pb.x() : pa.y() < pb.y();
@@ -47,7 +88,7 @@ QWidget *LayoutProbe::find(const Control &c) const
             return nullptr;
         pane = panes.at(c.index);
     }
-    return pane->findChild<QWidget *>(QString::fromLatin1(c.name));
+    return pane ? pane->findChild<QWidget *>(QString::fromLatin1(c.name)) : nullptr;
 }
 
 QRect LayoutProbe::rect(const Control &c) const
@@ -55,7 +96,7 @@ QRect LayoutProbe::rect(const Control &c) const
     QWidget *w = find(c);
     if (!w || !w->isVisible())
         return QRect();
-    return QRect(w->mapTo(m_window, QPoint(0, 0)), w->size());
+    return QRect(w->mapTo(w->window(), QPoint(0, 0)), w->size());
 }
 
 QPoint LayoutProbe::entryOffset(const Control &opener, int row) const
