@@ -9,6 +9,7 @@
 #include "ProgramSettings.h"
 #include "QMsgBox.h"
 #include "RequestFlags.h"
+#include "ShellEdit.h"
 #include "TARNEX.h"
 
 #include <QAction>
@@ -26,14 +27,12 @@ constexpr int kMessageMs = 2200;
 
 void raiseFlag(bool &flag)
 {
-    QMutexLocker lock(&g_ModelMutex);
-    flag = true;
+    ShellEdit::raiseRequest(flag);
 }
 
 void clearBulkRequest()
 {
-    QMutexLocker lock(&g_ModelMutex);
-    g_BulkRequest = false;
+    ShellEdit::clearRequest(g_BulkRequest);
 }
 
 // A name typed without an extension gets the filter's.

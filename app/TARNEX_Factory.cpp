@@ -9,12 +9,12 @@
 #include "PresetFile.h"
 #include "QMsgBox.h"
 #include "RequestFlags.h"
+#include "ShellEdit.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QMutexLocker>
 #include <QStandardPaths>
 
 namespace {
@@ -52,18 +52,12 @@ void TARNEX::loadFactoryDefault()
     }
     if (!copyFactoryDefaultFile())
         copyFactoryDefaultFile();
-    {
-        QMutexLocker lock(&g_ModelMutex);
-        g_BulkRequest = true;
-    }
+    ShellEdit::raiseRequest(g_BulkRequest);
     pauseLampUpdates();
     // An older copy is opened when no new one could be made.
     PresetFile file;
     if (!QFileInfo(m_FactoryPath).isFile() || !file.open(m_FactoryPath, false)) {
-        {
-            QMutexLocker lock(&g_ModelMutex);
-            g_BulkRequest = false;
-        }
+        ShellEdit::clearRequest(g_BulkRequest);
         showMessage(QCoreApplication::translate("PresetFileBtn", "加载整机场景错误！"), kMsgError,
                     kButtonsOk, 2200);
         return;
@@ -71,10 +65,7 @@ void TARNEX::loadFactoryDefault()
     dataThread()->renameToCustom(true);
     resetChannelLinks();
     resetRLLink();
-    {
-        QMutexLocker lock(&g_ModelMutex);
-        g_SendAllPresetsRequest = true;
-    }
+    ShellEdit::raiseRequest(g_SendAllPresetsRequest);
     pauseLampUpdates();
     refreshChannelData(false);
 }
