@@ -10,7 +10,11 @@
 // group 0, type 0). Writes go the edit path's way (ModelEdit.h,
 // PresetEdit.h, ShellEdit.h). Reads that live there already: the shown
 // band frequency and the master volume (ModelEdit.h), the current preset
-// number and the stored presets' names (PresetEdit.h).
+// number and the stored presets' names (PresetEdit.h); the records' own
+// queries take the lock inside as well (isEqModified, isSavedEqModified,
+// channelType, hasLRPair). The selection (g_CurOutput, g_CurBand,
+// g_CurveVisible) and g_Locked are written by the GUI thread alone, which
+// reads them as they are.
 
 #include "DeviceData.h"
 #include "ModelEdit.h"
