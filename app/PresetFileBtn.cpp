@@ -18,7 +18,6 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMenu>
-#include <QMutexLocker>
 #include <QShortcut>
 
 namespace {
@@ -245,8 +244,7 @@ bool PresetFileBtn::dropPendingWholeSave()
     if (!m_wholeSavePending)
         return false;
     m_wholeSavePending = false;
-    QMutexLocker lock(&g_ModelMutex);
-    g_ReadAllPresetsRequest = false;
+    ShellEdit::clearRequest(g_ReadAllPresetsRequest);
     return true;
 }
 
