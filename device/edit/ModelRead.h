@@ -13,8 +13,8 @@
 // number and the stored presets' names (PresetEdit.h); the records' own
 // queries take the lock inside as well (isEqModified, isSavedEqModified,
 // channelType, hasLRPair). The selection (g_CurOutput, g_CurBand,
-// g_CurveVisible) and g_Locked are written by the GUI thread alone, which
-// reads them as they are.
+// g_CurveVisible), g_Locked and the channel type names are written by the
+// GUI thread alone, which reads them as they are.
 
 #include "DeviceData.h"
 #include "ModelEdit.h"
