@@ -2,11 +2,11 @@
 #include "ui_AboutDlg.h"
 
 #include "DeviceData.h"
+#include "ModelRead.h"
 #include "ProductStrings.h"
 #include "TopBandDrag.h"
 #include "UiGlobals.h"
 
-#include <QMutexLocker>
 #include <QPixmap>
 
 QString serialLineFromInfo(const uint8_t *bytes, int length)
@@ -51,15 +51,10 @@ void AboutDlg::fillAboutTexts()
         ui->gridLayout->setContentsMargins(20, 0, 0, 0);
     ui->QLabel_About_softwareVersion->setText(g_PcVersion);
 
-    uint8_t info[40];
-    QString deviceVersion;
-    {
-        QMutexLocker lock(&g_ModelMutex);
-        deviceVersion = g_DeviceVersion;
-        std::memcpy(info, g_CurSys.b + kSysSerial, sizeof info);
-    }
-    ui->QLabel_About_DrivceVersion->setText(deviceVersion);
-    ui->label_SN->setText(serialLineFromInfo(info, int(sizeof info)));
+    const ModelRead::DeviceIdentity device = ModelRead::deviceIdentity();
+    ui->QLabel_About_DrivceVersion->setText(device.version);
+    ui->label_SN->setText(serialLineFromInfo(
+        reinterpret_cast<const uint8_t *>(device.serial.constData()), device.serial.size()));
 }
 
 QString AboutDlg::softwareVersionText() const

@@ -4,10 +4,9 @@
 #include "ComBoxBtn.h"
 #include "DeviceData.h"
 #include "ModelEdit.h"
+#include "ModelRead.h"
 #include "TopBandDrag.h"
 #include "UiGlobals.h"
-
-#include <QMutexLocker>
 
 DefaultSourceDlg::DefaultSourceDlg(QWidget *parent) : QDialog(parent), ui(new Ui::DefaultSourceDlg)
 {
@@ -17,11 +16,7 @@ DefaultSourceDlg::DefaultSourceDlg(QWidget *parent) : QDialog(parent), ui(new Ui
                                     g_ThemePublic + QStringLiteral("InputSource_Focus"));
     setWindowFlags(Qt::FramelessWindowHint | Qt::WindowSystemMenuHint
                    | Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint);
-    int source;
-    {
-        QMutexLocker lock(&g_ModelMutex);
-        source = g_CurSys.b[kSysDefaultSource];
-    }
+    const int source = ModelRead::sysByte(kSysDefaultSource);
     // The values match, so setting the index writes nothing.
     ui->QCombo_DefSource->setCurrentIndex(indexForSource(source));
     applyUiScale(this);

@@ -10,13 +10,13 @@
 #include "DeviceFrames.h"
 #include "HLP_Dlg.h"
 #include "ModelChange.h"
+#include "ModelRead.h"
 #include "NumSpin.h"
 #include "OutEQControls.h"
 #include "UiGlobals.h"
 #include "myPushButton.h"
 
 #include <QCoreApplication>
-#include <QMutexLocker>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <utility>
@@ -184,10 +184,7 @@ void EqPage::showOutput(int output)
 
 void EqPage::showEqMode()
 {
-    {
-        QMutexLocker lock(&g_ModelMutex);
-        m_GeqMode = g_CurData.out[currentOutput()].main.eqMode != 0;
-    }
+    m_GeqMode = ModelRead::mainItem(currentOutput()).eqMode != 0;
     m_W.peqGeq->setSelected(m_GeqMode, false);
 }
 
@@ -200,11 +197,9 @@ void EqPage::showModelChange(const ModelChange &change)
         showEqMode();
     if (change.touchesTables(ModelChange::EqLinks)) {
         bool linked = false;
-        {
-            QMutexLocker lock(&g_ModelMutex);
-            for (int i = 0; i < kOutputCount; ++i)
-                linked = linked || g_LinkGroup[i] != i;
-        }
+        const ModelRead::OutputTable groups = ModelRead::linkTable(ModelEdit::Link::Eq);
+        for (int i = 0; i < kOutputCount; ++i)
+            linked = linked || groups[i] != i;
         m_W.rlLink->setSelected(linked, false);
     }
 }

@@ -10,6 +10,7 @@
 #include "DragDelayForm.h"
 
 #include "DeviceData.h"
+#include "ModelRead.h"
 #include "NumSpin.h"
 #include "Pane.h"
 #include "PixmapSlider.h"
@@ -23,7 +24,6 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMessageBox>
-#include <QMutexLocker>
 #include <QProgressDialog>
 #include <QWheelEvent>
 #include <QWizard>
@@ -250,9 +250,9 @@ bool KeyRouter::stepFocusedSlider(const QList<PixmapSlider *> &list, QWheelEvent
 NavigationContext KeyRouter::navigationContext() const
 {
     NavigationContext context;
-    QMutexLocker lock(&g_ModelMutex);
-    context.output = qBound(0, g_CurOutput, kOutputCount - 1);
-    context.peqMode = g_CurData.out[context.output].main.eqMode == 0;
+    const ModelRead::CurrentMode current = ModelRead::currentOutputMode();
+    context.output = current.output;
+    context.peqMode = !current.geq;
     context.phaseUnlocked = m_PhaseUnlocked;
     return context;
 }

@@ -9,6 +9,7 @@
 #include "ProgramSettings.h"
 #include "QMsgBox.h"
 #include "RequestFlags.h"
+#include "ShellEdit.h"
 #include "TARNEX.h"
 
 #include <QAction>
@@ -17,7 +18,6 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMenu>
-#include <QMutexLocker>
 #include <QShortcut>
 
 namespace {
@@ -26,8 +26,7 @@ constexpr int kMessageMs = 2200;
 
 void raiseFlag(bool &flag)
 {
-    QMutexLocker lock(&g_ModelMutex);
-    flag = true;
+    ShellEdit::raiseRequest(flag);
 }
 
 // A name typed without an extension gets the filter's.
@@ -235,8 +234,7 @@ bool PresetFileBtn::dropPendingWholeSave()
     if (!m_wholeSavePending)
         return false;
     m_wholeSavePending = false;
-    QMutexLocker lock(&g_ModelMutex);
-    g_ReadAllPresetsRequest = false;
+    ShellEdit::clearRequest(g_ReadAllPresetsRequest);
     return true;
 }
 

@@ -17,11 +17,11 @@
 #include "QMsgBox.h"
 #include "SkinImages.h"
 #include "SetLanguage.h"
+#include "ShellEdit.h"
 #include "TopBandDrag.h"
 #include "UiGlobals.h"
 
 #include <QGuiApplication>
-#include <QMutexLocker>
 #include <QPainter>
 #include <QScreen>
 #include <QShowEvent>
@@ -241,8 +241,7 @@ void TARNEX::initCHTypeNames()
     names.reserve(kChannelTypeCount);
     for (const char *source : kChTypeNames)
         names << tr(source);
-    QMutexLocker lock(&g_ModelMutex);
-    g_ChTypeNames = names;
+    ShellEdit::setChannelTypeNames(names);
 }
 
 void TARNEX::retranslateMainWindow()

@@ -4,16 +4,15 @@
 #include "TARNEX.h"
 #include "ui_TARNEX.h"
 
-#include "Conversions.h"
 #include "DataCommunication.h"
 #include "DeviceData.h"
 #include "LinkSession.h"
 #include "LoadDisplayDlg.h"
+#include "ModelRead.h"
 #include "ProductStrings.h"
 #include "QMsgBox.h"
 #include "UpgradeProcessDlg.h"
 
-#include <QMutexLocker>
 #include <QPropertyAnimation>
 #include <QTimer>
 
@@ -196,11 +195,7 @@ void TARNEX::SLOT_PresetFile_Func(bool mFlag)
 
 void TARNEX::SLOT_Show_CurEffName()
 {
-    QString name;
-    {
-        QMutexLocker lock(&g_ModelMutex);
-        name = nameFromBytes(g_CurData.name, int(sizeof g_CurData.name));
-    }
+    QString name = ModelRead::currentDataName();
     if (name.isEmpty() || name == g_CustomName)
         name = tr("自定义");
     ui->QLabel_CurEffName->setText(tr("当前音效：") + name);

@@ -5,8 +5,7 @@
 #include "ChannelTables.h"
 #include "DeviceData.h"
 #include "ModelEdit.h"
-
-#include <QMutexLocker>
+#include "ModelRead.h"
 
 namespace {
 bool validOutput(int output)
@@ -17,8 +16,8 @@ bool validOutput(int output)
 // Left/right link ids of two outputs, read together under the model lock.
 bool sameLRGroup(int a, int b)
 {
-    QMutexLocker lock(&g_ModelMutex);
-    return g_LRLinkGroup[a] != 0 && g_LRLinkGroup[a] == g_LRLinkGroup[b];
+    const ModelRead::OutputTable groups = ModelRead::linkTable(ModelEdit::Link::LeftRight);
+    return groups[a] != 0 && groups[a] == groups[b];
 }
 } // namespace
 

@@ -12,12 +12,12 @@
 #include "NoPowerFrom.h"
 #include "NumSpin.h"
 #include "Pane.h"
+#include "ShellEdit.h"
 #include "UiGlobals.h"
 
 #include <QApplication>
 #include <QCloseEvent>
 #include <QGuiApplication>
-#include <QMutexLocker>
 #include <QPropertyAnimation>
 #include <QScreen>
 
@@ -32,13 +32,8 @@ void TARNEX::refreshChannelData(bool channelOnly)
     // Once the window is built, every refresh finds all 31 columns.
     if (m_Constructed)
         m_EqPage->completeColumns();
-    {
-        QMutexLocker lock(&g_ModelMutex);
-        if (!channelOnly) {
-            g_Locked = isDataLocked();
-            std::memcpy(g_PasswordCopy, g_CurData.out[0].lock.password, sizeof g_PasswordCopy);
-        }
-    }
+    if (!channelOnly)
+        ShellEdit::takeLockFromData();
     m_EqPage->showEqMode();
     if (!channelOnly) {
         updateLockView();

@@ -233,6 +233,8 @@ void setDefaultHead(PresetData &data);
 // The model lock: guards the records above, g_LampData, the link tables and
 // the request flags. Recursive, so a guarded helper may call another one.
 // Never hold it during device I/O or while emitting a blocking signal.
+// The windows never take it themselves: they read through ModelRead.h and
+// write through the edit path (device/edit).
 extern QRecursiveMutex g_ModelMutex;
 
 // ---- selection state (see ChannelTables.h for the link tables) --------------

@@ -5,6 +5,7 @@
 #include "DeviceData.h"
 #include "DeviceFrames.h"
 #include "ModelEdit.h"
+#include "ModelRead.h"
 #include "UiGlobals.h"
 
 #include <QHBoxLayout>
@@ -95,11 +96,7 @@ void CH_Map_Button::buildMenu()
     entries(centre, {{19, high}, {20, low}, {21, full}});
 
     QMenu *sub = m_Menu->addMenu(tr("超低"));
-    QStringList names;
-    {
-        QMutexLocker lock(&g_ModelMutex);
-        names = g_ChTypeNames;
-    }
+    const QStringList names = ModelRead::channelTypeNames();
     entries(sub, {{22, names.value(22)}, {23, names.value(23)}, {24, names.value(24)}});
 
     m_Menu->setStyleSheet(pixelSizeStyle((isEnglish() ? 9 : 12) * g_UiScale));
@@ -147,18 +144,11 @@ void CH_Map_Button::setRoute(int route, int deviceClass)
 
 void CH_Map_Button::refreshText()
 {
-    int type = 0;
-    QString name;
-    {
-        QMutexLocker lock(&g_ModelMutex);
-        if (routeValid())
-            type = g_CurSys.b[kSysChannelType + m_Route];
-        // A stored code without a type shows as none; the refresh writes nothing.
-        if (type >= kChannelTypeCount)
-            type = 0;
-        if (type != 0)
-            name = g_ChTypeNames.value(type);
-    }
+    // A stored code without a type shows as none; the refresh writes nothing.
+    const ModelRead::ShownChannelType shown =
+        routeValid() ? ModelRead::shownChannelType(m_Route) : ModelRead::ShownChannelType();
+    const int type = shown.type;
+    const QString name = shown.name;
     m_ShownType = type;
     // Setting a style sheet polishes the button anew: only when it differs.
     const QString style = pixelSizeStyle((isEnglish() ? 10 : 12) * g_UiScale);
@@ -178,11 +168,9 @@ void CH_Map_Button::applyTypeRules()
 {
     ensureMenu();
     int types[kOutputCount];
-    {
-        QMutexLocker lock(&g_ModelMutex);
-        for (int i = 0; i < kOutputCount; ++i)
-            types[i] = g_CurSys.b[kSysChannelType + i];
-    }
+    const QByteArray stored = ModelRead::sysBytes(kSysChannelType, kOutputCount);
+    for (int i = 0; i < kOutputCount; ++i)
+        types[i] = uint8_t(stored.at(i));
     for (QAction *a : qAsConst(m_TypeActions)) {
         a->setChecked(false);
         a->setEnabled(true);

@@ -8,13 +8,13 @@
 #include "DeviceFrames.h"
 #include "LinkButton.h"
 #include "ModelEdit.h"
+#include "ModelRead.h"
 #include "NumSpin.h"
 #include "PaneHost.h"
 #include "PixmapSlider.h"
 #include "UiGlobals.h"
 #include "myPushButton.h"
 
-#include <QMutexLocker>
 #include <QPainter>
 #include <QRadioButton>
 #include <QSignalBlocker>
@@ -137,17 +137,11 @@ bool CH_OutRoute::showsChange(const ModelChange &c) const
 
 void CH_OutRoute::refreshData()
 {
-    OutputMainItem main;
-    bool locked = false;
-    bool soloed = false;
-    bool typeLocked = false;
-    {
-        QMutexLocker lock(&g_ModelMutex);
-        locked = g_Locked;
-        main = (locked ? g_DefaultData : g_CurData).out[m_RouteID].main;
-        soloed = g_Solo[m_RouteID];
-        typeLocked = g_TypeButtonsLocked;
-    }
+    const ModelRead::ShownStrip shown = ModelRead::shownStrip(m_RouteID);
+    const OutputMainItem main = shown.main;
+    const bool locked = shown.locked;
+    const bool soloed = shown.soloed;
+    const bool typeLocked = shown.typeButtonsLocked;
     ui->QCH_B_Pharse->setSelected(main.polarity != 0, false);
     ui->QCH_B_Mute->setSelected(main.soundOn == 0, false);
     showGain(main.gain());
@@ -162,16 +156,7 @@ void CH_OutRoute::refreshData()
 
 void CH_OutRoute::refreshBassPhase()
 {
-    int raw = kBassPhaseOff;
-    {
-        QMutexLocker lock(&g_ModelMutex);
-        if (!g_Locked) {
-            const EqBand &b = g_CurData.out[m_RouteID].band[phaseBandIndex(m_RouteID)];
-            if (b.type == kBandTypeAllPass && b.frequency() <= kBassPhaseMax)
-                raw = b.frequency();
-        }
-    }
-    ui->QSP_Phase->setCheckedValue(raw);
+    ui->QSP_Phase->setCheckedValue(ModelRead::shownBassPhase(m_RouteID));
 }
 
 void CH_OutRoute::showGain(int gain)
@@ -182,15 +167,12 @@ void CH_OutRoute::showGain(int gain)
 
 void CH_OutRoute::showSelection()
 {
-    bool selected = false;
-    {
-        QMutexLocker lock(&g_ModelMutex);
-        const int current = g_CurOutput;
-        selected = current == m_RouteID;
-        if (!selected && current >= 0 && current < kOutputCount)
-            selected = g_LRLinkGroup[m_RouteID] != 0
-                       && g_LRLinkGroup[m_RouteID] == g_LRLinkGroup[current];
-    }
+    const ModelRead::CurrentLRLinks links = ModelRead::currentOutputWithLRLinks();
+    const int current = links.output;
+    bool selected = current == m_RouteID;
+    if (!selected && current >= 0 && current < kOutputCount)
+        selected =
+            links.lrGroups[m_RouteID] != 0 && links.lrGroups[m_RouteID] == links.lrGroups[current];
     ui->QButton_CH->setSelected(selected, false);
 }
 
@@ -276,11 +258,7 @@ void CH_OutRoute::on_QCH_B_Pharse_clicked()
 
 void CH_OutRoute::on_QCH_B_Mute_clicked()
 {
-    bool muted = false;
-    {
-        QMutexLocker lock(&g_ModelMutex);
-        muted = g_CurData.out[m_RouteID].main.soundOn == 0;
-    }
+    const bool muted = ModelRead::mainItem(m_RouteID).soundOn == 0;
     const ModelEdit::Result r = ModelEdit::setMuted(m_RouteID, !muted);
     if (r.refused) {
         refreshData();
@@ -316,11 +294,7 @@ void CH_OutRoute::editGain(int gain)
 void CH_OutRoute::on_QRbtn_Solo_clicked()
 {
     ModelEdit::toggleSolo(m_RouteID);
-    bool soloed = false;
-    {
-        QMutexLocker lock(&g_ModelMutex);
-        soloed = g_Solo[m_RouteID];
-    }
+    const bool soloed = ModelRead::soloed(m_RouteID);
     // The radio button checks itself on a click; the model decides.
     setSoloChecked(soloed);
     refreshData();

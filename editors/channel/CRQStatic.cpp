@@ -6,9 +6,9 @@
 #include "Conversions.h"
 #include "DeviceData.h"
 #include "DeviceFrames.h"
+#include "ModelRead.h"
 #include "UiGlobals.h"
 
-#include <QMutexLocker>
 #include <QResizeEvent>
 #include <algorithm>
 
@@ -143,13 +143,9 @@ void CRQStatic::setCrossoverPointsHidden(bool hidden)
 
 void CRQStatic::refreshPane(bool channelOnly)
 {
-    int current;
-    bool geq;
-    {
-        QMutexLocker l(&g_ModelMutex);
-        current = std::clamp(g_CurOutput, 0, kOutputCount - 1);
-        geq = g_CurData.out[current].main.eqMode != 0;
-    }
+    const ModelRead::CurrentMode mode = ModelRead::currentOutputMode();
+    const int current = mode.output;
+    const bool geq = mode.geq;
     // A new current output: the graph is set up for it.
     if (!m_setUp || current != m_route)
         setupGraph(rect(), kClassOutput, current);
@@ -169,13 +165,9 @@ void CRQStatic::modelChanged(const ModelChange &c)
 {
     if (!showsChange(c))
         return;
-    int current;
-    bool geq;
-    {
-        QMutexLocker l(&g_ModelMutex);
-        current = std::clamp(g_CurOutput, 0, kOutputCount - 1);
-        geq = g_CurData.out[current].main.eqMode != 0;
-    }
+    const ModelRead::CurrentMode mode = ModelRead::currentOutputMode();
+    const int current = mode.output;
+    const bool geq = mode.geq;
     if (c.locked || !m_setUp || current != m_route) {
         refreshPane(false);
         return;

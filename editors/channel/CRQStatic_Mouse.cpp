@@ -8,19 +8,18 @@
 
 #include "DeviceData.h"
 #include "ModelEvents.h"
+#include "ModelRead.h"
 
 #include <QMouseEvent>
-#include <QMutexLocker>
 
 CRQStatic::SideState CRQStatic::sideState() const
 {
     SideState s;
-    QMutexLocker l(&g_ModelMutex);
-    const OutputRecord &o = g_CurData.out[m_route];
-    s.hpOff = o.xoverOff.hpOff != 0;
-    s.lpOff = o.xoverOff.lpOff != 0;
-    s.hpLimit = s.hpOff ? o.xoverOff.hpSaved() : o.crossover.hpFreq();
-    s.lpLimit = s.lpOff ? o.xoverOff.lpSaved() : o.crossover.lpFreq();
+    const ModelRead::CrossoverState o = ModelRead::crossoverState(m_route);
+    s.hpOff = o.off.hpOff != 0;
+    s.lpOff = o.off.lpOff != 0;
+    s.hpLimit = s.hpOff ? o.off.hpSaved() : o.crossover.hpFreq();
+    s.lpLimit = s.lpOff ? o.off.lpSaved() : o.crossover.lpFreq();
     return s;
 }
 

@@ -5,6 +5,7 @@
 #include "Circlewidget.h"
 #include "Conversions.h"
 #include "DeviceData.h"
+#include "ModelRead.h"
 #include "SkinImages.h"
 #include "UiGlobals.h"
 
@@ -354,8 +355,7 @@ bool CRQStatic::itemShown(int item) const
         return false;
     if (m_crossoverPointsHidden)
         return false;
-    QMutexLocker l(&g_ModelMutex);
-    const CrossoverOffItem &off = g_CurData.out[m_route].xoverOff;
+    const CrossoverOffItem off = ModelRead::crossoverState(m_route).off;
     return item == kHighPassItem ? off.hpOff == 0 : off.lpOff == 0;
 }
 

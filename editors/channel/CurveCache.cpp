@@ -1,9 +1,9 @@
 #include "CurveCache.h"
 
 #include "DeviceFrames.h"
+#include "ModelRead.h"
 #include "SmoothPath.h"
 
-#include <QMutexLocker>
 #include <cstring>
 
 namespace {
@@ -33,22 +33,21 @@ void CurveCache::invalidate()
     m_valid.fill(false);
 }
 
-void CurveCache::readKey(int output, Key &key)
+void CurveCache::readKey(const OutputRecord &rec, const OutputRecord &def, Key &key)
 {
-    const OutputRecord &rec = g_CurData.out[output];
     std::memcpy(key.bands, rec.band, sizeof key.bands);
     std::memcpy(key.crossover, &rec.crossover, sizeof key.crossover);
     for (int b = 0; b < kBandCount; ++b)
-        key.defaultFreq[b] = g_DefaultData.out[output].band[b].frequency();
+        key.defaultFreq[b] = def.band[b].frequency();
 }
 
 void CurveCache::refresh(const EQFilter &current)
 {
     std::array<Key, kOutputCount> keys{};
     {
-        QMutexLocker l(&g_ModelMutex);
+        const ModelRead::AllOutputs data = ModelRead::allOutputs();
         for (int o = 0; o < kOutputCount; ++o)
-            readKey(o, keys[o]);
+            readKey(data.live[o], data.defaults[o], keys[o]);
     }
     for (int o = 0; o < kOutputCount; ++o) {
         if (m_valid[o] && std::memcmp(&keys[o], &m_keys[o], sizeof(Key)) == 0)

@@ -44,7 +44,7 @@ private:
         uint8_t crossover[kItemSize];
         uint16_t defaultFreq[kBandCount];
     };
-    static void readKey(int output, Key &key);
+    static void readKey(const OutputRecord &rec, const OutputRecord &def, Key &key);
 
     QRect m_plot;
     std::array<std::unique_ptr<EQFilter>, kOutputCount> m_filters;

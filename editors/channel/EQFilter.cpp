@@ -2,8 +2,8 @@
 
 #include "ChannelTables.h"
 #include "DeviceFrames.h"
+#include "ModelRead.h"
 
-#include <QMutexLocker>
 #include <algorithm>
 #include <cmath>
 
@@ -70,9 +70,9 @@ void EQFilter::layoutAll()
 
 void EQFilter::loadBands()
 {
-    QMutexLocker l(&g_ModelMutex);
-    const OutputRecord &rec = g_CurData.out[m_route];
-    const OutputRecord &def = g_DefaultData.out[m_route];
+    const ModelRead::OutputWithDefaults data = ModelRead::outputWithDefaults(m_route);
+    const OutputRecord &rec = data.live;
+    const OutputRecord &def = data.defaults;
     for (int b = 0; b < kBandCount; ++b) {
         const EqBand &band = rec.band[b];
         // A band carrying the bass phase holds a phase value where the
@@ -184,12 +184,8 @@ void EQFilter::layoutCrossoverLabels()
 QString EQFilter::itemLabelText(int item) const
 {
     if (item == kHighPassItem || item == kLowPassItem) {
-        int slope;
-        {
-            QMutexLocker l(&g_ModelMutex);
-            const CrossoverItem &x = g_CurData.out[m_route].crossover;
-            slope = item == kHighPassItem ? x.hpSlope : x.lpSlope;
-        }
+        const CrossoverItem x = ModelRead::crossoverState(m_route).crossover;
+        const int slope = item == kHighPassItem ? x.hpSlope : x.lpSlope;
         if (slope == 8)
             return m_offText;
         return QString::number(item == kHighPassItem ? m_hpFreq : m_lpFreq) + QStringLiteral("Hz");

@@ -5,8 +5,8 @@
 #include "EQFilter.h"
 
 #include "ModelEdit.h"
+#include "ModelRead.h"
 
-#include <QMutexLocker>
 #include <algorithm>
 #include <cmath>
 
@@ -141,11 +141,9 @@ void EQFilter::applyBypass(bool restore)
 {
     if (ModelEdit::applyEqBypass(m_route, restore).refused)
         return;
-    {
-        QMutexLocker l(&g_ModelMutex);
-        for (int b = 0; b < kBandCount; ++b)
-            m_gain[b] = g_CurData.out[m_route].band[b].gainValue();
-    }
+    const OutputRecord rec = ModelRead::output(m_route);
+    for (int b = 0; b < kBandCount; ++b)
+        m_gain[b] = rec.band[b].gainValue();
     m_flat = restore ? 0 : 1;
     layoutAll();
 }

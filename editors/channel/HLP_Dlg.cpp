@@ -4,10 +4,10 @@
 
 #include "ComBoxBtn.h"
 #include "DeviceData.h"
+#include "ModelRead.h"
 #include "NumSpin.h"
 #include "UiGlobals.h"
 
-#include <QMutexLocker>
 #include <QSignalBlocker>
 #include <QStandardItemModel>
 #include <algorithm>
@@ -28,13 +28,12 @@ struct SideData {
 
 SideData sideData(int output, Side side)
 {
-    QMutexLocker lock(&g_ModelMutex);
-    const OutputRecord &o = g_CurData.out[output];
+    const ModelRead::CrossoverState o = ModelRead::crossoverState(output);
     SideData d;
     if (side == Side::HighPass) {
-        d = {o.crossover.hpFreq(), o.crossover.hpSlope, o.crossover.hpFamily, o.xoverOff.hpOff != 0};
+        d = {o.crossover.hpFreq(), o.crossover.hpSlope, o.crossover.hpFamily, o.off.hpOff != 0};
     } else {
-        d = {o.crossover.lpFreq(), o.crossover.lpSlope, o.crossover.lpFamily, o.xoverOff.lpOff != 0};
+        d = {o.crossover.lpFreq(), o.crossover.lpSlope, o.crossover.lpFamily, o.off.lpOff != 0};
     }
     return d;
 }
@@ -66,8 +65,7 @@ ComBoxBtn *HLP_Dlg::familyCombo(Side side) const
 
 int HLP_Dlg::output()
 {
-    QMutexLocker lock(&g_ModelMutex);
-    return std::clamp(g_CurOutput, 0, kOutputCount - 1);
+    return std::clamp(ModelRead::currentOutput(), 0, kOutputCount - 1);
 }
 
 void HLP_Dlg::initControls()

@@ -4,6 +4,7 @@
 #include "ChannelTables.h"
 #include "DeviceData.h"
 #include "ModelEdit.h"
+#include "ModelRead.h"
 #include "SkinImages.h"
 #include "UiGlobals.h"
 
@@ -118,10 +119,8 @@ void LinkButton::LinkBtn_Map_Changed(QAction *actID)
 int LinkButton::shownImage() const
 {
     int group = -1;
-    if (m_Route >= 0 && m_Route < kOutputCount) {
-        QMutexLocker lock(&g_ModelMutex);
-        group = g_LRLinkGroup[m_Route];
-    }
+    if (m_Route >= 0 && m_Route < kOutputCount)
+        group = ModelRead::linkGroup(m_Route, ModelEdit::Link::LeftRight);
     return group >= 0 && group < kImageCount ? group : -1;
 }
 

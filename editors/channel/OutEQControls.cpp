@@ -4,13 +4,13 @@
 
 #include "DeviceData.h"
 #include "ModelEdit.h"
+#include "ModelRead.h"
 #include "NumLabel.h"
 #include "NumSpin.h"
 #include "PixmapSlider.h"
 #include "UiGlobals.h"
 #include "myPushButton.h"
 
-#include <QMutexLocker>
 #include <algorithm>
 
 namespace {
@@ -75,12 +75,9 @@ void OutEQControls::setEQNumber(int band)
 
 void OutEQControls::refreshPane(bool /*channelOnly*/)
 {
-    bool geq = false;
-    {
-        QMutexLocker lock(&g_ModelMutex);
-        m_RouteID = std::clamp(g_CurOutput, 0, kOutputCount - 1);
-        geq = g_CurData.out[m_RouteID].main.eqMode != 0;
-    }
+    const ModelRead::CurrentMode mode = ModelRead::currentOutputMode();
+    m_RouteID = mode.output;
+    const bool geq = mode.geq;
     refreshData();
     setFreqBwEnabled(!geq);
 }
@@ -103,20 +100,12 @@ QList<NumSpin *> OutEQControls::navigationFields(const NavigationContext &contex
 void OutEQControls::refreshData()
 {
     const int output = route();
-    EqBand band;
-    bool locked = false;
-    int frequency = 0;
-    {
-        QMutexLocker lock(&g_ModelMutex);
-        locked = g_Locked;
-        const EqBand &def = g_DefaultData.out[output].band[m_Band];
-        band = locked ? def : g_CurData.out[output].band[m_Band];
-        // The phase band carrying the bass phase holds the phase in its
-        // frequency: it shows its default frequency.
-        const bool carriesPhase = m_Band == phaseBandIndex(output)
-                                  && band.type == kBandTypeAllPass;
-        frequency = carriesPhase ? def.frequency() : band.frequency();
-    }
+    // The defaults while locked; the phase band carrying the bass phase
+    // shows its default frequency.
+    const ModelRead::ShownBand shown = ModelRead::shownBand(output, m_Band);
+    const EqBand band = shown.band;
+    const bool locked = shown.locked;
+    const int frequency = shown.frequency;
     // Device data are untrusted: out-of-range values are clamped, and the
     // refresh that meets them says so once.
     RangeWarningBatch warnings;

@@ -7,19 +7,18 @@
 #include "DeviceData.h"
 #include "FieldNavigation.h"
 #include "ModelEdit.h"
+#include "ModelRead.h"
 #include "NumSpin.h"
 #include "UiGlobals.h"
 
 #include <QKeyEvent>
-#include <QMutexLocker>
 
 namespace {
 constexpr int kDragBand = 25;
 
 uint8_t storedByte(int byte)
 {
-    QMutexLocker lock(&g_ModelMutex);
-    return g_CurSys.b[byte];
+    return uint8_t(ModelRead::sysByte(byte));
 }
 } // namespace
 

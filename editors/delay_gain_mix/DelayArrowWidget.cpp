@@ -4,9 +4,9 @@
 #include "ChannelTables.h"
 #include "Conversions.h"
 #include "DeviceData.h"
+#include "ModelRead.h"
 #include "UiGlobals.h"
 
-#include <QMutexLocker>
 #include <QPainter>
 #include <QPixmap>
 
@@ -53,11 +53,7 @@ QString DelayArrowWidget::title() const
 {
     if (m_Output < 0 || m_Output >= kOutputCount)
         return QString();
-    int type;
-    {
-        QMutexLocker lock(&g_ModelMutex);
-        type = g_CurSys.b[kSysChannelType + m_Output];
-    }
+    const int type = ModelRead::sysByte(kSysChannelType + m_Output);
     return type < g_ChTypeNames.size() ? g_ChTypeNames.at(type) : QString();
 }
 

@@ -9,12 +9,12 @@
 #include "DelayArrowWidget.h"
 #include "DeviceData.h"
 #include "ModelEdit.h"
+#include "ModelRead.h"
 #include "NumSpin.h"
 #include "PaneHost.h"
 #include "UiGlobals.h"
 #include "myPushButton.h"
 
-#include <QMutexLocker>
 #include <algorithm>
 #include <iterator>
 
@@ -151,9 +151,9 @@ void DelayDlg::refresh()
     const int o = currentOutput();
     bool muted = false, inverted = false;
     if (o >= 0) {
-        QMutexLocker lock(&g_ModelMutex);
-        muted = g_CurData.out[o].main.soundOn == 0;
-        inverted = g_CurData.out[o].main.polarity != 0;
+        const OutputMainItem main = ModelRead::mainItem(o);
+        muted = main.soundOn == 0;
+        inverted = main.polarity != 0;
     }
     ui->QBtn_Mute->setSelected(muted);
     ui->QBtn_Phase->setSelected(inverted);
@@ -166,23 +166,14 @@ void DelayDlg::showGain()
     const int o = currentOutput();
     if (o < 0)
         return;
-    int gain;
-    {
-        QMutexLocker lock(&g_ModelMutex);
-        gain = g_CurData.out[o].main.gain();
-    }
-    ui->QSP_CH_Gain->setCheckedValue(gain);
+    ui->QSP_CH_Gain->setCheckedValue(ModelRead::mainItem(o).gain());
 }
 
 void DelayDlg::markLinkedButtons()
 {
     if (m_Route < 0 || m_Route >= kOutputCount)
         return;
-    int groups[kOutputCount];
-    {
-        QMutexLocker lock(&g_ModelMutex);
-        std::copy(g_LRLinkGroup, g_LRLinkGroup + kOutputCount, groups);
-    }
+    const ModelRead::OutputTable groups = ModelRead::linkTable(ModelEdit::Link::LeftRight);
     // Group 0 is no link: then only the route's own buttons are marked.
     const int own = groups[m_Route];
     for (int i = 0; i < kOutputCount; ++i) {
@@ -238,8 +229,7 @@ void DelayDlg::on_QBtn_Phase_clicked()
     if (o < 0)
         return;
     ModelEdit::togglePolarity(o, ModelEdit::Link::None);
-    QMutexLocker lock(&g_ModelMutex);
-    ui->QBtn_Phase->setSelected(g_CurData.out[o].main.polarity != 0);
+    ui->QBtn_Phase->setSelected(ModelRead::mainItem(o).polarity != 0);
 }
 
 void DelayDlg::on_QBtn_Mute_clicked()
@@ -248,8 +238,7 @@ void DelayDlg::on_QBtn_Mute_clicked()
     if (o < 0)
         return;
     ModelEdit::setMuted(o, !ui->QBtn_Mute->isSelected(), ModelEdit::Link::None);
-    QMutexLocker lock(&g_ModelMutex);
-    ui->QBtn_Mute->setSelected(g_CurData.out[o].main.soundOn == 0);
+    ui->QBtn_Mute->setSelected(ModelRead::mainItem(o).soundOn == 0);
 }
 
 void DelayDlg::SLOT_PhaseSpinvalueChanged(int) {}

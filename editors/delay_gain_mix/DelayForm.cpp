@@ -7,21 +7,20 @@
 #include "CustomButton.h"
 #include "DeviceData.h"
 #include "ModelEdit.h"
+#include "ModelRead.h"
 #include "NumSpin.h"
 #include "PixmapSlider.h"
 #include "UiGlobals.h"
 #include "myPushButton.h"
 
 #include <QLabel>
-#include <QMutexLocker>
 
 namespace {
 int currentDelay()
 {
     if (g_CurOutput < 0 || g_CurOutput >= kOutputCount)
         return 0;
-    QMutexLocker lock(&g_ModelMutex);
-    return g_CurData.out[g_CurOutput].main.delay();
+    return ModelRead::mainItem(g_CurOutput).delay();
 }
 
 template <typename W>

@@ -6,12 +6,12 @@
 #include "DragDelayWidget.h"
 #include "ModelEdit.h"
 #include "ModelEvents.h"
+#include "ModelRead.h"
 #include "UiGlobals.h"
 #include "myPushButton.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>
-#include <QMutexLocker>
 #include <QPainter>
 
 using namespace ListeningGeometry;
@@ -123,12 +123,9 @@ bool DragDelayForm::showsChange(const ModelChange &c) const
 void DragDelayForm::placePointFromDelays()
 {
     Delays d;
-    {
-        QMutexLocker lock(&g_ModelMutex);
-        const PresetData &data = g_Locked ? g_DefaultData : g_CurData;
-        for (int k = 0; k < 4; ++k)
-            d[k] = data.out[k].main.delay();
-    }
+    const ModelRead::OutputTable shown = ModelRead::shownDelays();
+    for (int k = 0; k < 4; ++k)
+        d[k] = shown[k];
     showPoint(pointFromDelays(d));
 }
 

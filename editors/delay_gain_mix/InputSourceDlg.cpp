@@ -5,10 +5,10 @@
 #include "ComBoxBtn.h"
 #include "DeviceData.h"
 #include "ModelEdit.h"
+#include "ModelRead.h"
 #include "PaneHost.h"
 #include "UiGlobals.h"
 
-#include <QMutexLocker>
 #include <QSignalBlocker>
 #include <iterator>
 
@@ -22,8 +22,7 @@ constexpr int kImageHeight = 22;
 
 int systemByte(int at)
 {
-    QMutexLocker lock(&g_ModelMutex);
-    return g_CurSys.b[at];
+    return ModelRead::sysByte(at);
 }
 
 } // namespace

@@ -4,11 +4,11 @@
 
 #include "DeviceData.h"
 #include "ModelEdit.h"
+#include "ModelRead.h"
 #include "NumSpin.h"
 #include "PixmapSlider.h"
 #include "UiGlobals.h"
 
-#include <QMutexLocker>
 #include <algorithm>
 
 MixControl::MixControl(QWidget *parent) : QWidget(parent), ui(new Ui::MixControl)
@@ -62,12 +62,7 @@ void MixControl::setCellEnabled(bool enabled)
 
 int MixControl::storedLevel() const
 {
-    if (m_Output < 0 || m_Output >= kOutputCount || m_Input < 0
-        || m_Input >= ModelEdit::kMixInputCount)
-        return 0;
-    QMutexLocker lock(&g_ModelMutex);
-    const OutputRecord &o = g_CurData.out[m_Output];
-    return m_Input < 8 ? o.mixA.level[m_Input] : o.mixB.level[m_Input - 8];
+    return ModelRead::mixLevel(m_Output, m_Input);
 }
 
 void MixControl::refresh()

@@ -8,6 +8,7 @@
 #include "DeviceData.h"
 #include "ModelEdit.h"
 #include "ModelEvents.h"
+#include "ModelRead.h"
 #include "NewDelayDlg.h"
 #include "NumSpin.h"
 #include "PaneHost.h"
@@ -15,18 +16,14 @@
 #include "UiGlobals.h"
 #include "myPushButton.h"
 
-#include <QMutexLocker>
-
 namespace {
 int storedDelay(int output)
 {
-    QMutexLocker lock(&g_ModelMutex);
-    return g_CurData.out[output].main.delay();
+    return ModelRead::mainItem(output).delay();
 }
 int storedGroup(int output)
 {
-    QMutexLocker lock(&g_ModelMutex);
-    return g_DelayLinkGroup[output];
+    return ModelRead::linkGroup(output, ModelEdit::Link::Delay);
 }
 } // namespace
 
@@ -112,11 +109,7 @@ void SingleDelayForm::setIndex(int output)
 {
     if (!setOutput(output))
         return;
-    int type = 0;
-    {
-        QMutexLocker lock(&g_ModelMutex);
-        type = g_CurSys.b[16 + output];
-    }
+    const int type = ModelRead::sysByte(kSysChannelType + output);
     const QString typeName = type < g_ChTypeNames.size() ? g_ChTypeNames.at(type) : QString();
     ui->label_CHType->setText(QStringLiteral("(%1)").arg(typeName));
     refresh();
@@ -154,11 +147,7 @@ void SingleDelayForm::showPhase()
 {
     if (output() < 0)
         return;
-    int polarity = 0;
-    {
-        QMutexLocker lock(&g_ModelMutex);
-        polarity = g_CurData.out[output()].main.polarity;
-    }
+    const int polarity = ModelRead::mainItem(output()).polarity;
     ui->QBtn_Phase->setSelected(polarity != 0);
 }
 

@@ -9,26 +9,23 @@
 #include "DeviceData.h"
 #include "ModelEdit.h"
 #include "ModelEvents.h"
+#include "ModelRead.h"
 #include "NumSpin.h"
 #include "PaneHost.h"
 #include "PixmapSlider.h"
 #include "UiGlobals.h"
 #include "myPushButton.h"
 
-#include <QMutexLocker>
-
 namespace {
 constexpr int kGainStep = 10;   // display scale: raw steps per dB
 
 OutputMainItem storedMain(int output)
 {
-    QMutexLocker lock(&g_ModelMutex);
-    return g_CurData.out[output].main;
+    return ModelRead::mainItem(output);
 }
 int storedGroup(int output)
 {
-    QMutexLocker lock(&g_ModelMutex);
-    return g_GainLinkGroup[output];
+    return ModelRead::linkGroup(output, ModelEdit::Link::Gain);
 }
 } // namespace
 
