@@ -3,6 +3,7 @@
 // through the main window's lock button against the simulated processor,
 // with the lock items the device receives; the access-code mode.
 
+#include "WindowSuite.h"
 #include "tst_presetsupport.h"
 
 #include "EncryPwd_Dlg.h"
@@ -14,7 +15,7 @@
 #include <QLabel>
 #include <QLineEdit>
 
-class TestEncryPwd : public QObject
+class TestEncryPwd : public WindowSuite
 {
     Q_OBJECT
 
@@ -40,25 +41,16 @@ private:
     void runLockDialog(const QString &text, const char *button);
     // Lock item (item 36) bytes the device now holds for an output.
     QByteArray deviceLockItem(int output) { return device()->output(0, output).mid(36 * 8, 8); }
-
-    TARNEX *m_w = nullptr;
-    MessageCatcher m_catcher;
 };
 
 void TestEncryPwd::init()
 {
-    freshSimulator();
-    m_w = new TARNEX;
-    m_w->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_w));
-    m_catcher.clear();
+    openWindow();
 }
 
 void TestEncryPwd::cleanup()
 {
-    delete m_w;
-    m_w = nullptr;
-    ModelFixture::reset(ModelFixture::ClearRequests);
+    closeWindow();
 }
 
 void TestEncryPwd::runLockDialog(const QString &text, const char *button)

@@ -3,6 +3,7 @@
 // the name "Custom" with every link and solo gone; a broken file and a missing link
 // are refused with their messages and send nothing.
 
+#include "WindowSuite.h"
 #include "tst_presetsupport.h"
 
 #include "CH_OutRoute.h"
@@ -19,7 +20,7 @@
 #include <QRadioButton>
 #include <QStandardPaths>
 
-class TestFactoryReset : public QObject
+class TestFactoryReset : public WindowSuite
 {
     Q_OBJECT
 
@@ -35,8 +36,6 @@ private slots:
 private:
     SimDevice *device() { return HidSimulator::install()->device(0); }
 
-    TARNEX *m_w = nullptr;
-    MessageCatcher m_catcher;
     QTemporaryDir m_home;
 };
 
@@ -48,18 +47,12 @@ void TestFactoryReset::initTestCase()
 
 void TestFactoryReset::init()
 {
-    freshSimulator();
-    m_w = new TARNEX;
-    m_w->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_w));
-    m_catcher.clear();
+    openWindow();
 }
 
 void TestFactoryReset::cleanup()
 {
-    delete m_w;
-    m_w = nullptr;
-    ModelFixture::reset(ModelFixture::ClearRequests);
+    closeWindow();
 }
 
 void TestFactoryReset::resetEndToEnd()
@@ -82,13 +75,11 @@ void TestFactoryReset::resetEndToEnd()
     QVERIFY(connectAndRead(m_w));
 
     g_CurData.out[0].main.setGain(3);
-    {
-        QMutexLocker lock(&g_ModelMutex);
-        g_LinkGroup[1] = 0;
-        g_LRLinkGroup[0] = g_LRLinkGroup[1] = 1;
-        g_DelayLinkGroup[3] = g_DelayLinkGroup[4] = 2;
-        g_GainLinkGroup[0] = g_GainLinkGroup[5] = 1;
-    }
+    ModelFixture::build()
+        .eqLinked({0, 1})
+        .lrLinked({0, 1})
+        .delayLinked({3, 4}, 2)
+        .gainLinked({0, 5}, 1);
     m_w->findChild<myPushButton *>("QBtn_RL_Link")->setSelected(true, false);
     QVERIFY(ModelEdit::toggleSolo(2).value);
     QTRY_VERIFY(m_w->strip(2)->soloButton()->isChecked());

@@ -4,6 +4,7 @@
 // reaches the simulated processor), and the entries that open dialogs, the
 // firmware update through to its progress window.
 
+#include "WindowSuite.h"
 #include "tst_presetsupport.h"
 
 #include "AboutDlg.h"
@@ -26,7 +27,7 @@
 #include <QPushButton>
 #include <memory>
 
-class TestOptionsMenu : public QObject
+class TestOptionsMenu : public WindowSuite
 {
     Q_OBJECT
 
@@ -74,8 +75,6 @@ private:
         return t;
     }
 
-    TARNEX *m_w = nullptr;
-    std::unique_ptr<MessageCatcher> m_catcher;
     QTemporaryDir m_home;
 };
 
@@ -87,20 +86,13 @@ void TestOptionsMenu::initTestCase()
 
 void TestOptionsMenu::init()
 {
-    freshSimulator();
     setLanguage(kLanguageChinese);
-    m_w = new TARNEX;
-    m_w->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_w));
-    m_catcher.reset(new MessageCatcher);
+    openWindow();
 }
 
 void TestOptionsMenu::cleanup()
 {
-    delete m_w;
-    m_w = nullptr;
-    m_catcher.reset();
-    ModelFixture::reset(ModelFixture::ClearRequests);
+    closeWindow();
     resetFirmwareImage();
     setLanguage(kLanguageChinese);
 }
@@ -146,7 +138,7 @@ void TestOptionsMenu::languageSwitchTwice()
     QCOMPARE(QSettings(g_OrgName, "Setting").value("Lang").toInt(), int(kLanguageChinese));
     QCOMPARE(entryTexts().first(), QStringLiteral("English"));
     QCOMPARE(link->normalText(), QStringLiteral("未连接"));
-    QVERIFY(m_catcher->messages.isEmpty());
+    QVERIFY(m_catcher.messages.isEmpty());
 }
 
 void TestOptionsMenu::languageKeptWhenTheTranslationFails()
@@ -193,14 +185,13 @@ void TestOptionsMenu::factoryReset()
         device()->clearLog();
     }
     // The question is answered here; the catcher takes the boxes after it.
-    m_catcher.reset();
     QString question;
     bool asked = false;
     QElapsedTimer sinceAnswer;
     const auto answer = onNextBox([&](QMsgBox *box) {
         asked = true;
         question = box->text();
-        m_catcher.reset(new MessageCatcher);
+        m_catcher.clear();
         sinceAnswer.start();
         QTest::mouseClick(box->findChild<QPushButton *>(yes ? "QB_next" : "QB_cancel"),
                           Qt::LeftButton);
@@ -222,12 +213,12 @@ void TestOptionsMenu::factoryReset()
     } else {
         // A reset would start 200 ms after the answer: nothing starts later.
         QTest::qWait(300);
-        QVERIFY(m_catcher->waitFor(later.size()));
+        QVERIFY(m_catcher.waitFor(later.size()));
         QVERIFY(m_w->factoryFilePath().isEmpty());
         QVERIFY(!g_BulkRequest && !g_SendAllPresetsRequest);
         QVERIFY(framesOf(device(), kFrameWrite, kClassSys).isEmpty());
     }
-    QCOMPARE(m_catcher->texts(), later);
+    QCOMPARE(m_catcher.texts(), later);
 }
 
 void TestOptionsMenu::entryOpensItsDialog_data()
@@ -320,8 +311,8 @@ void TestOptionsMenu::unconnectedSlotsRefuseLockedData()
     g_Locked = true;
     b->On_Open_Advanced_Dlg();
     b->On_Open_EncryPWD_Dlg();
-    QVERIFY(m_catcher->waitFor(2));
-    QCOMPARE(m_catcher->texts(), QStringList({"数据已加密!", "数据已加密!"}));
+    QVERIFY(m_catcher.waitFor(2));
+    QCOMPARE(m_catcher.texts(), QStringList({"数据已加密!", "数据已加密!"}));
     QVERIFY(!m_w->advancedDialog());
     g_Locked = false;
 

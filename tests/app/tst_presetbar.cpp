@@ -3,6 +3,7 @@
 // device's read-back and the slot marks; the unlinked and locked refusals,
 // the name dialog's limits and the right press that deletes.
 
+#include "WindowSuite.h"
 #include "tst_presetsupport.h"
 
 #include "Conversions.h"
@@ -19,7 +20,7 @@
 #include <QLabel>
 #include <QLineEdit>
 
-class TestPresetBar : public QObject
+class TestPresetBar : public WindowSuite
 {
     Q_OBJECT
 
@@ -40,25 +41,16 @@ private:
     SimDevice *device() { return HidSimulator::install()->device(0); }
     MCUPresetDlg *bar() { return m_w->presetBar(); }
     MCUPreset_Load_Save_Dlg *openSlots(bool load);
-
-    TARNEX *m_w = nullptr;
-    MessageCatcher m_catcher;
 };
 
 void TestPresetBar::init()
 {
-    freshSimulator();
-    m_w = new TARNEX;
-    m_w->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_w));
-    m_catcher.clear();
+    openWindow();
 }
 
 void TestPresetBar::cleanup()
 {
-    delete m_w;
-    m_w = nullptr;
-    ModelFixture::reset(ModelFixture::ClearRequests);
+    closeWindow();
 }
 
 MCUPreset_Load_Save_Dlg *TestPresetBar::openSlots(bool load)

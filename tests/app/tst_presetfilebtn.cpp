@@ -3,6 +3,7 @@
 // the frames and progress numbers of their transfers, the name taken from
 // the file, a refused file, cancelled dialogs and the remembered folder.
 
+#include "WindowSuite.h"
 #include "tst_presetsupport.h"
 
 #include "Conversions.h"
@@ -18,7 +19,7 @@
 #include <QLabel>
 #include <QMenu>
 
-class TestPresetFileBtn : public QObject
+class TestPresetFileBtn : public WindowSuite
 {
     Q_OBJECT
 
@@ -54,27 +55,19 @@ private:
     }
     bool waitLoadingDone() { return waitUntil([this] { return !m_w->loadDialog()->isVisible(); }); }
 
-    TARNEX *m_w = nullptr;
-    MessageCatcher m_catcher;
     QTemporaryDir m_dir;
     std::unique_ptr<DialogAnswerer<QFileDialog>> m_fileAnswer;
 };
 
 void TestPresetFileBtn::init()
 {
-    freshSimulator();
-    m_w = new TARNEX;
-    m_w->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_w));
-    m_catcher.clear();
+    openWindow();
 }
 
 void TestPresetFileBtn::cleanup()
 {
     m_fileAnswer.reset();
-    delete m_w;
-    m_w = nullptr;
-    ModelFixture::reset(ModelFixture::ClearRequests);
+    closeWindow();
 }
 
 void TestPresetFileBtn::answerFileDialog(const QString &path, bool *ran)

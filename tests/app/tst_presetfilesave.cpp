@@ -3,6 +3,7 @@
 // show the failure and keep the old file, and locked data are not saved at
 // all.
 
+#include "WindowSuite.h"
 #include "tst_presetsupport.h"
 
 #include "tst_failingfolder.h"
@@ -63,7 +64,7 @@ QByteArray fileBytes(const QString &path)
 
 } // namespace
 
-class TestPresetFileSave : public QObject
+class TestPresetFileSave : public WindowSuite
 {
     Q_OBJECT
 
@@ -109,22 +110,17 @@ private:
         return m_catcher.texts().join('|');
     }
 
-    TARNEX *m_w = nullptr;
-    MessageCatcher m_catcher;
     QTemporaryDir m_dir;
 };
 
 void TestPresetFileSave::init()
 {
-    openMainWindow(m_w);
-    m_catcher.clear();
+    openWindow();
 }
 
 void TestPresetFileSave::cleanup()
 {
-    delete m_w;
-    m_w = nullptr;
-    ModelFixture::reset(ModelFixture::ClearRequests);
+    closeWindow();
 }
 
 void TestPresetFileSave::failedSaveShowsFailure_data()

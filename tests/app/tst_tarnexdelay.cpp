@@ -3,6 +3,7 @@
 // delay-dialog edit that reach the processor as frames, the point following
 // the dialog, the refusal while locked, the delay dialog closing when the
 // data become locked, and a mixer cell that reaches the processor.
+#include "WindowSuite.h"
 #include "tst_tarnexsupport.h"
 
 #include "ChannelTables.h"
@@ -20,7 +21,7 @@
 #include <QPushButton>
 #include <functional>
 
-class TestTarnexDelay : public QObject
+class TestTarnexDelay : public WindowSuite
 {
     Q_OBJECT
 
@@ -42,22 +43,16 @@ private:
     {
         whileModalOpen<Dialog>([button] { QTest::mouseClick(button, Qt::LeftButton); }, body);
     }
-
-    TARNEX *m_w = nullptr;
-    MessageCatcher m_catcher;
 };
 
 void TestTarnexDelay::init()
 {
-    openMainWindow(m_w);
-    m_catcher.clear();
+    openWindow();
 }
 
 void TestTarnexDelay::cleanup()
 {
-    delete m_w;
-    m_w = nullptr;
-    ModelFixture::reset();
+    closeWindow();
 }
 
 void TestTarnexDelay::listeningPositionInPlace()
@@ -68,20 +63,10 @@ void TestTarnexDelay::listeningPositionInPlace()
     QVERIFY(f->isVisible());
     QVERIFY(m_w->panes().contains(f));
     // Locked data: no input, and the point shows the defaults.
-    {
-        QMutexLocker lock(&g_ModelMutex);
-        for (int k = 0; k < 4; ++k)
-            g_CurData.out[k].main.setDelay(0);
-        g_CurData.out[0].main.setDelay(244);
-        g_CurData.out[1].main.setDelay(162);
-        g_CurData.out[2].main.setDelay(183);
-    }
+    ModelFixture::build().delays({244, 162, 183, 0});
     m_w->refreshChannelData(false);
     QCOMPARE(f->pointPosition(), QPoint(89, 140));
-    {
-        QMutexLocker lock(&g_ModelMutex);
-        setLockMarker(true);
-    }
+    ModelFixture::build().lockMarker();
     m_w->refreshChannelData(false);
     QVERIFY(g_Locked);
     QVERIFY(f->isPaneLocked());
@@ -169,10 +154,7 @@ void TestTarnexDelay::delayDialogEditReachesTheProcessor()
         }
         QCOMPARE(m_w->listeningPosition()->pointPosition(), ListeningGeometry::pointFromDelays(d));
         // A device refresh while open reaches the rows.
-        {
-            QMutexLocker lock(&g_ModelMutex);
-            g_CurData.out[4].main.setDelay(48);
-        }
+        ModelFixture::build().output(4).delay(48);
         m_w->refreshChannelData(false);
         QCOMPARE(dlg->row(4)->msSpin()->value(), 48);
     });

@@ -1,6 +1,7 @@
 // The EQ band columns in the main dialog: their places, the columns shown per
 // output, one range warning for a refresh of bad device data, the selected
 // column, the locked view, and an edit that reaches the simulated processor.
+#include "WindowSuite.h"
 #include "tst_tarnexsupport.h"
 
 #include "CH_OutRoute.h"
@@ -50,7 +51,7 @@ QString labelColour(OutEQControls *column)
 
 } // namespace
 
-class TestTarnexEqColumns : public QObject
+class TestTarnexEqColumns : public WindowSuite
 {
     Q_OBJECT
 
@@ -68,22 +69,16 @@ private slots:
 
 private:
     SimDevice *device() { return simDevice(); }
-
-    TARNEX *m_w = nullptr;
-    MessageCatcher m_catcher;
 };
 
 void TestTarnexEqColumns::init()
 {
-    openMainWindow(m_w);
-    m_catcher.clear();
+    openWindow();
 }
 
 void TestTarnexEqColumns::cleanup()
 {
-    delete m_w;
-    m_w = nullptr;
-    ModelFixture::reset();
+    closeWindow();
 }
 
 void TestTarnexEqColumns::columnsInPlace()
@@ -119,10 +114,7 @@ void TestTarnexEqColumns::columnsShownPerOutput()
 {
     QFETCH(int, output);
     QFETCH(int, shown);
-    {
-        QMutexLocker lock(&g_ModelMutex);
-        g_CurData.out[output].band[2].setGainValue(650);
-    }
+    ModelFixture::build().output(output).band(2).gain(650);
     m_w->selectOutput(output);
     for (int band = 0; band < kBandCount; ++band)
         QCOMPARE(m_w->eqColumn(band)->isVisible(), band < shown);
@@ -171,10 +163,7 @@ void TestTarnexEqColumns::badDeviceDataWarnOncePerRefresh()
 
 void TestTarnexEqColumns::editSelectsTheColumn()
 {
-    {
-        QMutexLocker lock(&g_ModelMutex);
-        g_LinkGroup[2] = g_LinkGroup[0];
-    }
+    ModelFixture::build().eqLinked({0, 2});
     OutEQControls *col3 = m_w->eqColumn(3);
     OutEQControls *col5 = m_w->eqColumn(5);
     panetest::typeInto(col3->gainSpin(), QStringLiteral("4.5"));
@@ -202,10 +191,7 @@ void TestTarnexEqColumns::editSelectsTheColumn()
 
 void TestTarnexEqColumns::lockedViewShowsDefaults()
 {
-    {
-        QMutexLocker lock(&g_ModelMutex);
-        g_CurData.out[0].band[1].setGainValue(700);
-    }
+    ModelFixture::build().output(0).band(1).gain(700);
     setLockMarker(true);
     m_w->refreshChannelData(false);
     QVERIFY(g_Locked);
@@ -292,10 +278,7 @@ void TestTarnexEqColumns::hiddenColumnsFitIn()
     QCOMPARE(late->gainSpin()->value(), int(g_DefaultData.out[0].band[20].gainValue()));
 
     setLockMarker(false);
-    {
-        QMutexLocker lock(&g_ModelMutex);
-        g_CurData.out[0].band[20].setGainValue(700);
-    }
+    ModelFixture::build().output(0).band(20).gain(700);
     m_w->refreshChannelData(false);
     QVERIFY(!late->isPaneLocked());
     QCOMPARE(late->gainSpin()->value(), 700);

@@ -2,6 +2,7 @@
 // where the keyboard moved the focus (Tab, Backtab, the page's key walk)
 // and nowhere else; in particular not on the control the focus falls to
 // after a click on a select button, a message-box answer or a menu.
+#include "WindowSuite.h"
 #include "tst_tarnexsupport.h"
 
 #include "CH_OutRoute.h"
@@ -59,7 +60,7 @@ void clickAt(QWidget *w)
 
 } // namespace
 
-class TestTarnexFocus : public QObject
+class TestTarnexFocus : public WindowSuite
 {
     Q_OBJECT
 
@@ -101,27 +102,19 @@ private:
         w->clearFocus();
         return w->grab().toImage() != focused;
     }
-
-    TARNEX *m_w = nullptr;
 };
 
 void TestTarnexFocus::init()
 {
-    ModelFixture::reset();
-    m_w = new TARNEX;
-    qApp->installEventFilter(m_w);
-    m_w->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_w));
-    reactivate();
+    openWindow(Routed | Active);
+    // The tests answer the boxes themselves, as a user does.
+    m_catcher.answerWhen = [] { return false; };
     m_w->selectOutput(0);
 }
 
 void TestTarnexFocus::cleanup()
 {
-    qApp->removeEventFilter(m_w);
-    delete m_w;
-    m_w = nullptr;
-    ModelFixture::reset();
+    closeWindow();
 }
 
 void TestTarnexFocus::keyboardShowsTheRing()

@@ -8,6 +8,7 @@
 // The random sequences take their seed from VORNEXA_TEST_SEED when it is
 // set (a failure prints the seed it ran with), and their length from
 // VORNEXA_TEST_STEPS.
+#include "WindowSuite.h"
 #include "tst_presetsupport.h"
 
 #include "CRQStatic.h"
@@ -139,7 +140,7 @@ QByteArray bytesOf(const OutputRecord &r)
 
 } // namespace
 
-class TestTarnexFollow : public QObject
+class TestTarnexFollow : public WindowSuite
 {
     Q_OBJECT
 
@@ -182,8 +183,6 @@ private:
     int pick(int n) { return int(m_rng.bounded(quint32(n))); }
     int pickIn(int lo, int hi) { return lo + pick(hi - lo + 1); }
 
-    TARNEX *m_w = nullptr;
-    MessageCatcher m_catcher;
     panetest::RangeWarningCounter m_rangeWarnings;
     QTemporaryDir m_dir;
     QStringList m_sceneFiles;
@@ -215,17 +214,12 @@ void TestTarnexFollow::initTestCase()
 
 void TestTarnexFollow::init()
 {
-    openMainWindow(m_w);
-    m_catcher.clear();
+    openWindow();
 }
 
 void TestTarnexFollow::cleanup()
 {
-    if (m_w)
-        m_w->shutdownLink();
-    delete m_w;
-    m_w = nullptr;
-    ModelFixture::reset(ModelFixture::ClearRequests);
+    closeWindow();
 }
 
 bool TestTarnexFollow::settle()

@@ -3,6 +3,7 @@
 // processor as frames, the main window's keys and wheel reach the open
 // dialogs, a refresh reaches the gain rows, and locked data refuse both the
 // opening and the edits of a dialog that is already open.
+#include "WindowSuite.h"
 #include "tst_tarnexsupport.h"
 
 #include "AdvDlg.h"
@@ -30,7 +31,7 @@ void turnWheel(QWidget *w, int delta)
 
 } // namespace
 
-class TestTarnexGainAdv : public QObject
+class TestTarnexGainAdv : public WindowSuite
 {
     Q_OBJECT
 
@@ -44,23 +45,16 @@ private slots:
 private:
     SimDevice *device() { return simDevice(); }
     OutputMainItem lastMainWrite(int output);
-
-    TARNEX *m_w = nullptr;
-    MessageCatcher m_catcher;
 };
 
 void TestTarnexGainAdv::init()
 {
-    openMainWindow(m_w);
-    m_catcher.clear();
+    openWindow();
 }
 
 void TestTarnexGainAdv::cleanup()
 {
-    qApp->removeEventFilter(m_w);
-    delete m_w;
-    m_w = nullptr;
-    ModelFixture::reset();
+    closeWindow();
 }
 
 OutputMainItem TestTarnexGainAdv::lastMainWrite(int output)
@@ -76,11 +70,7 @@ void TestTarnexGainAdv::gainRowEditReachesTheProcessor()
 {
     QVERIFY(!m_w->findChild<QPushButton *>("QBtn_CHGain")->isVisible());
     QVERIFY(connectRock(m_w, false));
-    {
-        QMutexLocker lock(&g_ModelMutex);
-        g_GainLinkGroup[0] = g_GainLinkGroup[1] = 1;
-        g_CurData.out[1].main.soundOn = 0;
-    }
+    ModelFixture::build().gainLinked({0, 1}, 1).output(1).muted();
     qApp->installEventFilter(m_w);
     whileModalOpen<CH_GainDlg>([this] { m_w->on_QBtn_CHGain_clicked(); }, [this](CH_GainDlg *dlg) {
         QCOMPARE(m_w->gainDialog(), dlg);
@@ -104,10 +94,7 @@ void TestTarnexGainAdv::gainRowEditReachesTheProcessor()
         QTest::keyClick(dlg->row(1)->gainSpin()->findChild<QLineEdit *>(), Qt::Key_Escape);
         QVERIFY(dlg->isVisible());
         // A device refresh while open reaches the rows.
-        {
-            QMutexLocker lock(&g_ModelMutex);
-            g_CurData.out[4].main.setGain(123);
-        }
+        ModelFixture::build().output(4).gain(123);
         m_w->refreshChannelData(false);
         QCOMPARE(dlg->row(4)->gainSpin()->value(), 123);
     });

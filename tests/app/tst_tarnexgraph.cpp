@@ -2,6 +2,7 @@
 // the simulated processor: where they sit, the first set-up after the
 // window is built, a dragged handle reaching the device, a curve toggle,
 // the lock.
+#include "WindowSuite.h"
 #include "tst_tarnexsupport.h"
 
 #include "CRQStatic.h"
@@ -13,7 +14,7 @@
 
 #include <QLabel>
 
-class TestTarnexGraph : public QObject
+class TestTarnexGraph : public WindowSuite
 {
     Q_OBJECT
 
@@ -31,27 +32,16 @@ private:
     QPoint at(const QPoint &graphPos) { return graph()->mapTo(m_w, graphPos); }
     bool connectAndRead();
     uint16_t deviceBandGain(int output, int band);
-
-    TARNEX *m_w = nullptr;
-    MessageCatcher m_catcher;
 };
 
 void TestTarnexGraph::init()
 {
-    freshSimulator();
-    m_w = new TARNEX;
-    m_w->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_w));
-    // Nothing the tests do is undone by the graph's first set-up.
-    QVERIFY(waitUntil([this] { return !m_w->isEqMapInitPending(); }));
-    m_catcher.clear();
+    openWindow();
 }
 
 void TestTarnexGraph::cleanup()
 {
-    delete m_w;
-    m_w = nullptr;
-    ModelFixture::reset();
+    closeWindow();
 }
 
 bool TestTarnexGraph::connectAndRead()

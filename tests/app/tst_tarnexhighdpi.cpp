@@ -7,6 +7,7 @@
 // reach the control drawn there and land where the pointer is, and the
 // edits reach the simulated processor. On X a click of the X pointer itself
 // (xdotool), at the control's place in the screen's pixels, does too.
+#include "WindowSuite.h"
 #include "tst_tarnexsupport.h"
 
 #include "CRQStatic.h"
@@ -61,7 +62,7 @@ bool outputRecord(int output, OutputRecord &r)
 
 } // namespace
 
-class TestTarnexHighDpi : public QObject
+class TestTarnexHighDpi : public WindowSuite
 {
     Q_OBJECT
 
@@ -77,23 +78,16 @@ private slots:
 
 private:
     CRQStatic *graph() { return m_w->findChild<CRQStatic *>(QStringLiteral("QOutputEQ_Map")); }
-
-    TARNEX *m_w = nullptr;
-    MessageCatcher m_catcher;
 };
 
 void TestTarnexHighDpi::init()
 {
-    openMainWindow(m_w);
-    QVERIFY(connectRock(m_w, false));
-    m_catcher.clear();
+    openWindow(Connected | ReadInactive);
 }
 
 void TestTarnexHighDpi::cleanup()
 {
-    delete m_w;
-    m_w = nullptr;
-    ModelFixture::reset();
+    closeWindow();
 }
 
 void TestTarnexHighDpi::windowIsTwiceItsLogicalPixels()

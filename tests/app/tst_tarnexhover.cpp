@@ -2,6 +2,7 @@
 // run a menu or a dialog, with clicks delivered to the windows as the window
 // system does: a button the pointer has left is drawn as it is (not lit),
 // also while a dialog or box over the window is still up.
+#include "WindowSuite.h"
 #include "tst_tarnexsupport.h"
 
 #include "EncryPwd_Dlg.h"
@@ -94,7 +95,7 @@ bool shownAsLeft(QPushButton *button, const QImage &normal)
 
 } // namespace
 
-class TestTarnexHover : public QObject
+class TestTarnexHover : public WindowSuite
 {
     Q_OBJECT
 
@@ -123,31 +124,22 @@ private:
         });
     }
 
-    TARNEX *m_w = nullptr;
-    MessageCatcher m_catcher;
     Pointer m_pointer;
 };
 
 void TestTarnexHover::init()
 {
-    openMainWindow(m_w);
-    m_catcher.clear();
-    m_catcher.answerWhen = nullptr;
     // As under a bare X server: the loading dialog of the read took the
     // activation, and no window manager gives it back to the main window
     // (a click on the window then gives no focus, whose repaint would hide
     // a lost one).
-    QVERIFY(connectRock(m_w, false));
-    qApp->installEventFilter(m_w);
+    openWindow(Routed | Connected | ReadInactive);
     m_pointer = Pointer();
 }
 
 void TestTarnexHover::cleanup()
 {
-    qApp->removeEventFilter(m_w);
-    delete m_w;
-    m_w = nullptr;
-    ModelFixture::reset(ModelFixture::ClearRequests);
+    closeWindow();
 }
 
 void TestTarnexHover::leftButtonIsNotLit_data()

@@ -7,6 +7,7 @@
 // platform layer and the keys through the window, so the application's
 // filter, the widget under the pointer or with the focus, and Qt's hand-on
 // to each parent all run, as they do for the X server's input.
+#include "WindowSuite.h"
 #include "tst_tarnexsupport.h"
 
 #include "AdvDlg.h"
@@ -109,7 +110,7 @@ bool deviceMatchesModel()
 Q_DECLARE_METATYPE(Dialog)
 Q_DECLARE_METATYPE(Pointer)
 
-class TestTarnexInput : public QObject
+class TestTarnexInput : public WindowSuite
 {
     Q_OBJECT
 
@@ -126,25 +127,16 @@ private:
     void inWindow(Dialog dialog, const std::function<void(QWidget *)> &body);
     void notchAndCheck(QWidget *root, QWidget *target, Pointer pointer, bool up);
     QWidget *findTarget(QWidget *root, const QString &name) const;
-
-    TARNEX *m_w = nullptr;
-    MessageCatcher m_catcher;
 };
 
 void TestTarnexInput::init()
 {
-    openMainWindow(m_w);
-    m_catcher.clear();
-    QVERIFY(connectRock(m_w));
-    qApp->installEventFilter(m_w);
+    openWindow(Routed | Connected);
 }
 
 void TestTarnexInput::cleanup()
 {
-    qApp->removeEventFilter(m_w);
-    delete m_w;
-    m_w = nullptr;
-    ModelFixture::reset();
+    closeWindow();
 }
 
 void TestTarnexInput::oneNotchOneStep_data()

@@ -2,6 +2,7 @@
 // EQ columns, crossover editor, master volume), one action
 // per key press, the locked walk, Return and Escape kept by foreign windows;
 // the window shell: the drag band and the hidden maximise button.
+#include "WindowSuite.h"
 #include "tst_tarnexsupport.h"
 
 #include "CH_OutRoute.h"
@@ -23,7 +24,7 @@ namespace {
 
 } // namespace
 
-class TestTarnexKeys : public QObject
+class TestTarnexKeys : public WindowSuite
 {
     Q_OBJECT
 
@@ -63,28 +64,20 @@ private:
         return m_w->findChild<NumSpin *>(name);
     }
     void press(int key) { QTest::keyClick(m_w->windowHandle(), Qt::Key(key)); }
-
-    TARNEX *m_w = nullptr;
 };
 
 void TestTarnexKeys::init()
 {
-    ModelFixture::reset();
-    m_w = new TARNEX;
     // Listed out of order: the sections decide the walk.
-    qApp->installEventFilter(m_w);
-    m_w->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_w));
-    QApplication::setActiveWindow(m_w);
+    openWindow(Routed | Active);
     m_w->selectOutput(0);
 }
 
 void TestTarnexKeys::cleanup()
 {
-    qApp->removeEventFilter(m_w);
-    delete m_w;
-    m_w = nullptr;
-    ModelFixture::reset();
+    // Every message box was one a test answered.
+    QCOMPARE(m_catcher.texts(), QStringList());
+    closeWindow();
 }
 
 void TestTarnexKeys::walk_data()

@@ -3,9 +3,10 @@
 // their messages, the device held by another copy, arrivals, the upgrade
 // state's removal rules, late signals of an old link, and the exit.
 
-#include "tst_tarnexsupport.h"
-#include "tst_linkstate.h"
 #include "ProductStrings.h"
+#include "WindowSuite.h"
+#include "tst_linkstate.h"
+#include "tst_tarnexsupport.h"
 
 #include "DataCommunication.h"
 #include "DeviceFrames.h"
@@ -20,7 +21,7 @@
 
 #include <QLabel>
 
-class TestTarnexLife : public QObject
+class TestTarnexLife : public WindowSuite
 {
     Q_OBJECT
 
@@ -55,24 +56,11 @@ private:
     QString effectName() { return m_w->findChild<QLabel *>("QLabel_CurEffName")->text(); }
     // Connects and waits for the full read to end.
     bool connectAndRead();
-
-    TARNEX *m_w = nullptr;
-    MessageCatcher m_catcher;
 };
 
 void TestTarnexLife::init()
 {
-    HidSimulator *sim = HidSimulator::install();
-    sim->resetAll();
-    if (!device()->isPresent())
-        device()->reattach();
-    device()->clearLog();
-    setInUseMarker(QString());
-    g_DevicePath.clear();
-    // Arrivals queued by the reset reach no window.
-    deliverPosted();
-    m_w = new TARNEX;
-    m_catcher.clear();
+    openWindow(Built);
 }
 
 void TestTarnexLife::cleanup()
@@ -81,8 +69,7 @@ void TestTarnexLife::cleanup()
     m_w = nullptr;
     QVERIFY(!g_Linked);
     QVERIFY(!g_UsbOpen);
-    LinkStateFixture::reset();
-    ModelFixture::reset();
+    closeWindow();
 }
 
 bool TestTarnexLife::connectAndRead()

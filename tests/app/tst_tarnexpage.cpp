@@ -1,8 +1,9 @@
 // Against the simulated processor: what a full read and the status report
 // do to the page (solo and links cleared, the 1 s hold, the lock view), the
 // EQ page's reset and bypass with their questions, and the left/right link.
-#include "tst_tarnexsupport.h"
+#include "WindowSuite.h"
 #include "tst_linkstate.h"
+#include "tst_tarnexsupport.h"
 
 #include "CH_OutRoute.h"
 #include "ChannelTables.h"
@@ -77,16 +78,12 @@ int curGain(int output, int band)
 
 void setTypes(uint8_t a, uint8_t b)
 {
-    QMutexLocker lock(&g_ModelMutex);
-    for (int i = 0; i < kOutputCount; ++i)
-        g_CurSys.b[kSysChannelType + i] = 0;
-    g_CurSys.b[kSysChannelType + 0] = a;
-    g_CurSys.b[kSysChannelType + 1] = b;
+    ModelFixture::build().channelTypes({a, b});
 }
 
 } // namespace
 
-class TestTarnexPage : public QObject
+class TestTarnexPage : public WindowSuite
 {
     Q_OBJECT
 
@@ -116,26 +113,22 @@ private:
     myPushButton *button(const char *name) { return m_w->findChild<myPushButton *>(name); }
     bool connectAndRead();
 
-    TARNEX *m_w = nullptr;
     ProbePane *m_probe = nullptr;
 };
 
 void TestTarnexPage::init()
 {
-    freshSimulator();
-    m_w = new TARNEX;
+    openWindow(Built);
     m_probe = new ProbePane(m_w);
     m_w->addPane(m_probe);
-    m_w->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_w));
+    showWindow();
 }
 
 void TestTarnexPage::cleanup()
 {
-    delete m_w;
-    m_w = nullptr;
-    LinkStateFixture::reset();
-    ModelFixture::reset();
+    // Every message box was one a test answered.
+    QCOMPARE(m_catcher.texts(), QStringList());
+    closeWindow();
 }
 
 bool TestTarnexPage::connectAndRead()
@@ -153,14 +146,8 @@ void TestTarnexPage::fullReadClearsSoloAndLinks()
     OutputRecord r = simOutput(device(), 2);
     r.main.soundOn = 0;
     device()->setOutput(0, 2, QByteArray(reinterpret_cast<const char *>(&r), sizeof r));
-    {
-        QMutexLocker lock(&g_ModelMutex);
-        g_Solo[2] = true;
-        g_LRLinkGroup[0] = g_LRLinkGroup[1] = 1;
-        g_LinkGroup[1] = 0;
-        g_DelayLinkGroup[3] = 2;
-        g_GainLinkGroup[4] = 1;
-    }
+    ModelFixture::build().solo(2).lrLinked({0, 1}).eqLinked({0, 1});
+    ModelFixture::build().delayLinked({3}, 2).gainLinked({4}, 1);
     button("QBtn_RL_Link")->setSelected(true, false);
 
     QVERIFY(connectAndRead());
@@ -292,10 +279,7 @@ void TestTarnexPage::statusReportSource()
 void TestTarnexPage::eqResetAndBypass()
 {
     QVERIFY(connectAndRead());
-    {
-        QMutexLocker lock(&g_ModelMutex);
-        g_LinkGroup[1] = 0;             // outputs 1 and 2 share EQ edits
-    }
+    ModelFixture::build().eqLinked({0, 1}); // outputs 1 and 2 share EQ edits
     m_w->selectOutput(0);
     // Nothing active, nothing saved: the bypass asks nothing and does nothing.
     m_w->SLOT_CheckEQByPass();
@@ -569,10 +553,7 @@ void TestTarnexPage::lrLinkRefusedAndGeq()
 
     // Graphic EQ: 1+2, 3+4, 5+6 share EQ edits, nothing asked or copied.
     setTypes(kFrontLeftHigh, kFrontRightHigh);
-    {
-        QMutexLocker lock(&g_ModelMutex);
-        g_CurData.out[0].main.eqMode = 1;
-    }
+    ModelFixture::build().output(0).geq();
     m_w->selectOutput(0);
     catcher.clear();
     QTest::mouseClick(button("QBtn_RL_Link"), Qt::LeftButton);
@@ -585,18 +566,11 @@ void TestTarnexPage::lrLinkRefusedAndGeq()
 void TestTarnexPage::copyIgnoresCurrentGroups()
 {
     // Outputs 3 and 4 form the pair while the EQ groups already join 1..4.
-    {
-        QMutexLocker lock(&g_ModelMutex);
-        for (int i = 0; i < kOutputCount; ++i)
-            g_CurSys.b[kSysChannelType + i] = 0;
-        g_CurSys.b[kSysChannelType + 2] = kRearLeftFull;
-        g_CurSys.b[kSysChannelType + 3] = kRearRightFull;
-        for (int i = 0; i < 4; ++i)
-            g_LinkGroup[i] = 0;
-        g_CurData.out[2].band[7].setGainValue(700);
-        g_CurData.out[3].band[7].setGainValue(500);
-        g_CurData.out[0].band[7].setGainValue(610);
-    }
+    ModelFixture::build()
+        .channelTypes({kChNone, kChNone, kRearLeftFull, kRearRightFull})
+        .eqLinked({0, 1, 2, 3});
+    ModelFixture::build().output(2).band(7).gain(700).output(3).band(7).gain(500);
+    ModelFixture::build().output(0).band(7).gain(610);
     QVERIFY(findLRPairs());
     QVERIFY(m_w->copyPairedChannels(kCopyRightToLeft));
     QCOMPARE(curGain(2, 7), 500);
@@ -608,10 +582,7 @@ void TestTarnexPage::copyIgnoresCurrentGroups()
 void TestTarnexPage::peqGeqSwitch()
 {
     QVERIFY(connectAndRead());
-    {
-        QMutexLocker lock(&g_ModelMutex);
-        g_LRLinkGroup[0] = g_LRLinkGroup[1] = 1;
-    }
+    ModelFixture::build().lrLinked({0, 1});
     m_w->selectOutput(0);
     QVERIFY(ModelEdit::setBandGain(0, 2, 680).changed);
     Answer answer;

@@ -1,6 +1,7 @@
 // The main dialog's pane list and host interface: every listed pane is
 // refreshed and retranslated, the covered ones are locked with the data (and
 // then ignore real input), panes reach the dialog through paneHost().
+#include "WindowSuite.h"
 #include "tst_tarnexsupport.h"
 
 #include "ModelEdit.h"
@@ -33,7 +34,7 @@ public:
 
 } // namespace
 
-class TestTarnexPanes : public QObject
+class TestTarnexPanes : public WindowSuite
 {
     Q_OBJECT
 
@@ -46,47 +47,44 @@ private slots:
     void lampHoldEndsAfterASecond();
 
 private:
-    TARNEX *m_window = nullptr;
     ProbePane *m_covered = nullptr;
     ProbePane *m_free = nullptr;
 };
 
 void TestTarnexPanes::init()
 {
-    ModelFixture::reset();
-    m_window = new TARNEX;
-    m_covered = new ProbePane(m_window);
-    m_free = new ProbePane(m_window);
+    openWindow(Built);
+    m_covered = new ProbePane(m_w);
+    m_free = new ProbePane(m_w);
     m_free->move(100, 10);
-    m_window->addPane(m_covered);
-    m_window->addPane(m_free, TARNEX::LockCover::NotCovered);
-    m_window->addPane(m_covered);       // listed once only
-    m_window->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_window));
+    m_w->addPane(m_covered);
+    m_w->addPane(m_free, TARNEX::LockCover::NotCovered);
+    m_w->addPane(m_covered); // listed once only
+    showWindow();
 }
 
 void TestTarnexPanes::cleanup()
 {
-    delete m_window;
-    m_window = nullptr;
+    QCOMPARE(m_catcher.texts(), QStringList());
+    closeWindow();
 }
 
 void TestTarnexPanes::listedPanesAreRefreshedAndRetranslated()
 {
     // Each probe is listed once, after the panes of the page.
-    QCOMPARE(m_window->panes().count(m_covered), 1);
-    QCOMPARE(m_window->panes().count(m_free), 1);
-    QCOMPARE(m_window->panes().last(), m_free);
-    m_window->refreshChannelData(false);
+    QCOMPARE(m_w->panes().count(m_covered), 1);
+    QCOMPARE(m_w->panes().count(m_free), 1);
+    QCOMPARE(m_w->panes().last(), m_free);
+    m_w->refreshChannelData(false);
     QCOMPARE(m_covered->refreshes, QList<bool>({false}));
     QCOMPARE(m_free->refreshes, QList<bool>({false}));
-    m_window->selectOutput(3);
+    m_w->selectOutput(3);
     QCOMPARE(g_CurOutput, 3);
     QCOMPARE(m_covered->refreshes.last(), true);
-    m_window->selectOutput(9);          // no such output: nothing happens
+    m_w->selectOutput(9); // no such output: nothing happens
     QCOMPARE(g_CurOutput, 3);
     QCOMPARE(m_covered->refreshes.size(), 2);
-    m_window->retranslateMainWindow();
+    m_w->retranslateMainWindow();
     QCOMPARE(m_covered->retranslations, 1);
     QCOMPARE(m_free->retranslations, 1);
 }
@@ -94,7 +92,7 @@ void TestTarnexPanes::listedPanesAreRefreshedAndRetranslated()
 void TestTarnexPanes::lockCoversTheCoveredPanesOnly()
 {
     setLockMarker(true);
-    m_window->refreshChannelData(false);
+    m_w->refreshChannelData(false);
     QVERIFY(g_Locked);
     QVERIFY(m_covered->isPaneLocked());
     QVERIFY(!m_free->isPaneLocked());
@@ -106,7 +104,7 @@ void TestTarnexPanes::lockCoversTheCoveredPanesOnly()
     QVERIFY(ModelEdit::setOutputGain(0, 100).refused);
 
     setLockMarker(false);
-    m_window->refreshChannelData(false);
+    m_w->refreshChannelData(false);
     QVERIFY(!g_Locked);
     QVERIFY(!m_covered->isPaneLocked());
     QTest::mouseClick(m_covered->button, Qt::LeftButton);
@@ -114,20 +112,20 @@ void TestTarnexPanes::lockCoversTheCoveredPanesOnly()
 
     // A pane listed while the data are locked starts locked.
     setLockMarker(true);
-    m_window->refreshChannelData(false);
-    auto *late = new ProbePane(m_window);
-    m_window->addPane(late);
+    m_w->refreshChannelData(false);
+    auto *late = new ProbePane(m_w);
+    m_w->addPane(late);
     QVERIFY(late->isPaneLocked());
     setLockMarker(false);
 }
 
 void TestTarnexPanes::hostIsTheDialog()
 {
-    QCOMPARE(paneHost(), static_cast<PaneHost *>(m_window));
+    QCOMPARE(paneHost(), static_cast<PaneHost *>(m_w));
     paneHost()->selectOutput(2);
     QCOMPARE(g_CurOutput, 2);
-    delete m_window;
-    m_window = nullptr;
+    delete m_w;
+    m_w = nullptr;
     QVERIFY(paneHost() != nullptr);
     paneHost()->selectOutput(4);        // the host that does nothing
     QCOMPARE(g_CurOutput, 2);

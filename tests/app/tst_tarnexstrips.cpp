@@ -3,6 +3,7 @@
 // edits that reach the simulated processor as frames: linked mute, solo,
 // linked gain, bass phase and a channel type with its defaults; and what the
 // other panes show after a strip's edit.
+#include "WindowSuite.h"
 #include "tst_tarnexsupport.h"
 
 #include "CH_Map_Button.h"
@@ -90,7 +91,7 @@ void chooseFrontLeftTweeterByWindow(QWidget *window, CH_OutRoute *strip)
 
 } // namespace
 
-class TestTarnexStrips : public QObject
+class TestTarnexStrips : public WindowSuite
 {
     Q_OBJECT
 
@@ -107,23 +108,16 @@ private slots:
 private:
     SimDevice *device() { return simDevice(); }
     OutputMainItem storedMain(int channel);
-
-    TARNEX *m_w = nullptr;
-    MessageCatcher m_catcher;
 };
 
 void TestTarnexStrips::init()
 {
-    openMainWindow(m_w);
-    m_catcher.clear();
+    openWindow();
 }
 
 void TestTarnexStrips::cleanup()
 {
-    qApp->removeEventFilter(m_w);
-    delete m_w;
-    m_w = nullptr;
-    ModelFixture::reset();
+    closeWindow();
 }
 
 OutputMainItem TestTarnexStrips::storedMain(int channel)

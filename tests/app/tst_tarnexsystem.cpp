@@ -2,6 +2,7 @@
 // the main dialog: their places and the lock they follow, edits that reach
 // the simulated processor as frames, and a source and volume changed on the
 // processor that the panes follow without sending them back.
+#include "WindowSuite.h"
 #include "tst_tarnexsupport.h"
 
 #include "ComBoxBtn.h"
@@ -15,7 +16,7 @@
 #include "TARNEX.h"
 #include "myPushButton.h"
 
-class TestTarnexSystem : public QObject
+class TestTarnexSystem : public WindowSuite
 {
     Q_OBJECT
 
@@ -32,24 +33,16 @@ private:
     SimDevice *device() { return simDevice(); }
     // Write frames of system item `item` the host sent since the last clear.
     QList<QByteArray> sysWrites(int item);
-
-    TARNEX *m_w = nullptr;
-    MessageCatcher m_catcher;
 };
 
 void TestTarnexSystem::init()
 {
-    openMainWindow(m_w);
-    m_catcher.clear();
+    openWindow();
 }
 
 void TestTarnexSystem::cleanup()
 {
-    if (m_w)
-        m_w->shutdownLink();
-    delete m_w;
-    m_w = nullptr;
-    ModelFixture::reset();
+    closeWindow();
 }
 
 QList<QByteArray> TestTarnexSystem::sysWrites(int item)

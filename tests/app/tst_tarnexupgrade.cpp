@@ -4,9 +4,10 @@
 // menu as a user runs them: one that fails, then another, and a device that
 // does not open for the update.
 
-#include "tst_tarnexsupport.h"
+#include "WindowSuite.h"
 #include "tst_linkstate.h"
 #include "tst_qtreports.h"
+#include "tst_tarnexsupport.h"
 
 #include "DataCommunication.h"
 #include "FirmwareFile.h"
@@ -21,16 +22,14 @@
 #include <QAction>
 #include <QFile>
 
-class TestTarnexUpgrade : public QObject
+class TestTarnexUpgrade : public WindowSuite
 {
     Q_OBJECT
 
 private slots:
     void init()
     {
-        freshSimulator();
-        m_w = new TARNEX;
-        m_catcher.clear();
+        openWindow(Built);
         m_catcher.answerByClick = true;
     }
 
@@ -40,7 +39,7 @@ private slots:
         m_w = nullptr;
         QVERIFY(!g_Linked);
         QVERIFY(!g_UsbOpen);
-        LinkStateFixture::reset();
+        closeWindow();
         resetFirmwareImage();
     }
 
@@ -297,8 +296,6 @@ private:
         QVERIFY(!QApplication::activeModalWidget());
     }
 
-    TARNEX *m_w = nullptr;
-    MessageCatcher m_catcher;
     QTemporaryDir m_dir;
     bool m_closedBySafetyNet = false;
 };

@@ -70,10 +70,7 @@ void TestChGainDlg::initTestCase()
 void TestChGainDlg::init()
 {
     ModelFixture::reset();
-    for (int o = 0; o < kOutputCount; ++o) {
-        g_CurData.out[o].main.setGain(300);
-        g_CurData.out[o].main.soundOn = 1;
-    }
+    ModelFixture::build().everyOutput().gain(300).soundOn();
     m_host = RecordingHost();
 }
 

@@ -109,11 +109,7 @@ void TestChOutRoute::initTestCase()
 void TestChOutRoute::init()
 {
     ModelFixture::reset();
-    for (int o = 0; o < kOutputCount; ++o) {
-        mainOf(o).setGain(600);
-        mainOf(o).soundOn = 1;
-        mainOf(o).polarity = 0;
-    }
+    ModelFixture::build().everyOutput().gain(600).soundOn().polarity(0);
     g_DefaultData = g_CurData;
     m_window = new QWidget;
     m_window->resize(6 * 160, 300);

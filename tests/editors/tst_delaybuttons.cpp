@@ -16,6 +16,7 @@
 #include <QSignalSpy>
 #include <QWidgetAction>
 
+#include "PaneSuite.h"
 #include "tst_main.h"
 #include "tst_modelfixture.h"
 
@@ -37,7 +38,7 @@ QColor pixel(QWidget *w, QPoint at) { return w->grab().toImage().pixelColor(at);
 
 } // namespace
 
-class TestDelayButtons : public QObject
+class TestDelayButtons : public PaneSuite<>
 {
     Q_OBJECT
 
@@ -57,22 +58,18 @@ private slots:
     void rightButtonAndRebuiltMenu();
 
 private:
-    QWidget *m_window = nullptr;
 };
 
 void TestDelayButtons::init()
 {
     ModelFixture::reset();
     g_DelayUnit = kUnitMs;
-    m_window = new QWidget;
-    m_window->resize(300, 300);
+    openHost({300, 300});
 }
 
 void TestDelayButtons::cleanup()
 {
-    delete m_window;
-    m_window = nullptr;
-    g_Locked = false;
+    closeHost();
     g_DelayUnit = kUnitMs;
 }
 

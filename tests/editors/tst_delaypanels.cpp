@@ -16,6 +16,7 @@
 #include "DeviceData.h"
 #include "NumSpin.h"
 #include "PaneHost.h"
+#include "PaneSuite.h"
 #include "PixmapSlider.h"
 #include "UiGlobals.h"
 #include "myPushButton.h"
@@ -52,7 +53,7 @@ public:
 
 } // namespace
 
-class TestDelayPanels : public QObject
+class TestDelayPanels : public PaneSuite<>
 {
     Q_OBJECT
 
@@ -78,7 +79,6 @@ private:
     DelayDlg *openPanel();
 
     RecordingHost m_host;
-    QWidget *m_window = nullptr;
 };
 
 void TestDelayPanels::initTestCase()
@@ -91,23 +91,14 @@ void TestDelayPanels::init()
 {
     ModelFixture::reset();
     g_DelayUnit = kUnitMs;
-    g_CurOutput = 0;
-    for (int o = 0; o < kOutputCount; ++o) {
-        mainOf(o).setDelay(0);
-        mainOf(o).setGain(500);
-        mainOf(o).soundOn = 1;
-        mainOf(o).polarity = 0;
-    }
+    ModelFixture::build().currentOutput(0).everyOutput().delay(0).gain(500).soundOn().polarity(0);
     m_host = RecordingHost();
-    m_window = new QWidget;
-    m_window->resize(860, 680);
+    openHost({860, 680});
 }
 
 void TestDelayPanels::cleanup()
 {
-    delete m_window;
-    m_window = nullptr;
-    g_Locked = false;
+    closeHost();
     g_DelayUnit = kUnitMs;
 }
 

@@ -9,6 +9,7 @@
 #include "DeviceData.h"
 #include "HLP_Dlg.h"
 #include "NumSpin.h"
+#include "PaneSuite.h"
 #include "UiGlobals.h"
 #include "tst_panesupport.h"
 
@@ -52,7 +53,7 @@ void crossoverModel()
 
 } // namespace
 
-class TestHLPDlg : public QObject
+class TestHLPDlg : public PaneSuite<HLP_Dlg>
 {
     Q_OBJECT
 
@@ -74,9 +75,6 @@ private slots:
 
 private:
     void makePane();
-
-    QWidget *m_window = nullptr;
-    HLP_Dlg *m_pane = nullptr;
 };
 
 void TestHLPDlg::initTestCase()
@@ -91,20 +89,12 @@ void TestHLPDlg::init()
 
 void TestHLPDlg::cleanup()
 {
-    delete m_window;
-    m_window = nullptr;
-    m_pane = nullptr;
-    g_Locked = false;
+    closeHost();
 }
 
 void TestHLPDlg::makePane()
 {
-    m_window = new QWidget;
-    m_window->resize(260, 160);
-    m_pane = new HLP_Dlg(m_window);
-    m_pane->setGeometry(0, 0, 230, 130);
-    m_pane->refreshPane(false);
-    showActive(m_window);
+    openPane({260, 160}, {0, 0, 230, 130});
 }
 
 void TestHLPDlg::refreshShows_data()

@@ -7,15 +7,16 @@
 #include "ComBoxBtn.h"
 #include "DeviceData.h"
 #include "InputSourceDlg.h"
-#include "ModelEdit.h"
 #include "MainGain_Dlg.h"
+#include "ModelEdit.h"
+#include "PaneSuite.h"
 #include "UiGlobals.h"
-#include "tst_panesupport.h"
 #include "tst_main.h"
+#include "tst_panesupport.h"
 
 using namespace panetest;
 
-class TestInputSourceDlg : public QObject
+class TestInputSourceDlg : public PaneSuite<InputSourceDlg>
 {
     Q_OBJECT
 
@@ -34,9 +35,6 @@ private slots:
 
 private:
     void makePane();
-
-    QWidget *m_window = nullptr;
-    InputSourceDlg *m_pane = nullptr;
 };
 
 void TestInputSourceDlg::initTestCase()
@@ -55,20 +53,13 @@ void TestInputSourceDlg::init()
 
 void TestInputSourceDlg::cleanup()
 {
-    delete m_window;
-    m_window = nullptr;
-    m_pane = nullptr;
+    closeHost();
 }
 
 void TestInputSourceDlg::makePane()
 {
-    m_window = new QWidget;
-    m_window->resize(460, 220);
-    m_pane = new InputSourceDlg(m_window);
     // The form's full size: the test reaches the hidden mixer list too.
-    m_pane->setGeometry(0, 0, 457, 208);
-    m_pane->refreshPane(false);
-    showActive(m_window);
+    openPane({460, 220}, {0, 0, 457, 208});
 }
 
 void TestInputSourceDlg::sourceTables()

@@ -7,6 +7,7 @@
 #include "MainGain_Dlg.h"
 #include "ModelEdit.h"
 #include "NumSpin.h"
+#include "PaneSuite.h"
 #include "PixmapSlider.h"
 #include "UiGlobals.h"
 #include "myPushButton.h"
@@ -38,7 +39,7 @@ void systemModel(int source, int volume, bool soundOn)
 
 } // namespace
 
-class TestMainGainDlg : public QObject
+class TestMainGainDlg : public PaneSuite<MainGain_Dlg>
 {
     Q_OBJECT
 
@@ -53,9 +54,6 @@ private slots:
 
 private:
     void makePane();
-
-    QWidget *m_window = nullptr;
-    MainGain_Dlg *m_pane = nullptr;
 };
 
 void TestMainGainDlg::initTestCase()
@@ -65,20 +63,12 @@ void TestMainGainDlg::initTestCase()
 
 void TestMainGainDlg::cleanup()
 {
-    delete m_window;
-    m_window = nullptr;
-    m_pane = nullptr;
-    g_Locked = false;
+    closeHost();
 }
 
 void TestMainGainDlg::makePane()
 {
-    m_window = new QWidget;
-    m_window->resize(120, 220);
-    m_pane = new MainGain_Dlg(m_window);
-    m_pane->setGeometry(0, 0, 94, 184);
-    m_pane->refreshPane(false);
-    showActive(m_window);
+    openPane({120, 220}, {0, 0, 94, 184});
 }
 
 void TestMainGainDlg::refreshShows_data()

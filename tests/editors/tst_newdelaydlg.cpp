@@ -74,10 +74,7 @@ void TestNewDelayDlg::initTestCase()
 void TestNewDelayDlg::init()
 {
     ModelFixture::reset();
-    for (int o = 0; o < kOutputCount; ++o) {
-        g_CurData.out[o].main.setDelay(0);
-        g_CurData.out[o].main.polarity = 0;
-    }
+    ModelFixture::build().everyOutput().delay(0).polarity(0);
     m_host = RecordingHost();
 }
 

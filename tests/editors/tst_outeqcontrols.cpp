@@ -2,6 +2,7 @@
 // edits by real mouse and key input with the EQ links, the phase-band rules,
 // the per-band bypass, and no edit of locked data from field, slider, wheel
 // or key.
+#include "PaneSuite.h"
 #include "tst_input.h"
 #include <QtTest>
 
@@ -55,9 +56,7 @@ void flatModel()
 
 void linkEq(std::initializer_list<int> outputs)
 {
-    QMutexLocker lock(&g_ModelMutex);
-    for (int o : outputs)
-        g_LinkGroup[o] = *outputs.begin();
+    ModelFixture::build().eqLinked(outputs);
 }
 
 QPoint sliderPoint(PixmapSlider *s, int dy)
@@ -67,7 +66,7 @@ QPoint sliderPoint(PixmapSlider *s, int dy)
 
 } // namespace
 
-class TestOutEQControls : public QObject
+class TestOutEQControls : public PaneSuite<>
 {
     Q_OBJECT
 
@@ -89,7 +88,6 @@ private slots:
 private:
     void makeColumn(int output, int band);
 
-    QWidget *m_window = nullptr;
     OutEQControls *m_column = nullptr;
 };
 
@@ -106,16 +104,13 @@ void TestOutEQControls::init()
 
 void TestOutEQControls::cleanup()
 {
-    delete m_window;
-    m_window = nullptr;
+    closeHost();
     m_column = nullptr;
-    g_Locked = false;
 }
 
 void TestOutEQControls::makeColumn(int output, int b)
 {
-    m_window = new QWidget;
-    m_window->resize(200, 400);
+    openHost({200, 400});
     m_column = new OutEQControls(m_window);
     m_column->setEQNumber(b);
     {
@@ -124,8 +119,7 @@ void TestOutEQControls::makeColumn(int output, int b)
     }
     m_column->refreshPane(false);       // takes the current output
     QCOMPARE(m_column->route(), output);
-    m_window->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_window));
+    showHost();
 }
 
 void TestOutEQControls::refreshShows_data()
@@ -205,12 +199,8 @@ void TestOutEQControls::gainEditsFollowLinks()
 {
     QFETCH(bool, bySlider);
     linkEq({0, 3});
-    {
-        QMutexLocker lock(&g_ModelMutex);
-        band(0, 4).setGainValue(620);
-        band(3, 4).setGainValue(710);
-        band(1, 4).setGainValue(700);
-    }
+    ModelFixture::build().output(0).band(4).gain(620).output(3).band(4).gain(710);
+    ModelFixture::build().output(1).band(4).gain(700);
     makeColumn(0, 4);
     QSignalSpy changed(m_column, &OutEQControls::eqChanged);
 
@@ -304,13 +294,7 @@ void TestOutEQControls::frequencyEdits()
 void TestOutEQControls::bandwidthCancelsThePhaseAndReportsIt()
 {
     linkEq({0, 2});
-    {
-        QMutexLocker lock(&g_ModelMutex);
-        for (int o : {0, 2}) {
-            band(o, 9).type = kBandTypeAllPass;
-            band(o, 9).setFrequency(70);
-        }
-    }
+    ModelFixture::build().outputs({0, 2}).band(9).bandType(kBandTypeAllPass).frequency(70);
     makeColumn(0, 9);
     QSignalSpy changed(m_column, &OutEQControls::eqChanged);
     NumSpin *bw = m_column->bandwidthSpin();
@@ -404,11 +388,7 @@ void TestOutEQControls::lockedDataTakeNoEdit_data()
 void TestOutEQControls::lockedDataTakeNoEdit()
 {
     QFETCH(bool, paneLocked);
-    {
-        QMutexLocker lock(&g_ModelMutex);
-        band(0, 3).setGainValue(650);
-        band(0, 3).setFrequency(4000);
-    }
+    ModelFixture::build().output(0).band(3).gain(650).frequency(4000);
     makeColumn(0, 3);
     QSignalSpy changed(m_column, &OutEQControls::eqChanged);
     const OutputRecord before = g_CurData.out[0];

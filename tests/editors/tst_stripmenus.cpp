@@ -23,6 +23,7 @@
 #include <QTranslator>
 #include <QWidgetAction>
 
+#include "PaneSuite.h"
 #include "tst_main.h"
 #include "tst_modelfixture.h"
 
@@ -78,7 +79,7 @@ QAction *actionNamed(QMenu *menu, const QString &text)
 
 } // namespace
 
-class TestStripMenus : public QObject
+class TestStripMenus : public PaneSuite<>
 {
     Q_OBJECT
 
@@ -98,7 +99,6 @@ private slots:
     void linkMenuInSkinColours();
 
 private:
-    QWidget *m_window = nullptr;
 };
 
 void TestStripMenus::initTestCase()
@@ -109,15 +109,12 @@ void TestStripMenus::initTestCase()
 void TestStripMenus::init()
 {
     ModelFixture::reset();
-    m_window = new QWidget;
-    m_window->resize(300, 300);
+    openHost({300, 300});
 }
 
 void TestStripMenus::cleanup()
 {
-    delete m_window;
-    m_window = nullptr;
-    g_Locked = false;
+    closeHost();
     qApp->setStyleSheet(QString());
 }
 

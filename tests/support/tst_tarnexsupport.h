@@ -2,9 +2,10 @@
 // Shared pieces of the main-window tests: a private settings folder, the
 // simulated processor chosen before anything else, a catcher that records
 // and closes every message box so that none blocks a test, the main window
-// opened and connected, the write frames the processor received, and a
-// body run while a modal dialog is up. Typing into fields and choosing list
-// entries come from the pane tests' support.
+// connected, the write frames the processor received, and a body run while
+// a modal dialog is up. The window's set-up and clean-up are WindowSuite's;
+// typing into fields and choosing list entries come from the pane tests'
+// support.
 
 #include "tst_boxwatch.h"
 #include "tst_input.h"
@@ -140,19 +141,6 @@ inline void freshSimulator()
 
 // The simulated processor that the main window connects to.
 inline SimDevice *simDevice() { return HidSimulator::install()->device(0); }
-
-// A fresh simulated processor and model, and a new main window shown.
-inline void openMainWindow(TARNEX *&w)
-{
-    freshSimulator();
-    ModelFixture::reset();
-    w = new TARNEX;
-    w->show();
-    QVERIFY(QTest::qWaitForWindowExposed(w));
-    // The graph's first set-up, a moment after construction, is done before
-    // a test selects anything on it.
-    QVERIFY(waitUntil([w] { return !w->isEqMapInitPending(); }));
-}
 
 // Connects the main window to the simulated processor, named "Rock", and
 // waits until its data are read and the loading dialog is over; then the
