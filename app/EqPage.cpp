@@ -3,6 +3,7 @@
 // current output, the mode and the lock change. GUI thread only.
 #include "EqPage.h"
 
+#include "ButtonFace.h"
 #include "CRQStatic.h"
 #include "ChannelTables.h"
 #include "Channel_LineDlg.h"
@@ -68,11 +69,8 @@ void EqPage::setupButtons()
 {
     const QColor white(QStringLiteral("#fff"));
     // The four EQ-page buttons share one face.
-    const QString eqNormal = g_ThemeButton + QStringLiteral("GEQ_Normal");
-    const QString eqHover = g_ThemeButton + QStringLiteral("PEQ_Focus");
-    const QString eqSelected = g_ThemeButton + QStringLiteral("PEQ_Normal");
     for (myPushButton *b : {m_W.bypass, m_W.peqGeq, m_W.rlLink, m_W.reset})
-        b->setImages(eqNormal, eqHover, eqSelected, QString(), QString(), QString());
+        b->setFace(faces::eqPageButton());
     m_W.bypass->setTextColors(white, white, white, white);
     m_W.bypass->setTextOffsetY(-1);
     m_W.peqGeq->setTextColors(white, white, white, white);

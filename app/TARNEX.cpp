@@ -3,6 +3,7 @@
 #include "ui_TARNEX.h"
 #include "CH_OutRoute.h"
 
+#include "ButtonFace.h"
 #include "ChannelTables.h"
 #include "DeviceData.h"
 #include "HID_UsbTool.h"
@@ -187,34 +188,20 @@ void TARNEX::setupImageButtons()
 {
     const QColor white(QStringLiteral("#fff"));
 
-    ui->btnMenu_Max->setImages(g_ThemePublic + QStringLiteral("Main_max_Normal"),
-                               g_ThemePublic + QStringLiteral("Main_max_Focus"),
-                               g_ThemePublic + QStringLiteral("Main_max_Sel_Normal"),
-                               g_ThemePublic + QStringLiteral("Main_max_Sel_Focus"), QString(),
-                               QString());
+    ui->btnMenu_Max->setFace(faces::maximizeButton());
 
-    ui->QBtn_LinkUSB->setImages(g_ThemeButton + QStringLiteral("LinkUSB_Normal"),
-                                g_ThemeButton + QStringLiteral("LinkUSB_Focus"),
-                                g_ThemeButton + QStringLiteral("LinkUSB_Sel"),
-                                g_ThemeButton + QStringLiteral("LinkUSB_SelFocus"), QString(),
-                                QString());
+    ui->QBtn_LinkUSB->setFace(faces::linkButton());
     ui->QBtn_LinkUSB->setTextColors(white, white, white, white);
     ui->QBtn_LinkUSB->setTextOffsetY(-1);
 
-    ui->QBtn_Mixer->setImages(g_ThemeButton + QStringLiteral("Btn_Normal"),
-                              g_ThemeButton + QStringLiteral("Btn_Focus"),
-                              g_ThemeButton + QStringLiteral("Btn_Sel"), QString(), QString(),
-                              QString());
+    ui->QBtn_Mixer->setFace(faces::textButton());
     ui->QBtn_Mixer->setTextColors(white, white, white, white);
     ui->QBtn_Mixer->setTextOffsetY(-1);
 
     // The four EQ-page buttons: faces and texts.
     m_EqPage->setupButtons();
 
-    ui->QBtn_Encry->setImages(g_ThemeButton + QStringLiteral("Btn_Normal"),
-                              g_ThemeButton + QStringLiteral("Btn_Focus"),
-                              g_ThemeButton + QStringLiteral("Btn_Sel"),
-                              g_ThemeButton + QStringLiteral("Btn_Sel"), QString(), QString());
+    ui->QBtn_Encry->setFace(faces::textButton());
     ui->QBtn_Encry->setTextColors(white, white, white, white);
     ui->QBtn_Encry->setTextOffsetY(-2);
 
