@@ -37,6 +37,7 @@
 
 #include "EqPage.h"
 #include "KeyRouter.h"
+#include "PaneList.h"
 
 #include <QDialog>
 #include <QList>
@@ -109,11 +110,12 @@ public:
     bool isArrivalRetryRunning() const;
 
     // ---- panes -----------------------------------------------------------
-    // Lists a pane of the page: it is refreshed, retranslated and, when the
-    // password lock covers it, locked with the data (master volume is not).
-    enum class LockCover { Covered, NotCovered };
-    void addPane(Pane *pane, LockCover cover = LockCover::Covered);
-    const QList<Pane *> &panes() const { return m_Panes; }
+    // Lists a pane of the page (PaneList): it is refreshed, retranslated and,
+    // when the password lock covers it, locked with the data (master volume
+    // is not).
+    using LockCover = PaneList::LockCover;
+    void addPane(Pane *pane, LockCover cover = LockCover::Covered) { m_PaneList.add(pane, cover); }
+    const QList<Pane *> &panes() const { return m_PaneList.panes(); }
     // The EQ band column of a band (0..30), or null.
     OutEQControls *eqColumn(int band) const;
     // The output strip of an output (0..5), or null.
@@ -271,9 +273,6 @@ private:
     void createPresetWidgets();
     void loadFileSettings();
     void setupImageButtons();
-    // Lists a pane just after another one, so that the list keeps the order
-    // of the page (TARNEX_Panes.cpp).
-    void addPaneAfter(Pane *pane, const Pane *after);
 
     // The six output strips (TARNEX_Strips.cpp).
     void createOutputStrips();
@@ -318,12 +317,13 @@ private:
     QTimer *m_LampTimer = nullptr;
     QString m_FactoryPath;
     QString m_FactoryResource;
+    // The panes of the page and the ones the lock covers; built before the
+    // key router and the EQ page, which take it.
+    PaneList m_PaneList;
     // Keys and wheel of every window, and the walk built from the panes.
-    KeyRouter m_Keys{this, m_Panes, [this] {
+    KeyRouter m_Keys{this, m_PaneList, [this] {
         return KeyRouter::OpenEditors{m_DelayDlg, m_DragDelay, m_GainDlg, m_AdvDlg, m_MixerDlg};
     }};
-    QList<Pane *> m_Panes;
-    QList<Pane *> m_LockedPanes;      // the panes the password lock covers
     bool m_Constructed = false;           // the constructor has ended
     bool m_ColumnsScheduled = false;      // the late EQ columns are on their way
     QList<CH_OutRoute *> m_Strips;        // one per output, index = output

@@ -15,27 +15,6 @@ namespace {
 constexpr int kLampHoldMs = 1000;
 }
 
-void TARNEX::addPane(Pane *pane, LockCover cover)
-{
-    if (!pane || m_Panes.contains(pane))
-        return;
-    m_Panes.append(pane);
-    if (cover == LockCover::Covered) {
-        m_LockedPanes.append(pane);
-        pane->setPaneLocked(g_Locked);
-    }
-}
-
-void TARNEX::addPaneAfter(Pane *pane, const Pane *after)
-{
-    if (!pane || m_Panes.contains(pane))
-        return;
-    addPane(pane);
-    const int at = m_Panes.indexOf(const_cast<Pane *>(after));
-    if (at >= 0)
-        m_Panes.move(m_Panes.size() - 1, at + 1);
-}
-
 void TARNEX::pauseLampUpdates()
 {
     g_LampHold = true;
@@ -52,7 +31,6 @@ void TARNEX::showModelChange(const ModelChange &change)
     m_EqPage->showModelChange(change);
     if (change.locked)
         return;
-    for (Pane *pane : qAsConst(m_Panes))
-        pane->modelChanged(change);
+    m_PaneList.deliver(change);
 }
 

@@ -25,6 +25,8 @@ void TARNEX::createOutputStrips()
         m_Strips.append(strip);
         addPane(strip);
     }
+    // The EQ columns built later stack under the first strip.
+    m_EqPage->setColumnsBelow(m_Strips.value(0));
 }
 
 CH_OutRoute *TARNEX::strip(int output) const

@@ -39,8 +39,7 @@ void TARNEX::refreshChannelData(bool channelOnly)
         updateLockView();
         ui->QBtn_Encry->setSelected(g_Locked, false);
     }
-    for (Pane *pane : qAsConst(m_Panes))
-        pane->refreshPane(channelOnly);
+    m_PaneList.refresh(channelOnly);
     refreshOpenDialogs(channelOnly);
     // The whole-EQ bypass button follows the output now shown.
     SLOT_CheckEQByPass();
@@ -60,8 +59,7 @@ void TARNEX::updateLockView()
     }
     // The lock rule, for every covered pane at once: no mouse, keys, wheel
     // or focus while the data are locked.
-    for (Pane *pane : qAsConst(m_LockedPanes))
-        pane->setPaneLocked(g_Locked);
+    m_PaneList.lock(g_Locked);
     // The EQ page's own buttons lie under the overlay too.
     m_EqPage->setLocked(g_Locked);
 }
