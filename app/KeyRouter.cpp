@@ -41,8 +41,7 @@ bool isReturnKey(int key)
 }
 } // namespace
 
-KeyRouter::KeyRouter(QWidget *page, const PaneList &panes,
-                     std::function<OpenEditors()> editors)
+KeyRouter::KeyRouter(QWidget *page, const PaneList &panes, std::function<OpenEditors()> editors)
     : m_Page(page), m_Panes(panes), m_Editors(std::move(editors))
 {
 }

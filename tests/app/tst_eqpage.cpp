@@ -75,8 +75,8 @@ void TestEqPage::init()
                  new myPushButton(m_dialog),
                  new myPushButton(m_dialog),
                  new myPushButton(m_dialog)};
-    m_keys = std::make_unique<KeyRouter>(m_dialog, m_panes,
-                                         [] { return KeyRouter::OpenEditors(); });
+    m_keys =
+        std::make_unique<KeyRouter>(m_dialog, m_panes, [] { return KeyRouter::OpenEditors(); });
     m_page = new EqPage(m_dialog, m_widgets, m_panes, *m_keys);
     m_page->setupButtons();
     m_page->createGraph();

@@ -12,12 +12,12 @@
 #include "CH_GainDlg.h"
 #include "DragDelayForm.h"
 #include "KeyRouter.h"
-#include "PaneList.h"
 #include "MixControl.h"
 #include "MixInputDlg.h"
 #include "NewDelayDlg.h"
 #include "NumSpin.h"
 #include "Pane.h"
+#include "PaneList.h"
 #include "PixmapSlider.h"
 #include "SingleGainForm.h"
 
