@@ -22,7 +22,7 @@
 //                        the about box and the default-source dialog, the
 //                        options menu's requests, the event filter and the
 //                        key and wheel entry points, the window's end
-//   TARNEX_Forward.cpp   the Parts' calls handed on: output selection and
+//   TARNEX_Forward.cpp   the dialog's calls handed on: output selection and
 //                        linked strips, the EQ page's slots, the calls into
 //                        the strips, the delay, mixer, channel-gain and
 //                        advanced dialogs

@@ -1,7 +1,7 @@
-// TARNEX: the Parts' calls on the main dialog, handed on: output selection
-// and linked strips, the EQ page's slots and entry points (EqPage), the calls
-// into the strips, and the editor dialogs the page opens (delay, mixer,
-// channel gain, advanced).
+// TARNEX: what the dialog's own calls hand on: output selection and linked
+// strips, the EQ page's slots and entry points (EqPage), the calls into the
+// strips, and the editor dialogs the page opens (delay, mixer, channel gain,
+// advanced).
 #include "TARNEX.h"
 
 #include "AdvDlg.h"
