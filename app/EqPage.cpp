@@ -14,13 +14,13 @@
 #include "ModelRead.h"
 #include "NumSpin.h"
 #include "OutEQControls.h"
+#include "PaneList.h"
 #include "UiGlobals.h"
 #include "myPushButton.h"
 
 #include <QCoreApplication>
 #include <QTimer>
 #include <QVBoxLayout>
-#include <utility>
 
 namespace {
 // The graph's first set-up follows the construction by this long.
@@ -59,8 +59,8 @@ int currentOutput()
 }
 } // namespace
 
-EqPage::EqPage(QWidget *dialog, const Widgets &widgets, Hooks hooks)
-    : QObject(dialog), m_Dialog(dialog), m_W(widgets), m_Hooks(std::move(hooks))
+EqPage::EqPage(QWidget *dialog, const Widgets &widgets, PaneList &panes, KeyRouter &keys)
+    : QObject(dialog), m_Dialog(dialog), m_W(widgets), m_Panes(panes), m_Keys(keys)
 {}
 
 // ---- building ------------------------------------------------------------------------
@@ -97,7 +97,7 @@ void EqPage::createGraph()
     graph->setupGraph(graph->geometry(), kClassOutput, g_CurOutput);
     connect(graph, &CRQStatic::eqChanged, this,
             [this](int item, bool updateEqMap) { updateEqData(item, updateEqMap); });
-    m_Hooks.addPane(graph);
+    m_Panes.add(graph);
 
     auto *layout = new QVBoxLayout(m_W.curveHost);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -106,7 +106,7 @@ void EqPage::createGraph()
     curves->show();
     // A toggled curve: the graph draws again, nothing selected.
     connect(curves, &Channel_LineDlg::updateEQMap, this, [this] { refreshGraph(-1); });
-    m_Hooks.addPane(curves);
+    m_Panes.add(curves);
 
     m_InitPending = true;
     QTimer::singleShot(kInitEqMapDelayMs, this, [this] {
@@ -121,7 +121,7 @@ void EqPage::createColumns()
     // The device data carry 31 bands; the page offers at most 10. The
     // others are built after the window's first paint (completeColumns).
     for (int band = 0; band < offeredColumns(); ++band)
-        m_Hooks.addPane(addColumn(band));
+        m_Panes.add(addColumn(band));
 }
 
 OutEQControls *EqPage::addColumn(int band)
@@ -142,14 +142,14 @@ void EqPage::completeColumns()
         return;
     // Stacked and listed where they would be had they been built with the
     // others: above the columns before them, below the strips.
-    QWidget *above = m_Hooks.columnsBelow ? m_Hooks.columnsBelow() : nullptr;
+    QWidget *above = m_ColumnsBelow;
     RangeWarningBatch rangeWarnings;
     for (int band = m_Columns.size(); band < kBandCount; ++band) {
         const Pane *before = m_Columns.constLast();
         OutEQControls *column = addColumn(band);
         if (above)
             column->stackUnder(above);
-        m_Hooks.addPaneAfter(column, before);
+        m_Panes.addAfter(column, before);
         column->refreshPane(false);
     }
 }

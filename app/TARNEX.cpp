@@ -133,10 +133,7 @@ void TARNEX::createChildWidgets()
     m_EqPage = new EqPage(this,
                           {ui->QOutputEQ_Map, ui->widget_ChannelLine, ui->QBtn_EQ_Bypass,
                            ui->QBtn_PEQ_GEQ, ui->QBtn_RL_Link, ui->QBtn_EQ_Reset},
-                          {[this](Pane *pane) { addPane(pane); },
-                           [this](Pane *pane, const Pane *after) { addPaneAfter(pane, after); },
-                           [this]() -> QWidget * { return strip(0); },
-                           [this] { buildNavigationList(); }});
+                          m_PaneList, m_Keys);
     setupImageButtons();
     m_EqPage->createGraph();
 
@@ -241,8 +238,7 @@ void TARNEX::retranslateMainWindow()
     m_EqPage->retranslate();
     ui->QBtn_Encry->setTexts(tr("加密"), tr("解密"));
     ui->QBtn_Mixer->setTexts(tr("混音"), tr("EQ"));
-    for (Pane *pane : qAsConst(m_Panes))
-        pane->retranslatePane();
+    m_PaneList.retranslate();
     m_NoPowerFrom->retranslate();
     ui->retranslateUi(this);
     if (g_Linked)
