@@ -1,6 +1,7 @@
 #include "DefaultSourceDlg.h"
 #include "ui_DefaultSourceDlg.h"
 
+#include "ButtonFace.h"
 #include "ComBoxBtn.h"
 #include "DeviceData.h"
 #include "ModelEdit.h"
@@ -12,8 +13,7 @@ DefaultSourceDlg::DefaultSourceDlg(QWidget *parent) : QDialog(parent), ui(new Ui
 {
     ui->setupUi(this);
     TopBandDrag::install(this, 25);      // frameless: dragged by its top band
-    ui->QCombo_DefSource->setImages(g_ThemePublic + QStringLiteral("InputSource_Normal"),
-                                    g_ThemePublic + QStringLiteral("InputSource_Focus"));
+    ui->QCombo_DefSource->setFace(faces::sourceBox());
     setWindowFlags(Qt::FramelessWindowHint | Qt::WindowSystemMenuHint
                    | Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint);
     const int source = ModelRead::sysByte(kSysDefaultSource);

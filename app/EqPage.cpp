@@ -3,6 +3,7 @@
 // current output, the mode and the lock change. GUI thread only.
 #include "EqPage.h"
 
+#include "ButtonFace.h"
 #include "CRQStatic.h"
 #include "ChannelTables.h"
 #include "Channel_LineDlg.h"
@@ -13,13 +14,13 @@
 #include "ModelRead.h"
 #include "NumSpin.h"
 #include "OutEQControls.h"
+#include "PaneList.h"
 #include "UiGlobals.h"
 #include "myPushButton.h"
 
 #include <QCoreApplication>
 #include <QTimer>
 #include <QVBoxLayout>
-#include <utility>
 
 namespace {
 // The graph's first set-up follows the construction by this long.
@@ -58,8 +59,8 @@ int currentOutput()
 }
 } // namespace
 
-EqPage::EqPage(QWidget *dialog, const Widgets &widgets, Hooks hooks)
-    : QObject(dialog), m_Dialog(dialog), m_W(widgets), m_Hooks(std::move(hooks))
+EqPage::EqPage(QWidget *dialog, const Widgets &widgets, PaneList &panes, KeyRouter &keys)
+    : QObject(dialog), m_Dialog(dialog), m_W(widgets), m_Panes(panes), m_Keys(keys)
 {}
 
 // ---- building ------------------------------------------------------------------------
@@ -68,11 +69,8 @@ void EqPage::setupButtons()
 {
     const QColor white(QStringLiteral("#fff"));
     // The four EQ-page buttons share one face.
-    const QString eqNormal = g_ThemeButton + QStringLiteral("GEQ_Normal");
-    const QString eqHover = g_ThemeButton + QStringLiteral("PEQ_Focus");
-    const QString eqSelected = g_ThemeButton + QStringLiteral("PEQ_Normal");
     for (myPushButton *b : {m_W.bypass, m_W.peqGeq, m_W.rlLink, m_W.reset})
-        b->setImages(eqNormal, eqHover, eqSelected, QString(), QString(), QString());
+        b->setFace(faces::eqPageButton());
     m_W.bypass->setTextColors(white, white, white, white);
     m_W.bypass->setTextOffsetY(-1);
     m_W.peqGeq->setTextColors(white, white, white, white);
@@ -99,7 +97,7 @@ void EqPage::createGraph()
     graph->setupGraph(graph->geometry(), kClassOutput, g_CurOutput);
     connect(graph, &CRQStatic::eqChanged, this,
             [this](int item, bool updateEqMap) { updateEqData(item, updateEqMap); });
-    m_Hooks.addPane(graph);
+    m_Panes.add(graph);
 
     auto *layout = new QVBoxLayout(m_W.curveHost);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -108,7 +106,7 @@ void EqPage::createGraph()
     curves->show();
     // A toggled curve: the graph draws again, nothing selected.
     connect(curves, &Channel_LineDlg::updateEQMap, this, [this] { refreshGraph(-1); });
-    m_Hooks.addPane(curves);
+    m_Panes.add(curves);
 
     m_InitPending = true;
     QTimer::singleShot(kInitEqMapDelayMs, this, [this] {
@@ -123,7 +121,7 @@ void EqPage::createColumns()
     // The device data carry 31 bands; the page offers at most 10. The
     // others are built after the window's first paint (completeColumns).
     for (int band = 0; band < offeredColumns(); ++band)
-        m_Hooks.addPane(addColumn(band));
+        m_Panes.add(addColumn(band));
 }
 
 OutEQControls *EqPage::addColumn(int band)
@@ -144,14 +142,14 @@ void EqPage::completeColumns()
         return;
     // Stacked and listed where they would be had they been built with the
     // others: above the columns before them, below the strips.
-    QWidget *above = m_Hooks.columnsBelow ? m_Hooks.columnsBelow() : nullptr;
+    QWidget *above = m_ColumnsBelow;
     RangeWarningBatch rangeWarnings;
     for (int band = m_Columns.size(); band < kBandCount; ++band) {
         const Pane *before = m_Columns.constLast();
         OutEQControls *column = addColumn(band);
         if (above)
             column->stackUnder(above);
-        m_Hooks.addPaneAfter(column, before);
+        m_Panes.addAfter(column, before);
         column->refreshPane(false);
     }
 }

@@ -3,18 +3,19 @@
 // the response graph with its curve-visibility column, the 31 band columns
 // (the current output's bands shown), the four EQ buttons (reset, bypass,
 // PEQ/GEQ, left/right link), the hidden output-configuration reset and the
-// copies within left/right pairs. The main dialog lists its panes, keeps the
-// slots the form and the editors reach, and hands them on here.
+// copies within left/right pairs. It lists its panes in the page's pane list;
+// the main dialog keeps the slots the form and the editors reach, and hands
+// them on here.
 // GUI thread only.
 
 #include <QList>
 #include <QObject>
-#include <functional>
 
 class CRQStatic;
 class HLP_Dlg;
+class KeyRouter;
 class OutEQControls;
-class Pane;
+class PaneList;
 class QWidget;
 class myPushButton;
 struct ModelChange;
@@ -31,19 +32,12 @@ public:
         myPushButton *rlLink = nullptr;
         myPushButton *reset = nullptr; // the EQ reset
     };
-    // What the page asks of the main dialog.
-    struct Hooks {
-        std::function<void(Pane *)> addPane;
-        // Lists a pane just after another one (the page's order).
-        std::function<void(Pane *, const Pane *)> addPaneAfter;
-        // The widget the late columns stack under (the first strip), or null.
-        std::function<QWidget *()> columnsBelow;
-        // The keyboard's walk is built again.
-        std::function<void()> rebuildWalk;
-    };
-
-    // dialog: parent of the columns and of the questions asked.
-    EqPage(QWidget *dialog, const Widgets &widgets, Hooks hooks);
+    // dialog: parent of the columns and of the questions asked; panes: the
+    // page's pane list, where the graph, the curve column and the columns
+    // are listed; keys: the key router, whose walk is built again when the
+    // EQ mode changes which fields it holds. Both are the dialog's, built
+    // before the page.
+    EqPage(QWidget *dialog, const Widgets &widgets, PaneList &panes, KeyRouter &keys);
 
     // ---- building (EqPage.cpp) ---------------------------------------------
     // The four buttons' faces and texts in the current language.
@@ -59,6 +53,8 @@ public:
     // The column of a band (0..30), or null; all 31 exist afterwards.
     OutEQControls *column(int band);
     void setCrossoverEditor(HLP_Dlg *editor) { m_Crossover = editor; }
+    // The widget the late columns stack under (the first strip), or null.
+    void setColumnsBelow(QWidget *widget) { m_ColumnsBelow = widget; }
 
     // ---- showing ---------------------------------------------------------------
     // An output became the current one: its columns shown, the highlighted
@@ -101,8 +97,10 @@ private:
 
     QWidget *m_Dialog;
     Widgets m_W;
-    Hooks m_Hooks;
+    PaneList &m_Panes;
+    KeyRouter &m_Keys;
     HLP_Dlg *m_Crossover = nullptr;
+    QWidget *m_ColumnsBelow = nullptr;
     QList<OutEQControls *> m_Columns; // one per band, index = band
     bool m_BypassUsable = false;      // a band active or gains saved
     bool m_GeqMode = false;           // the current output's EQ is graphic

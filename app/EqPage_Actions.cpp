@@ -8,6 +8,7 @@
 #include "ChannelTables.h"
 #include "DeviceData.h"
 #include "DeviceFrames.h"
+#include "KeyRouter.h"
 #include "ModelEdit.h"
 #include "Msg_LinkCH_Dlg.h"
 #include "QMsgBox.h"
@@ -102,10 +103,7 @@ void EqPage::toggleEqMode()
     m_W.graph->setGEQMode(geq, true);
     m_W.peqGeq->setSelected(geq, false);
     // The frequency and bandwidth fields enter or leave the walk.
-    QTimer::singleShot(1000, this, [this] {
-        if (m_Hooks.rebuildWalk)
-            m_Hooks.rebuildWalk();
-    });
+    QTimer::singleShot(1000, this, [this] { m_Keys.buildNavigationList(); });
 }
 
 void EqPage::toggleLRLink()

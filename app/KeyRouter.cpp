@@ -13,6 +13,7 @@
 #include "ModelRead.h"
 #include "NumSpin.h"
 #include "Pane.h"
+#include "PaneList.h"
 #include "PixmapSlider.h"
 
 #include <QApplication>
@@ -40,8 +41,7 @@ bool isReturnKey(int key)
 }
 } // namespace
 
-KeyRouter::KeyRouter(QWidget *page, const QList<Pane *> &panes,
-                     std::function<OpenEditors()> editors)
+KeyRouter::KeyRouter(QWidget *page, const PaneList &panes, std::function<OpenEditors()> editors)
     : m_Page(page), m_Panes(panes), m_Editors(std::move(editors))
 {
 }
@@ -260,7 +260,7 @@ NavigationContext KeyRouter::navigationContext() const
 void KeyRouter::buildNavigationList()
 {
     const NavigationContext context = navigationContext();
-    QList<Pane *> ordered = m_Panes;
+    QList<Pane *> ordered = m_Panes.panes();
     std::stable_sort(ordered.begin(), ordered.end(), [](const Pane *a, const Pane *b) {
         return int(a->navigationSection()) < int(b->navigationSection());
     });
@@ -292,7 +292,7 @@ QList<NumSpin *> KeyRouter::masterVolumeFields() const
 {
     const NavigationContext context = navigationContext();
     QList<NumSpin *> fields;
-    for (const Pane *pane : m_Panes)
+    for (const Pane *pane : m_Panes.panes())
         if (pane->navigationSection() == NavigationSection::MasterVolume)
             fields += pane->navigationFields(context);
     fields.removeAll(nullptr);

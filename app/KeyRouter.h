@@ -2,8 +2,8 @@
 // KeyRouter: key and wheel routing for every window of the program, and the
 // keyboard's walk through the number fields of the page. The main dialog is
 // the application's event filter and hands each key press and wheel turn
-// here; the walk is built from the main dialog's pane list, each pane naming
-// its own fields (Pane::navigationFields). GUI thread only.
+// here; the walk is built from the main dialog's pane list (PaneList), each
+// pane naming its own fields (Pane::navigationFields). GUI thread only.
 
 #include <QList>
 #include <QPointer>
@@ -16,6 +16,7 @@ class MixInputDlg;
 class NewDelayDlg;
 class NumSpin;
 class Pane;
+class PaneList;
 class PixmapSlider;
 class QEvent;
 class QKeyEvent;
@@ -42,8 +43,9 @@ public:
     };
 
     // page: the main dialog, whose focused fields and sliders take steps;
-    // panes: its pane list, read at each rebuild of the walk.
-    KeyRouter(QWidget *page, const QList<Pane *> &panes, std::function<OpenEditors()> editors);
+    // panes: its pane list, read at each rebuild of the walk (built before
+    // the router and outliving it).
+    KeyRouter(QWidget *page, const PaneList &panes, std::function<OpenEditors()> editors);
 
     // The events the filter routes: key presses, key releases and wheel turns.
     static bool routes(const QEvent *event);
@@ -78,7 +80,7 @@ private:
     bool handleDialogWheel(QWheelEvent *event);
 
     QWidget *m_Page;
-    const QList<Pane *> &m_Panes;
+    const PaneList &m_Panes;
     std::function<OpenEditors()> m_Editors;
     bool m_PhaseUnlocked = false;
     QList<NumSpin *> m_NavigationList;

@@ -1,6 +1,7 @@
 #include "MCUPreset_Load_Save_Dlg.h"
 #include "ui_MCUPreset_Load_Save_Dlg.h"
 
+#include "ButtonFace.h"
 #include "DeviceData.h"
 #include "HID_UsbTool.h"
 #include "PresetEdit.h"
@@ -34,10 +35,7 @@ MCUPreset_Load_Save_Dlg::MCUPreset_Load_Save_Dlg(QWidget *parent)
                  ui->QB_UserID4, ui->QB_UserID5, ui->QB_UserID6};
     const QColor text(QStringLiteral("#e2dadb"));
     for (myPushButton *b : qAsConst(m_buttons)) {
-        b->setImages(g_ThemeButton + QStringLiteral("PG_BG_Normal"),
-                     g_ThemeButton + QStringLiteral("PG_BG_Focus"),
-                     g_ThemeButton + QStringLiteral("PG_BG_Sel"),
-                     g_ThemeButton + QStringLiteral("PG_BG_Sel"), QString(), QString());
+        b->setFace(faces::presetButton());
         b->setTextColors(text, text, QColor(QStringLiteral("#fff")), QColor());
         b->setTextOffsetY(-2);
         b->setAutoDefault(false);

@@ -3,6 +3,7 @@
 #include "ui_TARNEX.h"
 #include "CH_OutRoute.h"
 
+#include "ButtonFace.h"
 #include "ChannelTables.h"
 #include "DeviceData.h"
 #include "HID_UsbTool.h"
@@ -132,10 +133,7 @@ void TARNEX::createChildWidgets()
     m_EqPage = new EqPage(this,
                           {ui->QOutputEQ_Map, ui->widget_ChannelLine, ui->QBtn_EQ_Bypass,
                            ui->QBtn_PEQ_GEQ, ui->QBtn_RL_Link, ui->QBtn_EQ_Reset},
-                          {[this](Pane *pane) { addPane(pane); },
-                           [this](Pane *pane, const Pane *after) { addPaneAfter(pane, after); },
-                           [this]() -> QWidget * { return strip(0); },
-                           [this] { buildNavigationList(); }});
+                          m_PaneList, m_Keys);
     setupImageButtons();
     m_EqPage->createGraph();
 
@@ -187,34 +185,20 @@ void TARNEX::setupImageButtons()
 {
     const QColor white(QStringLiteral("#fff"));
 
-    ui->btnMenu_Max->setImages(g_ThemePublic + QStringLiteral("Main_max_Normal"),
-                               g_ThemePublic + QStringLiteral("Main_max_Focus"),
-                               g_ThemePublic + QStringLiteral("Main_max_Sel_Normal"),
-                               g_ThemePublic + QStringLiteral("Main_max_Sel_Focus"), QString(),
-                               QString());
+    ui->btnMenu_Max->setFace(faces::maximizeButton());
 
-    ui->QBtn_LinkUSB->setImages(g_ThemeButton + QStringLiteral("LinkUSB_Normal"),
-                                g_ThemeButton + QStringLiteral("LinkUSB_Focus"),
-                                g_ThemeButton + QStringLiteral("LinkUSB_Sel"),
-                                g_ThemeButton + QStringLiteral("LinkUSB_SelFocus"), QString(),
-                                QString());
+    ui->QBtn_LinkUSB->setFace(faces::linkButton());
     ui->QBtn_LinkUSB->setTextColors(white, white, white, white);
     ui->QBtn_LinkUSB->setTextOffsetY(-1);
 
-    ui->QBtn_Mixer->setImages(g_ThemeButton + QStringLiteral("Btn_Normal"),
-                              g_ThemeButton + QStringLiteral("Btn_Focus"),
-                              g_ThemeButton + QStringLiteral("Btn_Sel"), QString(), QString(),
-                              QString());
+    ui->QBtn_Mixer->setFace(faces::textButton());
     ui->QBtn_Mixer->setTextColors(white, white, white, white);
     ui->QBtn_Mixer->setTextOffsetY(-1);
 
     // The four EQ-page buttons: faces and texts.
     m_EqPage->setupButtons();
 
-    ui->QBtn_Encry->setImages(g_ThemeButton + QStringLiteral("Btn_Normal"),
-                              g_ThemeButton + QStringLiteral("Btn_Focus"),
-                              g_ThemeButton + QStringLiteral("Btn_Sel"),
-                              g_ThemeButton + QStringLiteral("Btn_Sel"), QString(), QString());
+    ui->QBtn_Encry->setFace(faces::textButton());
     ui->QBtn_Encry->setTextColors(white, white, white, white);
     ui->QBtn_Encry->setTextOffsetY(-2);
 
@@ -254,8 +238,7 @@ void TARNEX::retranslateMainWindow()
     m_EqPage->retranslate();
     ui->QBtn_Encry->setTexts(tr("加密"), tr("解密"));
     ui->QBtn_Mixer->setTexts(tr("混音"), tr("EQ"));
-    for (Pane *pane : qAsConst(m_Panes))
-        pane->retranslatePane();
+    m_PaneList.retranslate();
     m_NoPowerFrom->retranslate();
     ui->retranslateUi(this);
     if (g_Linked)

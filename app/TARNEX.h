@@ -3,40 +3,52 @@
 // of the tuning page, the menu and link buttons, and shows the connection
 // to the processor, which its link session (LinkSession) owns.
 //
-// The class is split over several files:
-//   TARNEX.cpp            construction, pane places, scaling, painting, texts
-//   TARNEX_Connection.cpp what the user sees of the link session: the link
-//                         button, the loading dialog, the link's messages,
-//                         the firmware-upgrade progress window
-//   TARNEX_Menus.cpp      the options menu's requests
-//   TARNEX_Views.cpp      refresh entry points, the lock view, the about box
-//                         and the default-source dialog, the window's close
-//   TARNEX_Startup.cpp    the start-up steps that main() runs around it
-//   TARNEX_Status.cpp     the full read's end, the status report, solo and
-//                         links cleared after new data
-//   TARNEX_PageActions.cpp output selection, linked strips, and the EQ
-//                         page's slots, handed on to the EQ page
-//   EqPage                the EQ graph, the EQ columns, the EQ buttons, the
-//                         left/right link and the pair copies
-//   TARNEX_PaneCalls.cpp  the calls into the strips, in one place
-//   KeyRouter             key and wheel routing, the navigation list (the
-//                         dialog is the event filter and hands them on)
-//   TARNEX_Strips.cpp     the six output strips
-//   TARNEX_Crossover.cpp  the crossover editor
-//   TARNEX_SystemPanes.cpp the master-volume and input-source panes
-//   TARNEX_Delay.cpp      the listening position, the delay and mixer dialogs
-//   TARNEX_GainAdv.cpp    the channel-gain and advanced dialogs
+// The class is split over several files, by role:
+//   TARNEX.cpp           construction, the order the page is built in, the
+//                        form's image buttons, scaling, painting and texts
+//   TARNEX_Build.cpp     building the page: the strips, the crossover editor,
+//                        the master-volume and input-source panes, the
+//                        listening position and the preset bar, built and
+//                        listed; the status hold; the model's changes handed
+//                        to the page
+//   TARNEX_Link.cpp      what the user sees of the link session: the link
+//                        button, arrival and removal, the loading dialog, the
+//                        effect name, the link's messages, the firmware-
+//                        upgrade progress window
+//   TARNEX_Data.cpp      the full read's end, the status report, solo and
+//                        links cleared after new data, the lock button, the
+//                        factory reset
+//   TARNEX_Shell.cpp     views and shell: refresh entry points, the lock view,
+//                        the about box and the default-source dialog, the
+//                        options menu's requests, the event filter and the
+//                        key and wheel entry points, the window's end
+//   TARNEX_Forward.cpp   the dialog's calls handed on: output selection and
+//                        linked strips, the EQ page's slots, the calls into
+//                        the strips, the delay, mixer, channel-gain and
+//                        advanced dialogs
+//   TARNEX_Startup.cpp   the start-up steps that main() runs around it
+//                        (TARNEX_Startup.h)
+// and composes:
+//   PaneList             the panes of the page, the ones the lock covers, and
+//                        their refresh, retranslation, lock and model changes
+//   EqPage               the EQ graph, the EQ columns, the EQ buttons, the
+//                        left/right link and the pair copies
+//   KeyRouter            key and wheel routing, the navigation list (the
+//                        dialog is the event filter and hands them on)
+//   LinkSession          the link to the processor
 //
 // A pane of the page is built in createChildWidgets() and listed there once
-// with addPane(): the list refreshes, retranslates and locks every pane.
-// Panes reach the dialog only through its PaneHost interface
-// (TARNEX_Panes.cpp).
+// in the pane list (addPane, or the EQ page's own listing), which the dialog
+// builds before the key router and the EQ page: the list refreshes,
+// retranslates and locks every pane. Panes reach the dialog only through its
+// PaneHost interface (editors/PaneHost.h).
 
 #include "ImagePrefetch.h"
 #include "PaneHost.h"
 
 #include "EqPage.h"
 #include "KeyRouter.h"
+#include "PaneList.h"
 
 #include <QDialog>
 #include <QList>
@@ -109,11 +121,12 @@ public:
     bool isArrivalRetryRunning() const;
 
     // ---- panes -----------------------------------------------------------
-    // Lists a pane of the page: it is refreshed, retranslated and, when the
-    // password lock covers it, locked with the data (master volume is not).
-    enum class LockCover { Covered, NotCovered };
-    void addPane(Pane *pane, LockCover cover = LockCover::Covered);
-    const QList<Pane *> &panes() const { return m_Panes; }
+    // Lists a pane of the page (PaneList): it is refreshed, retranslated and,
+    // when the password lock covers it, locked with the data (master volume
+    // is not).
+    using LockCover = PaneList::LockCover;
+    void addPane(Pane *pane, LockCover cover = LockCover::Covered) { m_PaneList.add(pane, cover); }
+    const QList<Pane *> &panes() const { return m_PaneList.panes(); }
     // The EQ band column of a band (0..30), or null.
     OutEQControls *eqColumn(int band) const;
     // The output strip of an output (0..5), or null.
@@ -124,12 +137,12 @@ public:
     MainGain_Dlg *masterVolumePane() const { return m_MainGain; }
     InputSourceDlg *inputSourcePane() const { return m_InputSource; }
     // The listening-position editor; the delay and mixer dialogs while they
-    // run, else null (TARNEX_Delay.cpp).
+    // run, else null (TARNEX_Forward.cpp).
     DragDelayForm *listeningPosition() const { return m_DragDelay; }
     NewDelayDlg *delayDialog() const { return m_DelayDlg; }
     MixInputDlg *mixerDialog() const { return m_MixerDlg; }
     // The channel-gain and advanced dialogs while they run, else null
-    // (TARNEX_GainAdv.cpp). Nothing on the page opens them: the gain
+    // (TARNEX_Forward.cpp). Nothing on the page opens them: the gain
     // button stays hidden and no menu entry calls showAdvancedDialog.
     CH_GainDlg *gainDialog() const { return m_GainDlg; }
     AdvDlg *advancedDialog() const { return m_AdvDlg; }
@@ -144,7 +157,7 @@ public:
 
     // A change of the model (ModelEvents): the page's own buttons follow it
     // and every listed pane and open dialog is handed it; a whole
-    // replacement refreshes everything (TARNEX_Panes.cpp).
+    // replacement refreshes everything (TARNEX_Build.cpp).
     void showModelChange(const ModelChange &change);
 
     // ---- refresh and views ----------------------------------------------
@@ -174,7 +187,7 @@ public:
     QList<NumSpin *> masterVolumeFields() const { return m_Keys.masterVolumeFields(); }
     static bool isOwnWindow(const QWidget *window) { return KeyRouter::isOwnWindow(window); }
 
-    // ---- EQ page and links (TARNEX_PageActions.cpp, handed on to EqPage) -----
+    // ---- EQ page and links (TARNEX_Forward.cpp, handed on to EqPage) --------
     void highlightLinkedStrips(int output);
     void unhighlightLinkedStrips(int output);
     // No EQ, left/right or channel link: every output its own EQ group.
@@ -192,10 +205,10 @@ public:
     void showAboutBox();
     void showDefaultSourceDialog();
 
-    // ---- presets, files and the lock (TARNEX_Presets.cpp, TARNEX_Lock.cpp) ----
+    // ---- presets, files and the lock (TARNEX_Build.cpp, TARNEX_Data.cpp) -----
     MCUPresetDlg *presetBar() const { return m_PresetBar; }
     // New data replaced the old: no solo and no link survives.
-    // Factory reset (TARNEX_Factory.cpp): the embedded whole-machine file,
+    // Factory reset (TARNEX_Data.cpp): the embedded whole-machine file,
     // copied to the Documents folder, is loaded and sent to the device.
     void loadFactoryDefault();
     bool copyFactoryDefaultFile();
@@ -265,23 +278,21 @@ protected:
 private:
     // The link session, and what the window shows of it.
     void createLinkSession();
-    // The options menu's requests (TARNEX_Menus.cpp).
+    // The options menu's requests (TARNEX_Shell.cpp).
     void connectOptionsMenu();
     void createChildWidgets();
     void createPresetWidgets();
     void loadFileSettings();
     void setupImageButtons();
-    // Lists a pane just after another one, so that the list keeps the order
-    // of the page (TARNEX_Panes.cpp).
-    void addPaneAfter(Pane *pane, const Pane *after);
 
-    // The six output strips (TARNEX_Strips.cpp).
+    // The six output strips (TARNEX_Build.cpp).
     void createOutputStrips();
-    // The crossover editor (TARNEX_Crossover.cpp).
+    // The crossover editor (TARNEX_Build.cpp).
     void createCrossoverEditor();
-    // The master-volume and input-source panes (TARNEX_SystemPanes.cpp).
+    // The master-volume and input-source panes (TARNEX_Build.cpp).
     void createSystemPanes();
-    // The listening position, the delay and mixer dialogs (TARNEX_Delay.cpp).
+    // The listening position (TARNEX_Build.cpp), the delay and mixer dialogs
+    // (TARNEX_Forward.cpp).
     void createDelayWidgets();
     void showMixerDialog();
     // Shows "数据已加密!" and returns true while the data are locked.
@@ -294,7 +305,7 @@ private:
     void loadBackground();
 
     // Calls into the panes that a later change places on the page
-    // (TARNEX_PaneCalls.cpp).
+    // (TARNEX_Forward.cpp).
     void setStripSelected(int output, bool selected);
     void repaintStrip(int output);
 
@@ -318,12 +329,13 @@ private:
     QTimer *m_LampTimer = nullptr;
     QString m_FactoryPath;
     QString m_FactoryResource;
+    // The panes of the page and the ones the lock covers; built before the
+    // key router and the EQ page, which take it.
+    PaneList m_PaneList;
     // Keys and wheel of every window, and the walk built from the panes.
-    KeyRouter m_Keys{this, m_Panes, [this] {
+    KeyRouter m_Keys{this, m_PaneList, [this] {
         return KeyRouter::OpenEditors{m_DelayDlg, m_DragDelay, m_GainDlg, m_AdvDlg, m_MixerDlg};
     }};
-    QList<Pane *> m_Panes;
-    QList<Pane *> m_LockedPanes;      // the panes the password lock covers
     bool m_Constructed = false;           // the constructor has ended
     bool m_ColumnsScheduled = false;      // the late EQ columns are on their way
     QList<CH_OutRoute *> m_Strips;        // one per output, index = output

@@ -1,5 +1,6 @@
 #include "ComBoxBtn.h"
 
+#include "ButtonFace.h"
 #include "FocusMark.h"
 #include "SkinImages.h"
 
@@ -155,6 +156,11 @@ void ComBoxBtn::setImages(const QString &normal, const QString &hover)
         setFixedSize(m_normalImage.size());
     setStyleSheet(QStringLiteral("QComboBox{background:transparent;padding:0;text-align:center;}"));
     update();
+}
+
+void ComBoxBtn::setFace(const ButtonFace &face)
+{
+    setImages(face.normal, face.hover);
 }
 
 void ComBoxBtn::popupTop()

@@ -34,6 +34,8 @@ public:
                const QModelIndex &index) const override;
 };
 
+struct ButtonFace;
+
 class ComBoxBtn : public QComboBox
 {
     Q_OBJECT
@@ -41,6 +43,8 @@ public:
     explicit ComBoxBtn(QWidget *parent = nullptr);
 
     void setImages(const QString &normal, const QString &hover);
+    // A drop-down's face (ButtonFace.h): its normal and hover images.
+    void setFace(const ButtonFace &face);
     bool isHovered() const { return m_hover; }
     PopupLineEdit *popupLineEdit() const { return m_lineEdit; }
     // The list gets its centring delegate before it first shows: setting

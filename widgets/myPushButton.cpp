@@ -1,5 +1,6 @@
 #include "myPushButton.h"
 
+#include "ButtonFace.h"
 #include "FocusMark.h"
 #include "SkinImages.h"
 #include "UiGlobals.h"
@@ -52,6 +53,11 @@ void myPushButton::setImages(const QString &normal, const QString &hover, const 
     if (m_disabledSelectedImage.isNull() && !m_disabledImage.isNull())
         m_disabledSelectedImage = m_disabledImage;
     setFixedSize(size);
+}
+
+void myPushButton::setFace(const ButtonFace &face)
+{
+    setImages(face.normal, face.hover, face.selected, face.selectedHover, QString(), QString());
 }
 
 const QPixmap &myPushButton::stateImage(QPixmap &image, QString &path)

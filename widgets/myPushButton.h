@@ -10,6 +10,8 @@
 #include <QRect>
 #include <QString>
 
+struct ButtonFace;
+
 class myPushButton : public QPushButton
 {
     Q_OBJECT
@@ -25,6 +27,9 @@ public:
     void setImages(const QString &normal, const QString &hover, const QString &selected,
                    const QString &selectedHover, const QString &disabled,
                    const QString &disabledSelected);
+    // The face of a kind of button (ButtonFace.h): its state images, no
+    // disabled ones.
+    void setFace(const ButtonFace &face);
     void setDisabledImages(const QString &disabled, const QString &disabledSelected);
 
     void setTexts(const QString &text, const QString &selectedText = QString());

@@ -2,6 +2,7 @@
 #include "CH_OutRoute.h"
 #include "ui_CH_OutRoute.h"
 
+#include "ButtonFace.h"
 #include "CH_Map_Button.h"
 #include "ChannelTables.h"
 #include "DeviceData.h"
@@ -54,10 +55,7 @@ LinkButton *CH_OutRoute::linkButton() const { return ui->QBtn_Link; }
 void CH_OutRoute::initControls()
 {
     setPolarityImages();
-    const QString muteSel = g_ThemeOutput + QStringLiteral("MUTESel");
-    ui->QCH_B_Mute->setImages(g_ThemeOutput + QStringLiteral("MUTENormal"),
-                              g_ThemeOutput + QStringLiteral("MUTEFocus"), muteSel, muteSel,
-                              QString(), QString());
+    ui->QCH_B_Mute->setFace(faces::muteButton());
 
     NumSpin *gain = ui->QSpin_CH_Gain;
     gain->setKind(kSpinChannelVolume, false);
@@ -91,26 +89,14 @@ void CH_OutRoute::initControls()
 
 void CH_OutRoute::setPolarityImages()
 {
-    const bool chinese = g_LanguageId == kLanguageChinese;
-    const QString sel = g_ThemeOutput
-                        + (chinese ? QStringLiteral("Sel_CH_Pol_Normal")
-                                   : QStringLiteral("EN_Sel_Pol_Normal"));
-    ui->QCH_B_Pharse->setImages(
-        g_ThemeOutput + (chinese ? QStringLiteral("CH_Pol_Normal") : QStringLiteral("EN_Pol_Normal")),
-        g_ThemeOutput + (chinese ? QStringLiteral("CH_Pol_Focus") : QStringLiteral("EN_Pol_Focus")),
-        sel, sel, QString(), QString());
+    ui->QCH_B_Pharse->setFace(faces::polarityButton());
 }
 
 void CH_OutRoute::setRouteID(int route)
 {
     m_RouteID = std::clamp(route, 0, kOutputCount - 1);
     ui->QBtn_Link->setRouteID(m_RouteID);
-    const QString n = QString::number(m_RouteID + 1);
-    const QString dir = g_ThemeRoot + QStringLiteral("CH_TypeName/");
-    ui->QButton_CH->setImages(dir + QStringLiteral("CHTypeName_Normal_") + n,
-                              dir + QStringLiteral("CHTypeName_Focus_") + n,
-                              dir + QStringLiteral("CHTypeName_Sel_") + n, QString(), QString(),
-                              QString());
+    ui->QButton_CH->setFace(faces::channelNameButton(m_RouteID));
     showSelection();
     ui->QB_CH_TypeName->setRoute(m_RouteID, kClassOutput);
 }

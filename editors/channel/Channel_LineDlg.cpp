@@ -1,8 +1,8 @@
 #include "Channel_LineDlg.h"
 #include "ui_Channel_LineDlg.h"
 
+#include "ButtonFace.h"
 #include "DeviceData.h"
-#include "UiGlobals.h"
 #include "myPushButton.h"
 
 #include <QVBoxLayout>
@@ -11,15 +11,12 @@ Channel_LineDlg::Channel_LineDlg(QWidget *parent)
     : QWidget(parent), Pane(this), ui(new Ui::Channel_LineDlg)
 {
     ui->setupUi(this);
-    m_prefix = g_ThemeRoot + QStringLiteral("ChannelLine/");
     auto *layout = new QVBoxLayout(this);
     layout->setSpacing(0);
     layout->setContentsMargins(0, 6, 0, 6);
     for (int i = 0; i < kOutputCount; ++i) {
         auto *b = new myPushButton(this);
-        const QString base = m_prefix + QStringLiteral("Ch%1").arg(i + 1);
-        b->setImages(base + QStringLiteral("_Normal"), base + QStringLiteral("_Focus"),
-                     base + QStringLiteral("_Sel"), QString(), QString(), QString());
+        b->setFace(faces::curveToggle(i));
         layout->addWidget(b);
         connect(b, &QPushButton::clicked, this, &Channel_LineDlg::SLOT_Btn_Clicked);
         m_buttons.append(b);

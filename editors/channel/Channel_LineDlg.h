@@ -42,5 +42,4 @@ public slots:
 private:
     Ui::Channel_LineDlg *ui;
     QList<myPushButton *> m_buttons;
-    QString m_prefix;
 };

@@ -2,11 +2,11 @@
 #include "HLP_Dlg.h"
 #include "ui_HLP_Dlg.h"
 
+#include "ButtonFace.h"
 #include "ComBoxBtn.h"
 #include "DeviceData.h"
 #include "ModelRead.h"
 #include "NumSpin.h"
-#include "UiGlobals.h"
 
 #include <QSignalBlocker>
 #include <QStandardItemModel>
@@ -70,11 +70,9 @@ int HLP_Dlg::output()
 
 void HLP_Dlg::initControls()
 {
-    m_ImageRoot = g_ThemeRoot + QStringLiteral("HLP/");
     for (ComBoxBtn *combo : {ui->QComBox_HiOct, ui->QComBox_HiType, ui->QComBox_LoOct,
                              ui->QComBox_LoType}) {
-        combo->setImages(m_ImageRoot + QStringLiteral("CH_Map_Normal"),
-                         m_ImageRoot + QStringLiteral("CH_Map_Focus"));
+        combo->setFace(faces::crossoverBox());
     }
     for (NumSpin *spin : {ui->QSP_Hi_Freq, ui->QSP_Lo_Freq}) {
         spin->setKind(kSpinCrossoverFreq, false);

@@ -85,5 +85,4 @@ private:
     static int output();
 
     std::unique_ptr<Ui::HLP_Dlg> ui;
-    QString m_ImageRoot;
 };

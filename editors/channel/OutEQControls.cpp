@@ -2,6 +2,7 @@
 #include "OutEQControls.h"
 #include "ui_OutEQControls.h"
 
+#include "ButtonFace.h"
 #include "DeviceData.h"
 #include "ModelEdit.h"
 #include "ModelRead.h"
@@ -48,10 +49,7 @@ OutEQControls::OutEQControls(QWidget *parent)
     slider->setRange(kBandGainMin, kBandGainMax);
     slider->setFocusTarget(ui->QSpin_EQDB, true);
 
-    const QString bypassNormal = g_ThemeOutput + QStringLiteral("EQByPass_Normal");
-    const QString bypassSelected = g_ThemeOutput + QStringLiteral("EQByPass_Sel");
-    ui->QB_ByPass->setImages(bypassNormal, bypassNormal, bypassSelected, bypassSelected,
-                             QString(), QString());
+    ui->QB_ByPass->setFace(faces::eqBypassButton());
 
     connect(ui->QSpin_Freq, &NumSpin::spinValue_Changed, this, &OutEQControls::On_Change_EQFreq);
     connect(ui->QSpin_EQBW, &NumSpin::spinValue_Changed, this, &OutEQControls::On_Change_EQBW);

@@ -3,6 +3,7 @@
 #include "DelayDlg.h"
 #include "ui_DelayDlg.h"
 
+#include "ButtonFace.h"
 #include "ChannelTables.h"
 #include "ComBoxBtn.h"
 #include "Conversions.h"
@@ -12,7 +13,6 @@
 #include "ModelRead.h"
 #include "NumSpin.h"
 #include "PaneHost.h"
-#include "UiGlobals.h"
 #include "myPushButton.h"
 
 #include <algorithm>
@@ -21,18 +21,6 @@
 namespace {
 
 constexpr QPoint kArrowPos(724, 90);
-
-// Images of the channel buttons by the delay group of their type
-// (g_DelayGroups, in its order).
-struct GroupImages {
-    const char *folder;
-    const char *base;
-};
-constexpr GroupImages kGroupImages[] = {
-    {"Sound/Left/", "L_Hight"},   {"Sound/Left/", "L_Gen"},   {"Sound/Right/", "R_Hight"},
-    {"Sound/Right/", "R_Gen"},    {"Sound/Center/", "C_Gen"}, {"Sound/Pass/", "L_Pass"},
-    {"Sound/Pass/", "R_Pass"},    {"Sound/Pass/", "Pass"},
-};
 
 int currentOutput()
 {
@@ -72,27 +60,16 @@ int DelayDlg::buttonRoute(int type) const
 
 void DelayDlg::setPhaseImages()
 {
-    const QString p = g_ThemeOutput;
-    if (g_LanguageId == kLanguageChinese) {
-        ui->QBtn_Phase->setImages(p + QStringLiteral("CH_Pol_Normal"), p + QStringLiteral("CH_Pol_Focus"),
-                                  p + QStringLiteral("Sel_CH_Pol_Normal"), QString(), QString(),
-                                  QString());
-    } else {
-        ui->QBtn_Phase->setImages(p + QStringLiteral("EN_Pol_Normal"), p + QStringLiteral("EN_Pol_Focus"),
-                                  p + QStringLiteral("EN_Sel_Pol_Normal"), QString(), QString(),
-                                  QString());
-    }
+    ui->QBtn_Phase->setFace(faces::polarityButton());
 }
 
 void DelayDlg::setChannelImages()
 {
-    for (int g = 0; g < g_DelayGroups.size() && g < int(std::size(kGroupImages)); ++g) {
-        const QString base = g_ThemeRoot + QLatin1String(kGroupImages[g].folder)
-                             + QLatin1String(kGroupImages[g].base);
+    for (int g = 0; g < g_DelayGroups.size() && g < faces::kSpeakerGroupFaces; ++g) {
+        const ButtonFace face = faces::speakerGroupButton(g);
         for (int type : g_DelayGroups.at(g)) {
             if (myPushButton *b = channelButton(type))
-                b->setImages(base + QStringLiteral("_Normal"), base + QStringLiteral("_Focus"),
-                             base + QStringLiteral("_Sel"), QString(), QString(), QString());
+                b->setFace(face);
         }
     }
 }
@@ -110,10 +87,7 @@ void DelayDlg::setupControls()
     ui->QB_minimize->hide();
     ui->QB_CloseDlg->hide();
     ui->QCOMBOX_DelayUint->hide();
-    const QString out = g_ThemeOutput;
-    ui->QBtn_Mute->setImages(out + QStringLiteral("MUTENormal"), out + QStringLiteral("MUTEFocus"),
-                             out + QStringLiteral("MUTESel"), out + QStringLiteral("MUTESel"),
-                             QString(), QString());
+    ui->QBtn_Mute->setFace(faces::muteButton());
     for (int n = 1; n <= kTypeButtonCount; ++n) {
         auto *spin = findChild<NumSpin *>(QStringLiteral("QSP_Delay_%1").arg(n));
         auto *button = findChild<myPushButton *>(QStringLiteral("QBtn_CHDelay_%1").arg(n));

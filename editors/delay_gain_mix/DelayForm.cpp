@@ -2,6 +2,7 @@
 // unit buttons.
 #include "DelayForm.h"
 
+#include "ButtonFace.h"
 #include "ChannelTables.h"
 #include "Conversions.h"
 #include "CustomButton.h"
@@ -34,8 +35,7 @@ W *child(QWidget *parent, const char *name, int x, int y, int w, int h)
 } // namespace
 
 DelayForm::DelayForm(QWidget *parent)
-    : QWidget(parent), m_SliderPrefix(g_ThemeRoot + QStringLiteral("HLP/")),
-      m_UnitPrefix(g_ThemeRoot + QStringLiteral("Delay_Uint/"))
+    : QWidget(parent), m_SliderPrefix(g_ThemeRoot + QStringLiteral("HLP/"))
 {
     buildForm();
     setupControls();
@@ -83,12 +83,10 @@ void DelayForm::setupControls()
     connect(m_Add, &CustomButton::mouseClicked, this, &DelayForm::SLOT_DelayAdd);
     connect(m_Redu, &CustomButton::mouseClicked, this, &DelayForm::SLOT_DelayRedu);
 
-    const std::pair<myPushButton *, const char *> units[3] = {
-        {m_UnitCm, "CM_Unit_"}, {m_UnitMs, "MS_Unit_"}, {m_UnitInch, "Inch_Unit_"}};
+    const std::pair<myPushButton *, DelayUnit> units[3] = {
+        {m_UnitCm, kUnitCm}, {m_UnitMs, kUnitMs}, {m_UnitInch, kUnitInch}};
     for (const auto &u : units) {
-        const QString base = m_UnitPrefix + QLatin1String(u.second);
-        u.first->setImages(base + QStringLiteral("Normal"), base + QStringLiteral("Focus"),
-                           base + QStringLiteral("Sel"), QString(), QString(), QString());
+        u.first->setFace(faces::delayUnitButton(u.second));
         // The faces are dark: light text, white when chosen or under the mouse.
         u.first->setTextColors(QColor("#cdd6e1"), QColor("#ffffff"), QColor("#ffffff"),
                                QColor("#ffffff"));

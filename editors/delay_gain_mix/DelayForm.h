@@ -46,7 +46,6 @@ private:
     void chooseUnit(int unit);
 
     QString m_SliderPrefix;
-    QString m_UnitPrefix;
     QLabel *m_Caption = nullptr;
     NumSpin *m_Spin = nullptr;
     CustomButton *m_Redu = nullptr;

@@ -2,6 +2,7 @@
 #include "DragDelayForm.h"
 #include "ui_DragDelayForm.h"
 
+#include "ButtonFace.h"
 #include "DeviceData.h"
 #include "DragDelayWidget.h"
 #include "ModelEdit.h"
@@ -56,9 +57,7 @@ void DragDelayForm::setupControls()
     const QString black = QStringLiteral("#000");
     const QString mov = g_ThemeRoot + QStringLiteral("MOV72TRS/");
     for (myPushButton *b : {ui->QBtn_Postion, ui->QBtn_Listen, ui->QBtn_FrontLeft, ui->QBtn_AllRear}) {
-        b->setImages(mov + QStringLiteral("Btn_Normal"), mov + QStringLiteral("Btn_Focus"),
-                     mov + QStringLiteral("Btn_Sel"), mov + QStringLiteral("Btn_Sel"), QString(),
-                     QString());
+        b->setFace(faces::listeningButton());
         b->setTextColors(QColor(white), QColor(white), QColor(black), QColor(black));
     }
     ui->QBtn_Postion->hide();
@@ -70,20 +69,15 @@ void DragDelayForm::setupControls()
     for (int i = 0; i < 4; ++i)
         labels[i]->setPixmap(QPixmap(mov + QLatin1String(speakers[i])));
 
-    ui->QBtn_Center->setImages(g_ThemeButton + QStringLiteral("Btn_Normal"),
-                               g_ThemeButton + QStringLiteral("Btn_Focus"),
-                               g_ThemeButton + QStringLiteral("Btn_Sel"),
-                               g_ThemeButton + QStringLiteral("Btn_Sel"), QString(), QString());
+    ui->QBtn_Center->setFace(faces::textButton());
     ui->QBtn_Center->setTextColors(QColor(white), QColor(white), QColor(white), QColor(white));
     ui->QBtn_Center->setTextOffsetY(-2);
 
-    const char *const markers[4] = {"Front_Left", "Front_Right", "Rear_Left", "Rear_Right"};
     for (int n = 1; n <= 4; ++n) {
         auto *marker = findChild<myPushButton *>(QStringLiteral("QBtn_Point%1").arg(n));
         if (!marker)
             continue;
-        marker->setImages(mov + QStringLiteral("Tran"), mov + QStringLiteral("Tran"),
-                          mov + QLatin1String(markers[n - 1]), QString(), QString(), QString());
+        marker->setFace(faces::listeningMarker(n - 1));
         m_Markers.append(marker);
         connect(marker, &QPushButton::clicked, this, &DragDelayForm::SLOT_Point_Clicked);
     }

@@ -2,12 +2,12 @@
 #include "InputSourceDlg.h"
 #include "ui_InputSourceDlg.h"
 
+#include "ButtonFace.h"
 #include "ComBoxBtn.h"
 #include "DeviceData.h"
 #include "ModelEdit.h"
 #include "ModelRead.h"
 #include "PaneHost.h"
-#include "UiGlobals.h"
 
 #include <QSignalBlocker>
 #include <iterator>
@@ -64,8 +64,7 @@ void InputSourceDlg::setupControls()
     ui->MCUPresetlabel->hide();
     ui->MixerLabel->hide();
     for (ComBoxBtn *combo : {ui->Qcom_InputSource, ui->Qcom_MixerSource}) {
-        combo->setImages(g_ThemePublic + QStringLiteral("InputSource_Normal"),
-                         g_ThemePublic + QStringLiteral("InputSource_Focus"));
+        combo->setFace(faces::sourceBox());
         combo->setFixedSize(kImageWidth, kImageHeight);
     }
     fillCombos();

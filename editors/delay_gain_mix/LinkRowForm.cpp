@@ -2,9 +2,9 @@
 // of the linked rows.
 #include "LinkRowForm.h"
 
+#include "ButtonFace.h"
 #include "DeviceData.h"
 #include "PaneHost.h"
-#include "UiGlobals.h"
 #include "myPushButton.h"
 
 void LinkRowForm::setLinkButtons(myPushButton *channel, const QList<myPushButton *> &groups,
@@ -13,10 +13,7 @@ void LinkRowForm::setLinkButtons(myPushButton *channel, const QList<myPushButton
     m_ChannelButton = channel;
     m_GroupButtons = groups;
     for (int i = 0; i < groups.size() && i < imageNames.size(); ++i) {
-        const QString base = g_ThemeButton + imageNames.at(i);
-        groups.at(i)->setImages(base + QStringLiteral("_Normal"), base + QStringLiteral("_Focus"),
-                                base + QStringLiteral("_Sel"), base + QStringLiteral("_Sel"),
-                                QString(), QString());
+        groups.at(i)->setFace(faces::linkGroupButton(imageNames.at(i)));
     }
 }
 
@@ -35,10 +32,7 @@ bool LinkRowForm::setOutput(int output)
     if (output < 0 || output >= kOutputCount)
         return false;
     m_Output = output;
-    const QString n = QString::number(output + 1);
-    const QString base = g_ThemeRoot + QStringLiteral("CH_TypeName/CHTypeName_");
-    m_ChannelButton->setImages(base + QStringLiteral("Normal_") + n, base + QStringLiteral("Focus_") + n,
-                               base + QStringLiteral("Sel_") + n, QString(), QString(), QString());
+    m_ChannelButton->setFace(faces::channelNameButton(output));
     if (g_CurOutput == output)
         m_ChannelButton->setSelected(true);
     return true;

@@ -2,6 +2,7 @@
 #include "MainGain_Dlg.h"
 #include "ui_MainGain_Dlg.h"
 
+#include "ButtonFace.h"
 #include "ModelEdit.h"
 #include "NumSpin.h"
 #include "PaneHost.h"
@@ -45,10 +46,7 @@ void MainGain_Dlg::setupControls()
     ui->QSP_Gain->setStep(1);
     ui->QSP_Gain->setOffset(kZeroDb);
 
-    ui->QButton_GainMute->setImages(
-        g_ThemeOutput + QStringLiteral("MUTESel"), g_ThemeOutput + QStringLiteral("MUTESelFocus"),
-        g_ThemeOutput + QStringLiteral("MUTENormal"), g_ThemeOutput + QStringLiteral("MUTEFocus"),
-        QString(), QString());
+    ui->QButton_GainMute->setFace(faces::masterMuteButton());
 }
 
 void MainGain_Dlg::refreshPane(bool channelOnly)

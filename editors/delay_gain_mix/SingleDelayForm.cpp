@@ -3,6 +3,7 @@
 #include "SingleDelayForm.h"
 #include "ui_SingleDelayForm.h"
 
+#include "ButtonFace.h"
 #include "ChannelTables.h"
 #include "CustomButton.h"
 #include "DeviceData.h"
@@ -50,16 +51,7 @@ void SingleDelayForm::setupControls()
     setLinkButtons(ui->QBtn_CH_DelayBTN,
                    {ui->QBtn_GroudA, ui->QBtn_GroudB, ui->QBtn_GroudC, ui->QBtn_GroudD},
                    {QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C"), QStringLiteral("D")});
-    const QString pol = g_ThemeOutput;
-    if (g_LanguageId == 2) {
-        ui->QBtn_Phase->setImages(pol + QStringLiteral("CH_Pol_Normal"), pol + QStringLiteral("CH_Pol_Focus"),
-                                  pol + QStringLiteral("Sel_CH_Pol_Normal"),
-                                  pol + QStringLiteral("Sel_CH_Pol_Normal"), QString(), QString());
-    } else {
-        ui->QBtn_Phase->setImages(pol + QStringLiteral("EN_Pol_Normal"), pol + QStringLiteral("EN_Pol_Focus"),
-                                  pol + QStringLiteral("EN_Sel_Pol_Normal"),
-                                  pol + QStringLiteral("EN_Sel_Pol_Normal"), QString(), QString());
-    }
+    ui->QBtn_Phase->setFace(faces::polarityButton());
     connect(ui->QBtn_CH_DelayBTN, &QPushButton::clicked, this, &SingleDelayForm::Click_CH_DelayBTN);
 
     const std::pair<NumSpin *, NumSpinKind> spins[3] = {{ui->QSpin_DelayMS, kSpinDelayMs},

@@ -3,6 +3,7 @@
 #include "SingleGainForm.h"
 #include "ui_SingleGainForm.h"
 
+#include "ButtonFace.h"
 #include "CH_GainDlg.h"
 #include "ChannelTables.h"
 #include "CustomButton.h"
@@ -47,10 +48,7 @@ void SingleGainForm::setupControls()
 {
     setLinkButtons(ui->QBtn_CH_GainBTN, {ui->QBtn_GroudA, ui->QBtn_GroudB},
                    {QStringLiteral("GainA"), QStringLiteral("GainB")});
-    const QString muteSel = g_ThemeOutput + QStringLiteral("MUTESel");
-    ui->QBtn_Mute->setImages(g_ThemeOutput + QStringLiteral("MUTENormal"),
-                             g_ThemeOutput + QStringLiteral("MUTEFocus"), muteSel, muteSel,
-                             QString(), QString());
+    ui->QBtn_Mute->setFace(faces::muteButton());
 
     NumSpin *spin = ui->QSpin_CHGain;
     spin->setKind(kSpinChannelVolume, false);

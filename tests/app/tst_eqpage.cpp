@@ -10,10 +10,12 @@
 #include "CRQStatic.h"
 #include "EqPage.h"
 #include "HLP_Dlg.h"
+#include "KeyRouter.h"
 #include "ModelChange.h"
 #include "NumLabel.h"
 #include "NumSpin.h"
 #include "OutEQControls.h"
+#include "PaneList.h"
 #include "myPushButton.h"
 
 #include <QApplication>
@@ -48,8 +50,8 @@ private:
     HLP_Dlg *m_crossover = nullptr;
     EqPage::Widgets m_widgets;
     EqPage *m_page = nullptr;
-    QList<Pane *> m_listed;
-    int m_walkRebuilds = 0;
+    PaneList m_panes;
+    std::unique_ptr<KeyRouter> m_keys;
 };
 
 void TestEqPage::initTestCase()
@@ -60,8 +62,7 @@ void TestEqPage::initTestCase()
 void TestEqPage::init()
 {
     ModelFixture::reset(ModelFixture::ClearRequests);
-    m_listed.clear();
-    m_walkRebuilds = 0;
+    m_panes = PaneList();
     m_dialog = new QWidget;
     m_dialog->resize(1260, 760);
     m_graph = new CRQStatic(m_dialog);
@@ -74,12 +75,9 @@ void TestEqPage::init()
                  new myPushButton(m_dialog),
                  new myPushButton(m_dialog),
                  new myPushButton(m_dialog)};
-    m_page = new EqPage(m_dialog, m_widgets,
-                        {[this](Pane *pane) { m_listed << pane; },
-                         [this](Pane *pane, const Pane *after) {
-                             m_listed.insert(m_listed.indexOf(const_cast<Pane *>(after)) + 1, pane);
-                         },
-                         [] { return nullptr; }, [this] { ++m_walkRebuilds; }});
+    m_keys =
+        std::make_unique<KeyRouter>(m_dialog, m_panes, [] { return KeyRouter::OpenEditors(); });
+    m_page = new EqPage(m_dialog, m_widgets, m_panes, *m_keys);
     m_page->setupButtons();
     m_page->createGraph();
     m_page->createColumns();
@@ -87,8 +85,7 @@ void TestEqPage::init()
     m_crossover->setGeometry(30, 100, 230, 130);
     m_page->setCrossoverEditor(m_crossover);
     m_crossover->refreshPane(false);
-    for (Pane *pane : qAsConst(m_listed))
-        pane->refreshPane(false);
+    m_panes.refresh(false);
     panetest::showActive(m_dialog);
     QVERIFY(QTest::qWaitFor([this] { return !m_page->isInitPending(); }));
 }
@@ -97,6 +94,7 @@ void TestEqPage::cleanup()
 {
     delete m_dialog;
     m_dialog = nullptr;
+    m_keys.reset();
     ModelFixture::reset(ModelFixture::ClearRequests);
 }
 

@@ -17,6 +17,7 @@
 #include "NewDelayDlg.h"
 #include "NumSpin.h"
 #include "Pane.h"
+#include "PaneList.h"
 #include "PixmapSlider.h"
 #include "SingleGainForm.h"
 
@@ -132,7 +133,7 @@ private:
     PixmapSlider *m_slider = nullptr;
     Probe *m_probe = nullptr;
     DragDelayForm *m_listening = nullptr;
-    QList<Pane *> m_panes;
+    PaneList m_panes;
     KeyRouter::OpenEditors m_open;
     std::unique_ptr<NewDelayDlg> m_delay;
     std::unique_ptr<CH_GainDlg> m_gain;
@@ -175,7 +176,9 @@ void TestKeyRouter::init()
     m_listening->setFixedSize(260, 299);
     page->addWidget(m_listening);
     // Listed out of their sections' order: the sections decide the walk.
-    m_panes = {m_master, m_strip};
+    m_panes = PaneList();
+    m_panes.add(m_master, PaneList::LockCover::NotCovered);
+    m_panes.add(m_strip, PaneList::LockCover::NotCovered);
     m_open = KeyRouter::OpenEditors();
     m_open.listeningPosition = m_listening;
     m_router = std::make_unique<KeyRouter>(m_page, m_panes, [this] { return m_open; });

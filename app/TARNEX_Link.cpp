@@ -1,6 +1,6 @@
 // TARNEX: what the user sees of the link session (LinkSession): the link
-// button, the loading dialog, the effect name, the link's messages and the
-// firmware-upgrade progress window.
+// button, arrival and removal, the loading dialog, the effect name, the
+// link's messages and the firmware-upgrade progress window.
 #include "TARNEX.h"
 #include "ui_TARNEX.h"
 
@@ -86,7 +86,7 @@ void TARNEX::createLinkSession()
     });
 }
 
-// ---- connecting ----------------------------------------------------------------
+// ---- connecting ---------------------------------------------------------------------
 
 void TARNEX::SLOT_AutoConnectUSB()
 {
@@ -140,7 +140,7 @@ void TARNEX::shutdownLink()
     m_Link->shutdown();
 }
 
-// ---- arrival and removal -------------------------------------------------------
+// ---- arrival and removal ------------------------------------------------------------
 
 void TARNEX::handleDeviceArrival(const QString &path)
 {
@@ -157,7 +157,7 @@ void TARNEX::handleDeviceRemoval(const QString &path)
     m_Link->deviceRemoved(path);
 }
 
-// ---- the loading dialog and the effect name ----------------------------------------
+// ---- the loading dialog and the effect name -----------------------------------------
 
 void TARNEX::SLOT_showProcessBar()
 {
@@ -201,7 +201,7 @@ void TARNEX::SLOT_Show_CurEffName()
     ui->QLabel_CurEffName->setText(tr("当前音效：") + name);
 }
 
-// ---- the firmware-upgrade link -------------------------------------------------------
+// ---- the firmware-upgrade link ------------------------------------------------------
 
 void TARNEX::showUpgradeProcess()
 {

@@ -1,9 +1,13 @@
-// TARNEX: refresh entry points, the lock view, the about box and the
-// default-source dialog, and the window's end.
+// TARNEX: views and shell: the refresh entry points, the lock view, the
+// about box and the default-source dialog, the options menu's requests, the
+// application's event filter with the entry points of key and wheel routing
+// (the routing itself and the walk are the key router's), and the window's
+// end.
 #include "TARNEX.h"
 #include "ui_TARNEX.h"
 
 #include "AboutDlg.h"
+#include "CH_OutRoute.h"
 #include "DefaultSourceDlg.h"
 #include "DeviceData.h"
 #include "HID_UsbTool.h"
@@ -11,7 +15,7 @@
 #include "ModelEdit.h"
 #include "NoPowerFrom.h"
 #include "NumSpin.h"
-#include "Pane.h"
+#include "OptionsMenuBtn.h"
 #include "ShellEdit.h"
 #include "UiGlobals.h"
 
@@ -23,7 +27,9 @@
 
 namespace {
 constexpr int kCloseFadeMs = 1000;
-}
+} // namespace
+
+// ---- refresh and the lock view ------------------------------------------------------
 
 void TARNEX::refreshChannelData(bool channelOnly)
 {
@@ -39,8 +45,7 @@ void TARNEX::refreshChannelData(bool channelOnly)
         updateLockView();
         ui->QBtn_Encry->setSelected(g_Locked, false);
     }
-    for (Pane *pane : qAsConst(m_Panes))
-        pane->refreshPane(channelOnly);
+    m_PaneList.refresh(channelOnly);
     refreshOpenDialogs(channelOnly);
     // The whole-EQ bypass button follows the output now shown.
     SLOT_CheckEQByPass();
@@ -60,8 +65,7 @@ void TARNEX::updateLockView()
     }
     // The lock rule, for every covered pane at once: no mouse, keys, wheel
     // or focus while the data are locked.
-    for (Pane *pane : qAsConst(m_LockedPanes))
-        pane->setPaneLocked(g_Locked);
+    m_PaneList.lock(g_Locked);
     // The EQ page's own buttons lie under the overlay too.
     m_EqPage->setLocked(g_Locked);
 }
@@ -87,7 +91,70 @@ void TARNEX::showDefaultSourceDialog()
     dlg.exec();
 }
 
-// ---- the window's end ------------------------------------------------------------
+// ---- the options menu ---------------------------------------------------------------
+// Its requests, connected where the window builds its menus.
+
+void TARNEX::connectOptionsMenu()
+{
+    OptionsMenuBtn *menu = ui->QB_Option_Menu;
+    connect(menu, &OptionsMenuBtn::upgradeRequested, this, &TARNEX::showUpgradeProcess);
+    // Served before the update dialog searches the devices.
+    connect(menu, &OptionsMenuBtn::linkDropRequested, this, [this] { SLOT_USB_UnLink(false); });
+    connect(menu, &OptionsMenuBtn::factoryResetRequested, this, &TARNEX::loadFactoryDefault);
+    connect(menu, &OptionsMenuBtn::defaultSourceRequested, this, &TARNEX::showDefaultSourceDialog);
+    connect(menu, &OptionsMenuBtn::aboutRequested, this, &TARNEX::showAboutBox);
+    connect(menu, &OptionsMenuBtn::advancedRequested, this, &TARNEX::showAdvancedDialog);
+    connect(menu, &OptionsMenuBtn::phaseControlsUnlocked, this, &TARNEX::enablePhaseControls);
+}
+
+// ---- keys and wheel -----------------------------------------------------------------
+
+bool TARNEX::eventFilter(QObject *watched, QEvent *event)
+{
+    if (!KeyRouter::routes(event))
+        return QDialog::eventFilter(watched, event);
+    return m_Keys.filter(watched, event);
+}
+
+bool TARNEX::handleKeyEvent(QKeyEvent *event, QWidget *target)
+{
+    return m_Keys.handleKeyEvent(event, target);
+}
+
+bool TARNEX::handleWheelEvent(QWheelEvent *event)
+{
+    return m_Keys.handleWheelEvent(event);
+}
+
+bool TARNEX::navigateSpinList(QKeyEvent *event, const QList<NumSpin *> &list)
+{
+    return m_Keys.navigateSpinList(event, list);
+}
+
+bool TARNEX::stepFocusedSpin(const QList<NumSpin *> &list, QWheelEvent *event)
+{
+    return KeyRouter::stepFocusedSpin(list, event);
+}
+
+bool TARNEX::stepFocusedSlider(const QList<PixmapSlider *> &list, QWheelEvent *event)
+{
+    return KeyRouter::stepFocusedSlider(list, event);
+}
+
+void TARNEX::buildNavigationList()
+{
+    m_Keys.buildNavigationList();
+}
+
+void TARNEX::enablePhaseControls()
+{
+    for (CH_OutRoute *s : qAsConst(m_Strips))
+        s->setPhaseSpinEnabled(true);
+    m_Keys.setPhaseUnlocked(true);
+    buildNavigationList();
+}
+
+// ---- the window's end ---------------------------------------------------------------
 
 void TARNEX::on_btnMenu_Min_clicked()
 {
