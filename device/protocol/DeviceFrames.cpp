@@ -1,5 +1,5 @@
-#include "DeviceFrames.h"
-#include "DeviceData.h"
+#include "protocol/DeviceFrames.h"
+#include "records/DeviceData.h"
 #include <QMutexLocker>
 #include <cstring>
 

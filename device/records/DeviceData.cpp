@@ -1,5 +1,5 @@
-#include "DeviceData.h"
-#include "ChannelTables.h"
+#include "records/DeviceData.h"
+#include "records/ChannelTables.h"
 
 #include <QMutexLocker>
 

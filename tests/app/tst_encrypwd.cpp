@@ -8,7 +8,7 @@
 
 #include "EncryPwd_Dlg.h"
 #include "NoPowerFrom.h"
-#include "RequestFlags.h"
+#include "records/RequestFlags.h"
 #include "TARNEX.h"
 #include "myPushButton.h"
 

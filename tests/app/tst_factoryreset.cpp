@@ -7,11 +7,11 @@
 #include "tst_presetsupport.h"
 
 #include "CH_OutRoute.h"
-#include "ChannelTables.h"
-#include "Conversions.h"
-#include "ModelEdit.h"
-#include "PresetFile.h"
-#include "RequestFlags.h"
+#include "records/ChannelTables.h"
+#include "records/Conversions.h"
+#include "edit/ModelEdit.h"
+#include "files/PresetFile.h"
+#include "records/RequestFlags.h"
 #include "TARNEX.h"
 #include "myPushButton.h"
 

@@ -6,11 +6,11 @@
 #include "WindowSuite.h"
 #include "tst_presetsupport.h"
 
-#include "Conversions.h"
-#include "DataCommunication.h"
-#include "PresetFile.h"
+#include "records/Conversions.h"
+#include "link/DataCommunication.h"
+#include "files/PresetFile.h"
 #include "PresetFileBtn.h"
-#include "RequestFlags.h"
+#include "records/RequestFlags.h"
 #include "TARNEX.h"
 
 #include <QAction>

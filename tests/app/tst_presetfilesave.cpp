@@ -8,9 +8,9 @@
 
 #include "tst_failingfolder.h"
 
-#include "DeviceData.h"
+#include "records/DeviceData.h"
 #include "PresetFileBtn.h"
-#include "RequestFlags.h"
+#include "records/RequestFlags.h"
 #include "TARNEX.h"
 
 #include <QAction>

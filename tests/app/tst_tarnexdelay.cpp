@@ -6,8 +6,8 @@
 #include "WindowSuite.h"
 #include "tst_tarnexsupport.h"
 
-#include "ChannelTables.h"
-#include "DeviceFrames.h"
+#include "records/ChannelTables.h"
+#include "protocol/DeviceFrames.h"
 #include "DragDelayForm.h"
 #include "DragDelayWidget.h"
 #include "MixControl.h"

@@ -6,8 +6,8 @@
 
 #include "CH_OutRoute.h"
 #include "CRQStatic.h"
-#include "ChannelTables.h"
-#include "DeviceFrames.h"
+#include "records/ChannelTables.h"
+#include "protocol/DeviceFrames.h"
 #include "NumLabel.h"
 #include "NumSpin.h"
 #include "OutEQControls.h"

@@ -8,7 +8,7 @@
 #include "CRQStatic.h"
 #include "Channel_LineDlg.h"
 #include "Circlewidget.h"
-#include "DeviceFrames.h"
+#include "protocol/DeviceFrames.h"
 #include "TARNEX.h"
 #include "myPushButton.h"
 

@@ -11,7 +11,7 @@
 #include "tst_tarnexsupport.h"
 
 #include "CRQStatic.h"
-#include "ChannelTables.h"
+#include "records/ChannelTables.h"
 #include "CH_OutRoute.h"
 #include "DragDelayForm.h"
 #include "DragDelayWidget.h"

@@ -6,9 +6,9 @@
 #include "tst_tarnexsupport.h"
 
 #include "CH_OutRoute.h"
-#include "ChannelTables.h"
+#include "records/ChannelTables.h"
 #include "LoadDisplayDlg.h"
-#include "ModelEdit.h"
+#include "edit/ModelEdit.h"
 #include "Msg_LinkCH_Dlg.h"
 #include "NoPowerFrom.h"
 #include "NumSpin.h"

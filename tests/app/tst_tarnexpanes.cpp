@@ -4,7 +4,7 @@
 #include "WindowSuite.h"
 #include "tst_tarnexsupport.h"
 
-#include "ModelEdit.h"
+#include "edit/ModelEdit.h"
 #include "Pane.h"
 #include "PaneHost.h"
 #include "TARNEX.h"

@@ -6,7 +6,7 @@
 #include "tst_tarnexsupport.h"
 
 #include "ComBoxBtn.h"
-#include "DeviceFrames.h"
+#include "protocol/DeviceFrames.h"
 #include "HLP_Dlg.h"
 #include "InputSourceDlg.h"
 #include "MainGain_Dlg.h"

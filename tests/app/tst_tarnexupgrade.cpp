@@ -9,9 +9,9 @@
 #include "tst_qtreports.h"
 #include "tst_tarnexsupport.h"
 
-#include "DataCommunication.h"
-#include "FirmwareFile.h"
-#include "FirmwareImage.h"
+#include "link/DataCommunication.h"
+#include "files/FirmwareFile.h"
+#include "protocol/FirmwareImage.h"
 #include "LoadDisplayDlg.h"
 #include "OptionsMenuBtn.h"
 #include "TARNEX.h"

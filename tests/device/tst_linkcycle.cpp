@@ -7,10 +7,10 @@
 #include "SimTestUtil.h"
 #include "tst_link_support.h"
 
-#include "BufDataProce.h"
-#include "LinkCycle.h"
-#include "LinkReports.h"
-#include "UpgradeCycle.h"
+#include "protocol/BufDataProce.h"
+#include "link/LinkCycle.h"
+#include "link/LinkReports.h"
+#include "link/UpgradeCycle.h"
 
 #include <functional>
 #include <utility>

@@ -6,7 +6,7 @@
 // condition by Qt itself.
 #include "tst_link_support.h"
 #include "tst_qtreports.h"
-#include "FirmwareImage.h"
+#include "protocol/FirmwareImage.h"
 
 #include <QEventLoop>
 #include <QPointer>

@@ -2,7 +2,7 @@
 // request slots' refusals and payloads. No thread runs here.
 #include "tst_link_support.h"
 #include "tst_modelchange.h"
-#include "ProductStrings.h"
+#include "records/ProductStrings.h"
 
 #include <cstring>
 

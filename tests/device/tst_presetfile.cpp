@@ -3,8 +3,8 @@
 
 #include "tst_presetfile_support.h"
 #include "tst_failingfolder.h"
-#include "ProductStrings.h"
-#include "RequestFlags.h"
+#include "records/ProductStrings.h"
+#include "records/RequestFlags.h"
 
 #include <QDir>
 #include <QFile>

@@ -5,8 +5,8 @@
 // PresetFile. Nothing here goes through QJsonDocument or PresetFile::scramble.
 
 #include "tst_presetfile_support.h"
-#include "ProductStrings.h"
-#include "Conversions.h"
+#include "records/ProductStrings.h"
+#include "records/Conversions.h"
 
 #include <QFile>
 #include <QLocale>

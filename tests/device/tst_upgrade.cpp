@@ -2,8 +2,8 @@
 // bootloader: the command sequences with their payloads, the restarts and
 // the ways an upgrade fails.
 #include "tst_link_support.h"
-#include "FirmwareImage.h"
-#include "UpgradeSequence.h"
+#include "protocol/FirmwareImage.h"
+#include "protocol/UpgradeSequence.h"
 
 #include <QElapsedTimer>
 

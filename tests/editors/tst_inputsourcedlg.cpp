@@ -5,10 +5,10 @@
 #include <QtTest>
 
 #include "ComBoxBtn.h"
-#include "DeviceData.h"
+#include "records/DeviceData.h"
 #include "InputSourceDlg.h"
 #include "MainGain_Dlg.h"
-#include "ModelEdit.h"
+#include "edit/ModelEdit.h"
 #include "PaneSuite.h"
 #include "UiGlobals.h"
 #include "tst_main.h"

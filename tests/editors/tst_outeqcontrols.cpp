@@ -6,9 +6,9 @@
 #include "tst_input.h"
 #include <QtTest>
 
-#include "ChannelTables.h"
-#include "Conversions.h"
-#include "DeviceData.h"
+#include "records/ChannelTables.h"
+#include "records/Conversions.h"
+#include "records/DeviceData.h"
 #include "NumLabel.h"
 #include "NumSpin.h"
 #include "OutEQControls.h"

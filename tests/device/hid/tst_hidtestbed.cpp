@@ -11,7 +11,7 @@
 #include <umockdev.h>   // before Qt: GLib uses the word "signals"
 #endif
 
-#include "ProductStrings.h"
+#include "records/ProductStrings.h"
 #include "tst_link_support.h"
 #include "hid/HidrawBackend.h"
 #include "hid/UdevMonitor.h"

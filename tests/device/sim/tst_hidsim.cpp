@@ -1,8 +1,8 @@
 // The simulated processor: its answers, its memory of what was written, and
 // every fault switch, through the backend interface a link uses.
 
-#include "DeviceData.h"
-#include "ProductStrings.h"
+#include "records/DeviceData.h"
+#include "records/ProductStrings.h"
 #include "SimTestUtil.h"
 #include "sim/HidSimulator.h"
 #include "hid/UdevMonitor.h"
