@@ -3,7 +3,7 @@
 // through the main window's lock button against the simulated processor,
 // with the lock items the device receives; the access-code mode.
 
-#include "WindowSuite.h"
+#include "tst_windowsuite.h"
 #include "tst_presetsupport.h"
 
 #include "EncryPwd_Dlg.h"

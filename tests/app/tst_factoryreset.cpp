@@ -3,7 +3,7 @@
 // the name "Custom" with every link and solo gone; a broken file and a missing link
 // are refused with their messages and send nothing.
 
-#include "WindowSuite.h"
+#include "tst_windowsuite.h"
 #include "tst_presetsupport.h"
 
 #include "CH_OutRoute.h"

@@ -4,7 +4,7 @@
 // reaches the simulated processor), and the entries that open dialogs, the
 // firmware update through to its progress window.
 
-#include "WindowSuite.h"
+#include "tst_windowsuite.h"
 #include "tst_presetsupport.h"
 
 #include "AboutDlg.h"

@@ -3,7 +3,7 @@
 // device's read-back and the slot marks; the unlinked and locked refusals,
 // the name dialog's limits and the right press that deletes.
 
-#include "WindowSuite.h"
+#include "tst_windowsuite.h"
 #include "tst_presetsupport.h"
 
 #include "records/Conversions.h"

@@ -3,7 +3,7 @@
 // the frames and progress numbers of their transfers, the name taken from
 // the file, a refused file, cancelled dialogs and the remembered folder.
 
-#include "WindowSuite.h"
+#include "tst_windowsuite.h"
 #include "tst_presetsupport.h"
 
 #include "records/Conversions.h"

@@ -3,7 +3,7 @@
 // show the failure and keep the old file, and locked data are not saved at
 // all.
 
-#include "WindowSuite.h"
+#include "tst_windowsuite.h"
 #include "tst_presetsupport.h"
 
 #include "tst_failingfolder.h"

@@ -3,7 +3,7 @@
 // delay-dialog edit that reach the processor as frames, the point following
 // the dialog, the refusal while locked, the delay dialog closing when the
 // data become locked, and a mixer cell that reaches the processor.
-#include "WindowSuite.h"
+#include "tst_windowsuite.h"
 #include "tst_tarnexsupport.h"
 
 #include "records/ChannelTables.h"

@@ -1,7 +1,7 @@
 // The EQ band columns in the main dialog: their places, the columns shown per
 // output, one range warning for a refresh of bad device data, the selected
 // column, the locked view, and an edit that reaches the simulated processor.
-#include "WindowSuite.h"
+#include "tst_windowsuite.h"
 #include "tst_tarnexsupport.h"
 
 #include "CH_OutRoute.h"

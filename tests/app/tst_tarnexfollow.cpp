@@ -8,7 +8,7 @@
 // The random sequences take their seed from VORNEXA_TEST_SEED when it is
 // set (a failure prints the seed it ran with), and their length from
 // VORNEXA_TEST_STEPS.
-#include "WindowSuite.h"
+#include "tst_windowsuite.h"
 #include "tst_presetsupport.h"
 
 #include "CRQStatic.h"

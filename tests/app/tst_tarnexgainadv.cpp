@@ -3,7 +3,7 @@
 // processor as frames, the main window's keys and wheel reach the open
 // dialogs, a refresh reaches the gain rows, and locked data refuse both the
 // opening and the edits of a dialog that is already open.
-#include "WindowSuite.h"
+#include "tst_windowsuite.h"
 #include "tst_tarnexsupport.h"
 
 #include "AdvDlg.h"

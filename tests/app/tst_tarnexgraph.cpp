@@ -2,7 +2,7 @@
 // the simulated processor: where they sit, the first set-up after the
 // window is built, a dragged handle reaching the device, a curve toggle,
 // the lock.
-#include "WindowSuite.h"
+#include "tst_windowsuite.h"
 #include "tst_tarnexsupport.h"
 
 #include "CRQStatic.h"

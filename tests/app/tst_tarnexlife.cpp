@@ -4,7 +4,7 @@
 // state's removal rules, late signals of an old link, and the exit.
 
 #include "records/ProductStrings.h"
-#include "WindowSuite.h"
+#include "tst_windowsuite.h"
 #include "tst_linkstate.h"
 #include "tst_tarnexsupport.h"
 

@@ -1,7 +1,7 @@
 // Against the simulated processor: what a full read and the status report
 // do to the page (solo and links cleared, the 1 s hold, the lock view), the
 // EQ page's reset and bypass with their questions, and the left/right link.
-#include "WindowSuite.h"
+#include "tst_windowsuite.h"
 #include "tst_linkstate.h"
 #include "tst_tarnexsupport.h"
 

@@ -3,7 +3,7 @@
 // edits that reach the simulated processor as frames: linked mute, solo,
 // linked gain, bass phase and a channel type with its defaults; and what the
 // other panes show after a strip's edit.
-#include "WindowSuite.h"
+#include "tst_windowsuite.h"
 #include "tst_tarnexsupport.h"
 
 #include "CH_Map_Button.h"

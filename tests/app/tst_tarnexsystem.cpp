@@ -2,7 +2,7 @@
 // the main dialog: their places and the lock they follow, edits that reach
 // the simulated processor as frames, and a source and volume changed on the
 // processor that the panes follow without sending them back.
-#include "WindowSuite.h"
+#include "tst_windowsuite.h"
 #include "tst_tarnexsupport.h"
 
 #include "ComBoxBtn.h"

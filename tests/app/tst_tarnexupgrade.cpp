@@ -4,7 +4,7 @@
 // menu as a user runs them: one that fails, then another, and a device that
 // does not open for the update.
 
-#include "WindowSuite.h"
+#include "tst_windowsuite.h"
 #include "tst_linkstate.h"
 #include "tst_qtreports.h"
 #include "tst_tarnexsupport.h"

@@ -4,8 +4,8 @@
 // writes, what it leaves in the queue, what it reports and how long it
 // pauses; and the detector's step, which waits for its own signals.
 
-#include "SimTestUtil.h"
-#include "tst_link_support.h"
+#include "tst_simutil.h"
+#include "tst_linksupport.h"
 
 #include "protocol/BufDataProce.h"
 #include "link/LinkCycle.h"

@@ -1,6 +1,6 @@
 // Reply checks and stores, driven synchronously through feedReport, and the
 // request slots' refusals and payloads. No thread runs here.
-#include "tst_link_support.h"
+#include "tst_linksupport.h"
 #include "tst_modelchange.h"
 #include "records/ProductStrings.h"
 

@@ -1,7 +1,7 @@
 // Preset files: round trips of both kinds, the document as written, the
 // on-disk scramble, paths and failing saves.
 
-#include "tst_presetfile_support.h"
+#include "tst_presetfilesupport.h"
 #include "tst_failingfolder.h"
 #include "records/ProductStrings.h"
 #include "records/RequestFlags.h"

@@ -16,7 +16,7 @@
 #include <QSignalSpy>
 #include <QWidgetAction>
 
-#include "PaneSuite.h"
+#include "tst_panesuite.h"
 #include "tst_main.h"
 #include "tst_modelfixture.h"
 

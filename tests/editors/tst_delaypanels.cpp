@@ -16,7 +16,7 @@
 #include "records/DeviceData.h"
 #include "NumSpin.h"
 #include "PaneHost.h"
-#include "PaneSuite.h"
+#include "tst_panesuite.h"
 #include "PixmapSlider.h"
 #include "UiGlobals.h"
 #include "myPushButton.h"

@@ -9,7 +9,7 @@
 #include "records/DeviceData.h"
 #include "HLP_Dlg.h"
 #include "NumSpin.h"
-#include "PaneSuite.h"
+#include "tst_panesuite.h"
 #include "UiGlobals.h"
 #include "tst_panesupport.h"
 

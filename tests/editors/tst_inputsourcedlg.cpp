@@ -9,7 +9,7 @@
 #include "InputSourceDlg.h"
 #include "MainGain_Dlg.h"
 #include "edit/ModelEdit.h"
-#include "PaneSuite.h"
+#include "tst_panesuite.h"
 #include "UiGlobals.h"
 #include "tst_main.h"
 #include "tst_panesupport.h"

@@ -7,7 +7,7 @@
 #include "MainGain_Dlg.h"
 #include "edit/ModelEdit.h"
 #include "NumSpin.h"
-#include "PaneSuite.h"
+#include "tst_panesuite.h"
 #include "PixmapSlider.h"
 #include "UiGlobals.h"
 #include "myPushButton.h"

@@ -2,7 +2,7 @@
 // edits by real mouse and key input with the EQ links, the phase-band rules,
 // the per-band bypass, and no edit of locked data from field, slider, wheel
 // or key.
-#include "PaneSuite.h"
+#include "tst_panesuite.h"
 #include "tst_input.h"
 #include <QtTest>
 

@@ -23,7 +23,7 @@
 #include <QTranslator>
 #include <QWidgetAction>
 
-#include "PaneSuite.h"
+#include "tst_panesuite.h"
 #include "tst_main.h"
 #include "tst_modelfixture.h"
 

@@ -12,7 +12,7 @@
 #endif
 
 #include "records/ProductStrings.h"
-#include "tst_link_support.h"
+#include "tst_linksupport.h"
 #include "hid/HidrawBackend.h"
 #include "hid/UdevMonitor.h"
 #include "sim/SimProcessor.h"

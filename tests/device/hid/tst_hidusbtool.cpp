@@ -5,7 +5,7 @@
 #include "records/DeviceData.h"
 #include "records/ProductStrings.h"
 #include "link/HID_UsbTool.h"
-#include "SimTestUtil.h"
+#include "tst_simutil.h"
 #include "tst_linkstate.h"
 #include "sim/HidSimulator.h"
 #include "tst_waits.h"

@@ -3,7 +3,7 @@
 
 #include "records/DeviceData.h"
 #include "records/ProductStrings.h"
-#include "SimTestUtil.h"
+#include "tst_simutil.h"
 #include "sim/HidSimulator.h"
 #include "hid/UdevMonitor.h"
 #include "tst_waits.h"
