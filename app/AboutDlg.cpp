@@ -1,9 +1,9 @@
 #include "AboutDlg.h"
 #include "ui_AboutDlg.h"
 
-#include "DeviceData.h"
-#include "ModelRead.h"
-#include "ProductStrings.h"
+#include "records/DeviceData.h"
+#include "edit/ModelRead.h"
+#include "records/ProductStrings.h"
 #include "TopBandDrag.h"
 #include "UiGlobals.h"
 

@@ -9,8 +9,8 @@
 #include "MixInputDlg.h"
 #include "DragDelayForm.h"
 
-#include "DeviceData.h"
-#include "ModelRead.h"
+#include "records/DeviceData.h"
+#include "edit/ModelRead.h"
 #include "NumSpin.h"
 #include "Pane.h"
 #include "PaneList.h"

@@ -2,7 +2,7 @@
 // device arrival and removal, and the firmware-upgrade link. GUI thread.
 #include "LinkSession.h"
 
-#include "DataCommunication.h"
+#include "link/DataCommunication.h"
 #include "hid/UdevMonitor.h"
 
 #include <QTimer>

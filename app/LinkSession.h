@@ -9,7 +9,7 @@
 // the user sees (the link button, the loading dialog, the messages, the
 // upgrade progress window).
 
-#include "HID_UsbTool.h"
+#include "link/HID_UsbTool.h"
 
 #include <QElapsedTimer>
 #include <QObject>

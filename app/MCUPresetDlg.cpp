@@ -1,10 +1,10 @@
 #include "MCUPresetDlg.h"
 #include "ui_MCUPresetDlg.h"
 
-#include "DeviceData.h"
-#include "HID_UsbTool.h"
+#include "records/DeviceData.h"
+#include "link/HID_UsbTool.h"
 #include "MCUPreset_Load_Save_Dlg.h"
-#include "PresetEdit.h"
+#include "edit/PresetEdit.h"
 #include "QMsgBox.h"
 
 MCUPresetDlg::MCUPresetDlg(QWidget *parent) : QWidget(parent), Pane(this), ui(new Ui::MCUPresetDlg)

@@ -2,9 +2,9 @@
 #include "ui_MCUPreset_Load_Save_Dlg.h"
 
 #include "ButtonFace.h"
-#include "DeviceData.h"
-#include "HID_UsbTool.h"
-#include "PresetEdit.h"
+#include "records/DeviceData.h"
+#include "link/HID_UsbTool.h"
+#include "edit/PresetEdit.h"
 #include "QMsgBox.h"
 #include "SaveDlg.h"
 #include "TopBandDrag.h"

@@ -1,7 +1,7 @@
 // PaneList: the page's panes and the loops over them.
 #include "PaneList.h"
 
-#include "DeviceData.h"
+#include "records/DeviceData.h"
 #include "Pane.h"
 
 #include <QWidget>

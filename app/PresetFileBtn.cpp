@@ -1,15 +1,15 @@
 #include "PresetFileBtn.h"
 
-#include "DeviceData.h"
+#include "records/DeviceData.h"
 #include "DialogFolder.h"
-#include "HID_UsbTool.h"
+#include "link/HID_UsbTool.h"
 #include "MCUPreset_Load_Save_Dlg.h"
-#include "PresetEdit.h"
-#include "ProductStrings.h"
-#include "ProgramSettings.h"
+#include "edit/PresetEdit.h"
+#include "records/ProductStrings.h"
+#include "files/ProgramSettings.h"
 #include "QMsgBox.h"
-#include "RequestFlags.h"
-#include "ShellEdit.h"
+#include "records/RequestFlags.h"
+#include "edit/ShellEdit.h"
 #include "TARNEX.h"
 
 #include <QAction>

@@ -8,8 +8,8 @@
 // readOutAllData). While the data are locked both saves are refused with
 // "数据已加密!": a file would carry the lock's password characters.
 
-#include "PresetEdit.h"
-#include "PresetFile.h"
+#include "edit/PresetEdit.h"
+#include "files/PresetFile.h"
 
 #include <QPushButton>
 

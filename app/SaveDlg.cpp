@@ -1,8 +1,8 @@
 #include "SaveDlg.h"
 #include "ui_SaveDlg.h"
 
-#include "Conversions.h"
-#include "PresetEdit.h"
+#include "records/Conversions.h"
+#include "edit/PresetEdit.h"
 #include "QMsgBox.h"
 #include "TopBandDrag.h"
 #include "UiGlobals.h"

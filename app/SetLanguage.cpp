@@ -1,8 +1,8 @@
 #include "SetLanguage.h"
 
-#include "DeviceData.h"
-#include "ProductStrings.h"
-#include "ProgramSettings.h"
+#include "records/DeviceData.h"
+#include "records/ProductStrings.h"
+#include "files/ProgramSettings.h"
 #include "UiGlobals.h"
 
 #include <QCoreApplication>

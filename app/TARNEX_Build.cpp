@@ -8,13 +8,13 @@
 #include "ui_TARNEX.h"
 
 #include "CH_OutRoute.h"
-#include "DeviceData.h"
+#include "records/DeviceData.h"
 #include "DragDelayForm.h"
 #include "HLP_Dlg.h"
 #include "InputSourceDlg.h"
 #include "MainGain_Dlg.h"
 #include "MCUPresetDlg.h"
-#include "ModelChange.h"
+#include "edit/ModelChange.h"
 #include "PresetFileBtn.h"
 
 #include <QTimer>

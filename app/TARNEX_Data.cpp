@@ -4,12 +4,12 @@
 #include "TARNEX.h"
 #include "ui_TARNEX.h"
 
-#include "DeviceData.h"
+#include "records/DeviceData.h"
 #include "EncryPwd_Dlg.h"
-#include "HID_UsbTool.h"
-#include "ModelEdit.h"
-#include "PresetEdit.h"
-#include "PresetFile.h"
+#include "link/HID_UsbTool.h"
+#include "edit/ModelEdit.h"
+#include "edit/PresetEdit.h"
+#include "files/PresetFile.h"
 #include "QMsgBox.h"
 
 #include <QCoreApplication>

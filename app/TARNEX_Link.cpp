@@ -4,12 +4,12 @@
 #include "TARNEX.h"
 #include "ui_TARNEX.h"
 
-#include "DataCommunication.h"
-#include "DeviceData.h"
+#include "link/DataCommunication.h"
+#include "records/DeviceData.h"
 #include "LinkSession.h"
 #include "LoadDisplayDlg.h"
-#include "ModelRead.h"
-#include "ProductStrings.h"
+#include "edit/ModelRead.h"
+#include "records/ProductStrings.h"
 #include "QMsgBox.h"
 #include "UpgradeProcessDlg.h"
 

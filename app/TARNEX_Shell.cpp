@@ -9,14 +9,14 @@
 #include "AboutDlg.h"
 #include "CH_OutRoute.h"
 #include "DefaultSourceDlg.h"
-#include "DeviceData.h"
-#include "HID_UsbTool.h"
+#include "records/DeviceData.h"
+#include "link/HID_UsbTool.h"
 #include "MainGain_Dlg.h"
-#include "ModelEdit.h"
+#include "edit/ModelEdit.h"
 #include "NoPowerFrom.h"
 #include "NumSpin.h"
 #include "OptionsMenuBtn.h"
-#include "ShellEdit.h"
+#include "edit/ShellEdit.h"
 #include "UiGlobals.h"
 
 #include <QApplication>

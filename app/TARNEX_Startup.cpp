@@ -1,6 +1,6 @@
 #include "TARNEX_Startup.h"
 
-#include "DeviceData.h"
+#include "records/DeviceData.h"
 #include "FontPreload.h"
 #include "SetLanguage.h"
 #include "TARNEX.h"

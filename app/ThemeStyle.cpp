@@ -1,9 +1,9 @@
 #include "ThemeStyle.h"
 
-#include "DeviceData.h"
+#include "records/DeviceData.h"
 #include "FocusMark.h"
 #include "HoverRepaint.h"
-#include "ProductStrings.h"
+#include "records/ProductStrings.h"
 #include "UiGlobals.h"
 
 #include <QApplication>

@@ -5,7 +5,7 @@
 // chooses one when there are several) and announces openProcess(). The
 // options menu then closes the dialog and the main window runs the upgrade.
 
-#include "HID_UsbTool.h"
+#include "link/HID_UsbTool.h"
 
 #include <QByteArray>
 #include <QDialog>

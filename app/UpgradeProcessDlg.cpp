@@ -1,8 +1,8 @@
 #include "UpgradeProcessDlg.h"
 #include "ui_UpgradeProcessDlg.h"
 
-#include "DataCommunication.h"
-#include "FirmwareImage.h"
+#include "link/DataCommunication.h"
+#include "protocol/FirmwareImage.h"
 #include "QMsgBox.h"
 #include "TopBandDrag.h"
 #include "UiGlobals.h"

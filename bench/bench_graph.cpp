@@ -20,9 +20,9 @@
 // 1 when a figure misses its goal, 2 when a run fails.
 
 #include "CRQStatic.h"
-#include "ChannelTables.h"
-#include "DeviceData.h"
-#include "DeviceFrames.h"
+#include "records/ChannelTables.h"
+#include "records/DeviceData.h"
+#include "protocol/DeviceFrames.h"
 #include "EQFilter.h"
 #include "SmoothPath.h"
 #include "TARNEX.h"

@@ -38,12 +38,12 @@
 
 #include "TARNEX.h"
 #include "TARNEX_Startup.h"
-#include "DeviceData.h"
-#include "DeviceFrames.h"
-#include "FrameBatches.h"
-#include "HID_UsbTool.h"
-#include "LinkCycle.h"
-#include "ThreadTiming.h"
+#include "records/DeviceData.h"
+#include "protocol/DeviceFrames.h"
+#include "protocol/FrameBatches.h"
+#include "link/HID_UsbTool.h"
+#include "link/LinkCycle.h"
+#include "link/ThreadTiming.h"
 #include "sim/HidSimulator.h"
 
 #include "bench_figure.h"

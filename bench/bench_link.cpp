@@ -20,12 +20,12 @@
 // misses its goal, 2 when the link fails.
 // Run by hand: ./bench_link [runs, default 9]
 // Child mode: --pause-floor N, N pauses; prints "PAUSES <ms>".
-#include "BufDataProce.h"
-#include "DataCommunication.h"
-#include "DeviceData.h"
-#include "HID_UsbTool.h"
-#include "RequestFlags.h"
-#include "ThreadTiming.h"
+#include "protocol/BufDataProce.h"
+#include "link/DataCommunication.h"
+#include "records/DeviceData.h"
+#include "link/HID_UsbTool.h"
+#include "records/RequestFlags.h"
+#include "link/ThreadTiming.h"
 #include "sim/HidSimulator.h"
 
 #include "bench_figure.h"

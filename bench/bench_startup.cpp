@@ -37,7 +37,7 @@
 // simulator, reported once the link is idle (its first status poll) and a
 // moment has passed.
 
-#include "DeviceData.h"
+#include "records/DeviceData.h"
 #include "TARNEX.h"
 #include "TARNEX_Startup.h"
 #include "sim/HidSimulator.h"

@@ -11,11 +11,11 @@
 // replies does not end at the progress total.
 // Run by hand: ./bench_upgrade [dsp bytes, default 262139] [mcu bytes,
 // default 60004] [pan bytes, default 20004]
-#include "DataCommunication.h"
-#include "DeviceData.h"
-#include "FirmwareImage.h"
-#include "HID_UsbTool.h"
-#include "UpgradeSequence.h"
+#include "link/DataCommunication.h"
+#include "records/DeviceData.h"
+#include "protocol/FirmwareImage.h"
+#include "link/HID_UsbTool.h"
+#include "protocol/UpgradeSequence.h"
 #include "sim/HidSimulator.h"
 
 #include "bench_figure.h"

@@ -16,7 +16,7 @@
 // that the model publishes (ModelEvents.h) to every pane; no edit refreshes
 // another pane by hand.
 
-#include "ModelChange.h"
+#include "edit/ModelChange.h"
 
 #include <QList>
 #include <QPointer>

@@ -6,7 +6,7 @@
 // myPushButton::setFace and ComBoxBtn::setFace put one on a button. GUI
 // thread only.
 
-#include "Conversions.h"
+#include "records/Conversions.h"
 
 #include <QString>
 

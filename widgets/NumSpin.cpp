@@ -2,8 +2,8 @@
 
 #include "NumSpin.h"
 
-#include "Conversions.h"
-#include "DeviceData.h"
+#include "records/Conversions.h"
+#include "records/DeviceData.h"
 #include "NumLabel.h"
 #include "UiGlobals.h"
 

@@ -2,7 +2,7 @@
 
 #include "NumSpin.h"
 
-#include "Conversions.h"
+#include "records/Conversions.h"
 
 #include <QLineEdit>
 #include <cmath>

@@ -1,6 +1,6 @@
 #include "PixmapSlider.h"
 
-#include "Conversions.h"
+#include "records/Conversions.h"
 #include "SkinImages.h"
 #include "UiGlobals.h"
 

@@ -1,6 +1,6 @@
 #include "QCustomProgressbar.h"
 
-#include "DeviceData.h"
+#include "records/DeviceData.h"
 #include "UiGlobals.h"
 
 #include <QPainter>

@@ -1,7 +1,7 @@
 #include "QMsgBox.h"
 #include "ui_QMsgBox.h"
 
-#include "DeviceData.h"
+#include "records/DeviceData.h"
 #include "TopBandDrag.h"
 #include "UiGlobals.h"
 

@@ -1,6 +1,6 @@
-#include "ModelChange.h"
+#include "edit/ModelChange.h"
 
-#include "ChannelTables.h"
+#include "records/ChannelTables.h"
 
 #include <algorithm>
 #include <cstring>

@@ -10,7 +10,7 @@
 #include <QMetaType>
 #include <cstdint>
 
-#include "DeviceData.h"
+#include "records/DeviceData.h"
 
 class QObject;
 

@@ -19,7 +19,7 @@
 // g_GainLinkGroup and their mute g_LRLinkGroup; solo and the listening
 // position follow none.
 
-#include "ModelChange.h"
+#include "edit/ModelChange.h"
 
 #include <QVector>
 

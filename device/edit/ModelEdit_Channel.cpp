@@ -1,5 +1,5 @@
 // Edit path: the channel type of an output and the left/right link groups.
-#include "ModelEdit_Support.h"
+#include "edit/ModelEdit_Support.h"
 
 namespace ModelEdit {
 

@@ -1,5 +1,5 @@
 // Edit path: the EQ mode of an output and the channel types of all outputs.
-#include "ModelEdit_Support.h"
+#include "edit/ModelEdit_Support.h"
 
 namespace ModelEdit {
 

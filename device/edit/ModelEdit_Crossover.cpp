@@ -1,5 +1,5 @@
 // Edit path: the crossover of an output (g_LRLinkGroup).
-#include "ModelEdit_Support.h"
+#include "edit/ModelEdit_Support.h"
 
 namespace ModelEdit {
 

@@ -1,5 +1,5 @@
 // Edit path: EQ bands and the whole-EQ operations (g_LinkGroup).
-#include "ModelEdit_Support.h"
+#include "edit/ModelEdit_Support.h"
 
 namespace ModelEdit {
 

@@ -1,5 +1,5 @@
 // Edit path: the input mix of each output, the delay and gain link groups.
-#include "ModelEdit_Support.h"
+#include "edit/ModelEdit_Support.h"
 
 namespace ModelEdit {
 

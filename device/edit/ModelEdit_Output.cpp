@@ -1,6 +1,6 @@
 // Edit path: the output main item (gain, mute, polarity, delay), solo and
 // the bass phase.
-#include "ModelEdit_Support.h"
+#include "edit/ModelEdit_Support.h"
 
 namespace ModelEdit {
 

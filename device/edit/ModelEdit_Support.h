@@ -3,10 +3,10 @@
 // model lock, refuses locked data, describes what the edit changed and
 // publishes it.
 
-#include "ChannelTables.h"
-#include "DeviceData.h"
-#include "ModelEdit.h"
-#include "ModelEvents.h"
+#include "records/ChannelTables.h"
+#include "records/DeviceData.h"
+#include "edit/ModelEdit.h"
+#include "edit/ModelEvents.h"
 
 #include <QMutexLocker>
 #include <algorithm>

@@ -1,6 +1,6 @@
 // Edit path: the system settings (input and mixer source, master volumes,
 // master sound, the advanced settings) and the device's status report.
-#include "ModelEdit_Support.h"
+#include "edit/ModelEdit_Support.h"
 
 namespace ModelEdit {
 

@@ -1,4 +1,4 @@
-#include "ModelEvents.h"
+#include "edit/ModelEvents.h"
 
 #include <QCoreApplication>
 #include <QMetaObject>

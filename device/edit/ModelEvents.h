@@ -8,7 +8,7 @@
 // publish may be called from any thread; the hub lives in the thread of the
 // application object.
 
-#include "ModelChange.h"
+#include "edit/ModelChange.h"
 
 #include <QObject>
 

@@ -1,9 +1,9 @@
 // The windows' reads of the model: one hold of the model lock, a copy out.
-#include "ModelRead.h"
+#include "edit/ModelRead.h"
 
-#include "ChannelTables.h"
-#include "Conversions.h"
-#include "ProductStrings.h"
+#include "records/ChannelTables.h"
+#include "records/Conversions.h"
+#include "records/ProductStrings.h"
 
 #include <QMutexLocker>
 #include <algorithm>

@@ -16,8 +16,8 @@
 // g_CurveVisible), g_Locked and the channel type names are written by the
 // GUI thread alone, which reads them as they are.
 
-#include "DeviceData.h"
-#include "ModelEdit.h"
+#include "records/DeviceData.h"
+#include "edit/ModelEdit.h"
 
 #include <QByteArray>
 #include <QString>

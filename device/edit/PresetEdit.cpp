@@ -1,11 +1,11 @@
-#include "PresetEdit.h"
+#include "edit/PresetEdit.h"
 
-#include "ChannelTables.h"
-#include "Conversions.h"
-#include "DeviceData.h"
-#include "ModelEvents.h"
-#include "ProductStrings.h"
-#include "RequestFlags.h"
+#include "records/ChannelTables.h"
+#include "records/Conversions.h"
+#include "records/DeviceData.h"
+#include "edit/ModelEvents.h"
+#include "records/ProductStrings.h"
+#include "records/RequestFlags.h"
 
 #include <QFileInfo>
 #include <QMutexLocker>

@@ -1,8 +1,8 @@
 // Opening a preset file and sending it (PresetEdit.h). GUI thread.
-#include "PresetEdit.h"
+#include "edit/PresetEdit.h"
 
-#include "DeviceData.h"
-#include "RequestFlags.h"
+#include "records/DeviceData.h"
+#include "records/RequestFlags.h"
 
 #include <QMutexLocker>
 

@@ -1,8 +1,8 @@
 // The main window's writes that are no tuning edit.
-#include "ShellEdit.h"
+#include "edit/ShellEdit.h"
 
-#include "ChannelTables.h"
-#include "DeviceData.h"
+#include "records/ChannelTables.h"
+#include "records/DeviceData.h"
 
 #include <QMutexLocker>
 #include <cstring>

@@ -1,8 +1,8 @@
-#include "FirmwareFile.h"
-#include "RegularFile.h"
+#include "files/FirmwareFile.h"
+#include "files/RegularFile.h"
 
-#include "FirmwareImage.h"
-#include "UpgradeSequence.h"
+#include "protocol/FirmwareImage.h"
+#include "protocol/UpgradeSequence.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -1,10 +1,10 @@
-#include "PresetFile.h"
-#include "RegularFile.h"
+#include "files/PresetFile.h"
+#include "files/RegularFile.h"
 
-#include "Conversions.h"
-#include "DeviceData.h"
-#include "ModelEvents.h"
-#include "ProductStrings.h"
+#include "records/Conversions.h"
+#include "records/DeviceData.h"
+#include "edit/ModelEvents.h"
+#include "records/ProductStrings.h"
 
 #include <QDateTime>
 #include <QFile>

@@ -1,6 +1,6 @@
-#include "ProgramSettings.h"
+#include "files/ProgramSettings.h"
 
-#include "ProductStrings.h"
+#include "records/ProductStrings.h"
 
 #include <QDir>
 #include <QFile>

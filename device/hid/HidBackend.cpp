@@ -1,6 +1,6 @@
 // The backend in use and the ones kept alive for the handles they gave out.
 // The choice of the first one is made above this layer (chooseHidBackend).
-#include "HidBackend.h"
+#include "hid/HidBackend.h"
 
 #include <QMutex>
 #include <QMutexLocker>

@@ -13,7 +13,7 @@
 // A report is g_ReportLength (65) bytes: byte 0 is the report id 0, bytes
 // 1..64 the data.
 
-#include "HidReport.h"
+#include "hid/HidReport.h"
 
 #include <QByteArray>
 #include <QList>

@@ -1,4 +1,4 @@
-#include "HidrawBackend.h"
+#include "hid/HidrawBackend.h"
 
 #include <QElapsedTimer>
 

@@ -6,7 +6,7 @@
 // flock(LOCK_EX|LOCK_NB), so a second opener (another copy of the program)
 // is refused. An eventfd in the poll set lets close() wake a blocked read.
 
-#include "HidBackend.h"
+#include "hid/HidBackend.h"
 
 class HidrawBackend : public HidBackend
 {

@@ -1,5 +1,5 @@
-#include "UdevMonitor.h"
-#include "HidBackend.h"
+#include "hid/UdevMonitor.h"
+#include "hid/HidBackend.h"
 
 #include <QMetaObject>
 #include <QPointer>

@@ -1,10 +1,10 @@
 // DataCommunication: construction, the first request of a link and stopping
 // it (GUI thread).
-#include "DataCommunication.h"
-#include "BufDataProce.h"
-#include "DeviceData.h"
-#include "DeviceFrames.h"
-#include "RequestFlags.h"
+#include "link/DataCommunication.h"
+#include "protocol/BufDataProce.h"
+#include "records/DeviceData.h"
+#include "protocol/DeviceFrames.h"
+#include "records/RequestFlags.h"
 
 #include <QDeadlineTimer>
 #include <QMutexLocker>

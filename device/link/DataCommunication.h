@@ -40,12 +40,12 @@
 #include <atomic>
 #include <functional>
 
-#include "FrameBatches.h"
-#include "LinkCycle.h"
-#include "LinkReports.h"
-#include "SendQueue.h"
-#include "ThreadTiming.h"
-#include "UpgradeCycle.h"
+#include "protocol/FrameBatches.h"
+#include "link/LinkCycle.h"
+#include "link/LinkReports.h"
+#include "link/SendQueue.h"
+#include "link/ThreadTiming.h"
+#include "link/UpgradeCycle.h"
 
 class BufDataProce;
 

@@ -2,10 +2,10 @@
 // report through LinkReports (link thread); the announcements are posted to
 // the GUI thread and emitted there while the link is current. The receiver's
 // entry points serve a caller that feeds replies itself while no thread runs.
-#include "DataCommunication.h"
-#include "DeviceData.h"
-#include "HID_UsbTool.h"
-#include "ThreadTiming.h"
+#include "link/DataCommunication.h"
+#include "records/DeviceData.h"
+#include "link/HID_UsbTool.h"
+#include "link/ThreadTiming.h"
 
 #include <QDeadlineTimer>
 #include <QMetaObject>

@@ -4,11 +4,11 @@
 // A bulk operation builds its whole series of frames under one hold of the
 // model lock (FrameBatches.h) and appends the series under one hold of the
 // queue lock.
-#include "DataCommunication.h"
-#include "Conversions.h"
-#include "DeviceData.h"
-#include "DeviceFrames.h"
-#include "PresetEdit.h"
+#include "link/DataCommunication.h"
+#include "records/Conversions.h"
+#include "records/DeviceData.h"
+#include "protocol/DeviceFrames.h"
+#include "edit/PresetEdit.h"
 
 void DataCommunication::takeTotal(const FrameBatch &batch)
 {

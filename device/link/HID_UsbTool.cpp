@@ -1,7 +1,7 @@
-#include "HID_UsbTool.h"
-#include "DeviceData.h"
-#include "ProductStrings.h"
-#include "ProgramSettings.h"
+#include "link/HID_UsbTool.h"
+#include "records/DeviceData.h"
+#include "records/ProductStrings.h"
+#include "files/ProgramSettings.h"
 #include "hid/UdevMonitor.h"
 
 #include <QDebug>

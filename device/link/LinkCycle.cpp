@@ -6,11 +6,11 @@
 // status read itself and sends it in the same cycle, and the GUI thread is
 // woken once per poll, for the stored report. Everything else the detector
 // finds goes through the request slots in the GUI thread.
-#include "LinkCycle.h"
-#include "BufDataProce.h"
-#include "HID_UsbTool.h"
-#include "LinkReports.h"
-#include "UpgradeCycle.h"
+#include "link/LinkCycle.h"
+#include "protocol/BufDataProce.h"
+#include "link/HID_UsbTool.h"
+#include "link/LinkReports.h"
+#include "link/UpgradeCycle.h"
 
 #include <cstring>
 

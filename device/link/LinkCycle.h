@@ -9,8 +9,8 @@
 // Link thread only (a test may feed replies through feedReport while no
 // thread runs). It reports through LinkReports.
 
-#include "FrameReceiver.h"
-#include "SendQueue.h"
+#include "protocol/FrameReceiver.h"
+#include "link/SendQueue.h"
 
 #include <QElapsedTimer>
 #include <atomic>

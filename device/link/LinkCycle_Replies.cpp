@@ -9,15 +9,15 @@
 // it stored, so an edit made meanwhile is still sent, and publishes what it
 // changed of what the panes show (ModelEvents.h delivers it in the GUI
 // thread), once the model lock is released.
-#include "LinkCycle.h"
-#include "DeviceData.h"
-#include "ProductStrings.h"
-#include "DeviceFrames.h"
-#include "HID_UsbTool.h"
-#include "LinkReports.h"
-#include "ModelEdit.h"
-#include "ModelEvents.h"
-#include "UpgradeCycle.h"
+#include "link/LinkCycle.h"
+#include "records/DeviceData.h"
+#include "records/ProductStrings.h"
+#include "protocol/DeviceFrames.h"
+#include "link/HID_UsbTool.h"
+#include "link/LinkReports.h"
+#include "edit/ModelEdit.h"
+#include "edit/ModelEvents.h"
+#include "link/UpgradeCycle.h"
 
 #include <QMutexLocker>
 #include <cstring>

@@ -1,5 +1,5 @@
 // The send queue (both threads, its own lock; see SendQueue.h).
-#include "SendQueue.h"
+#include "link/SendQueue.h"
 
 #include <QMutexLocker>
 

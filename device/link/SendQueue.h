@@ -13,7 +13,7 @@
 // once stopped it neither reads nor changes them (they may belong to a newer
 // link by then).
 
-#include "FrameBatches.h"
+#include "protocol/FrameBatches.h"
 
 #include <QByteArray>
 #include <QList>

@@ -1,4 +1,4 @@
-#include "ThreadTiming.h"
+#include "link/ThreadTiming.h"
 
 #ifdef __linux__
 #include <sys/prctl.h>

@@ -7,15 +7,15 @@
 // bootloader, so a reply that does not come is expected. After 54 the link
 // pauses, has the device reopened (ReOpenUSB, blocking), takes the new
 // handle and goes on with the next queued frame.
-#include "UpgradeCycle.h"
-#include "BufDataProce.h"
-#include "DeviceData.h"
-#include "DeviceFrames.h"
-#include "FirmwareImage.h"
-#include "HID_UsbTool.h"
-#include "LinkReports.h"
-#include "UpgradePayload.h"
-#include "UpgradeSequence.h"
+#include "link/UpgradeCycle.h"
+#include "protocol/BufDataProce.h"
+#include "records/DeviceData.h"
+#include "protocol/DeviceFrames.h"
+#include "protocol/FirmwareImage.h"
+#include "link/HID_UsbTool.h"
+#include "link/LinkReports.h"
+#include "protocol/UpgradePayload.h"
+#include "protocol/UpgradeSequence.h"
 
 #include <QCoreApplication>
 #include <QMutexLocker>

@@ -7,9 +7,9 @@
 // Link thread only; the sequences may also be queued by the thread that sets
 // up the link, before it starts. It reports through LinkReports.
 
-#include "FrameReceiver.h"
-#include "SendQueue.h"
-#include "UpgradeFlags.h"
+#include "protocol/FrameReceiver.h"
+#include "link/SendQueue.h"
+#include "protocol/UpgradeFlags.h"
 
 #include <QElapsedTimer>
 #include <atomic>

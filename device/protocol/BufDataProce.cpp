@@ -4,10 +4,10 @@
 // The frames of bootloader commands, whose payloads it takes from the
 // firmware image (UpgradePayload.h, link thread only), are built by the
 // upgrade cycle in the link thread alone.
-#include "BufDataProce.h"
-#include "DeviceData.h"
-#include "UpgradeFlags.h"
-#include "UpgradePayload.h"
+#include "protocol/BufDataProce.h"
+#include "records/DeviceData.h"
+#include "protocol/UpgradeFlags.h"
+#include "protocol/UpgradePayload.h"
 #include <QMutexLocker>
 
 namespace {

@@ -30,7 +30,7 @@
 // last-sent copy and emits one signal naming what to send (the bulk step may
 // emit several).
 
-#include "DeviceFrames.h"
+#include "protocol/DeviceFrames.h"
 #include <QObject>
 #include <QByteArray>
 

@@ -5,8 +5,8 @@
 // rules take the model lock; the signals are emitted in the link thread
 // after it has been released (a slot may take it again), and reach
 // DataCommunication's request slots through the GUI thread's event queue.
-#include "BufDataProce.h"
-#include "ChangeDetector.h"
+#include "protocol/BufDataProce.h"
+#include "protocol/ChangeDetector.h"
 
 bool BufDataProce::detectChange()
 {

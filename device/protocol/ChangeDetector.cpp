@@ -3,10 +3,10 @@
 // difference copied into the last-sent copy as far as its rule says (a whole
 // item, every differing byte, or only the first one). See ChangeDetector.h
 // for the thread and the lock.
-#include "ChangeDetector.h"
-#include "DeviceData.h"
-#include "DeviceFrames.h"
-#include "RequestFlags.h"
+#include "protocol/ChangeDetector.h"
+#include "records/DeviceData.h"
+#include "protocol/DeviceFrames.h"
+#include "records/RequestFlags.h"
 #include <QMutexLocker>
 #include <cstddef>
 #include <cstring>

@@ -1,10 +1,23 @@
-#include "DeviceFrames.h"
-#include "DeviceData.h"
+#include "protocol/DeviceFrames.h"
+#include "records/DeviceData.h"
 #include <QMutexLocker>
 #include <cstring>
 
 FrameHeader g_TxHeader = {};
 FrameHeader g_RxHeader = {};
+
+namespace {
+// The model's start state includes the frame template's fixed bytes: the
+// sync bytes and 0xEE, the rest of the template kept.
+void syncTxHeader()
+{
+    FrameHeader tx = g_TxHeader;
+    tx.setSync();
+    setTxHeader(tx);
+}
+
+[[maybe_unused]] const bool s_syncAtInit = (addDeviceDataInitStep(syncTxHeader), true);
+} // namespace
 
 FrameHeader hostHeader(int type, int devClass, int channel, int dataId, int value, int length)
 {

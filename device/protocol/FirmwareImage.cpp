@@ -1,4 +1,4 @@
-#include "FirmwareImage.h"
+#include "protocol/FirmwareImage.h"
 
 QByteArray g_PanImage;
 QByteArray g_DspImage;

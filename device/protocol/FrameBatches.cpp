@@ -1,9 +1,9 @@
 // The frame batches of the link's operations (any thread; see FrameBatches.h).
-#include "FrameBatches.h"
-#include "BufDataProce.h"
-#include "DeviceData.h"
-#include "DeviceFrames.h"
-#include "RequestFlags.h"
+#include "protocol/FrameBatches.h"
+#include "protocol/BufDataProce.h"
+#include "records/DeviceData.h"
+#include "protocol/DeviceFrames.h"
+#include "records/RequestFlags.h"
 
 #include <QMutexLocker>
 #include <utility>

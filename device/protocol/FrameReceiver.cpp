@@ -1,4 +1,4 @@
-#include "FrameReceiver.h"
+#include "protocol/FrameReceiver.h"
 #include <cstring>
 
 namespace {

@@ -13,7 +13,7 @@
 // Plain class, no thread and no global state: the link owns one and acts on
 // the accepted frame.
 
-#include "DeviceFrames.h"
+#include "protocol/DeviceFrames.h"
 #include <QByteArray>
 #include <cstdint>
 

@@ -1,5 +1,5 @@
-#include "UpgradePayload.h"
-#include "FirmwareImage.h"
+#include "protocol/UpgradePayload.h"
+#include "protocol/FirmwareImage.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
-#include "UpgradeSequence.h"
+#include "protocol/UpgradeSequence.h"
 
-#include "FirmwareImage.h"
-#include "UpgradePayload.h"
+#include "protocol/FirmwareImage.h"
+#include "protocol/UpgradePayload.h"
 
 #include <QtGlobal>
 

@@ -1,4 +1,4 @@
-#include "ChannelTables.h"
+#include "records/ChannelTables.h"
 
 #include <QMutexLocker>
 #include <algorithm>

@@ -3,7 +3,7 @@
 // built on them, left/right pairing, defaults by type and the link tables
 // that make an edit on one output apply to others.
 
-#include "DeviceData.h"
+#include "records/DeviceData.h"
 
 #include <QStringList>
 #include <QVector>

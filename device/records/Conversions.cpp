@@ -1,5 +1,5 @@
-#include "Conversions.h"
-#include "DeviceData.h"
+#include "records/Conversions.h"
+#include "records/DeviceData.h"
 
 #include <QFileInfo>
 #include <QMutexLocker>

@@ -1,6 +1,5 @@
-#include "DeviceData.h"
-#include "ChannelTables.h"
-#include "DeviceFrames.h"
+#include "records/DeviceData.h"
+#include "records/ChannelTables.h"
 
 #include <QMutexLocker>
 
@@ -185,6 +184,32 @@ void setDefaultSys(SysData &sys)
     std::memset(b + kSysInfo, 0xFF, sizeof sys.b - kSysInfo);   // bytes 40..87
 }
 
+namespace {
+// Filled before main by static registrars: constant-initialised storage, so
+// it is ready whatever the order of the program's static constructors.
+constexpr int kMaxInitSteps = 4;
+void (*s_initSteps[kMaxInitSteps])() = {};
+int s_initStepCount = 0;
+
+void runInitSteps()
+{
+    for (int i = 0; i < s_initStepCount; ++i)
+        s_initSteps[i]();
+}
+} // namespace
+
+void addDeviceDataInitStep(void (*step)())
+{
+    if (!step)
+        return;
+    for (int i = 0; i < s_initStepCount; ++i)
+        if (s_initSteps[i] == step)
+            return;
+    Q_ASSERT(s_initStepCount < kMaxInitSteps);
+    if (s_initStepCount < kMaxInitSteps)
+        s_initSteps[s_initStepCount++] = step;
+}
+
 void initDeviceData()
 {
     QMutexLocker lock(&g_ModelMutex);
@@ -208,9 +233,7 @@ void initDeviceData()
 
     setDefaultSys(g_CurSys);
 
-    FrameHeader tx = g_TxHeader;
-    tx.setSync();
-    setTxHeader(tx);
+    runInitSteps();
 
     g_CurData.music = g_MusicDefaults;
     for (int i = 0; i < kOutputCount; ++i)

@@ -245,7 +245,12 @@ extern int g_CurBand;
 extern bool g_CurveVisible[kOutputCount];
 
 // ---- operations ------------------------------------------------------------
+// Sets the model to its start state under the model lock. The rooms above the
+// records that keep start state of their own (the protocol's frame template)
+// add their step with addDeviceDataInitStep() while the program loads; the
+// steps run, in the order added, after the system defaults.
 void initDeviceData();
+void addDeviceDataInitStep(void (*step)());
 bool isEqModified(int output, int devClass);
 bool isSavedEqModified(int output, int devClass);
 bool isDataLocked();

@@ -1,4 +1,4 @@
-#include "ProductStrings.h"
+#include "records/ProductStrings.h"
 
 const QString g_MakerName = QStringLiteral("ZQ");
 const QString g_MakerUrl;                       // no web address is published

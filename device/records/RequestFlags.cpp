@@ -1,4 +1,4 @@
-#include "RequestFlags.h"
+#include "records/RequestFlags.h"
 
 bool g_BulkRequest = false;
 bool g_SendCurrentRequest = false;

@@ -4,11 +4,11 @@
 // held only to copy or change the list, never together with a device's.
 // The simulator uses the standard library's mutexes, condition variables
 // and threads throughout (see HidSimulator.h for why).
-#include "HidSimulator.h"
-#include "HidSimulatorCore.h"
-#include "HidSimulatorEnvironment.h"
-#include "HidSimulatorHandle.h"
-#include "HidSimulatorNotifier.h"
+#include "sim/HidSimulator.h"
+#include "sim/HidSimulatorCore.h"
+#include "sim/HidSimulatorEnvironment.h"
+#include "sim/HidSimulatorHandle.h"
+#include "sim/HidSimulatorNotifier.h"
 
 #include <mutex>
 #include <vector>

@@ -34,7 +34,7 @@
 // thread per device needs neither an event loop nor a QObject, and a
 // device's state is plain data behind one std::mutex.
 
-#include "SimProcessor.h"
+#include "sim/SimProcessor.h"
 #include "hid/HidBackend.h"
 
 #include <QByteArray>

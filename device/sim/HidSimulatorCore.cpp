@@ -1,8 +1,8 @@
 // One simulated device: presence, reset, and the answer to a host frame
 // through the processor and the fault rules. Called with the device's lock
 // held from the threads its header names.
-#include "HidSimulatorCore.h"
-#include "HidSimulatorNotifier.h"
+#include "sim/HidSimulatorCore.h"
+#include "sim/HidSimulatorNotifier.h"
 
 #include <bitset>
 #include <cstring>

@@ -8,10 +8,10 @@
 // (HidSimulatorHandle.h), tests and the GUI thread through SimDevice, and the
 // return watcher ("vx-simulator", HidSimulatorWatcher.h).
 
-#include "FrameReceiver.h"
-#include "HidSimulator.h"
-#include "HidSimulatorLog.h"
-#include "HidSimulatorWatcher.h"
+#include "protocol/FrameReceiver.h"
+#include "sim/HidSimulator.h"
+#include "sim/HidSimulatorLog.h"
+#include "sim/HidSimulatorWatcher.h"
 
 #include <bitset>
 #include <chrono>

@@ -1,7 +1,7 @@
 // SimDevice: the switches and views of one simulated device, each taken
 // under the device's lock. Run by tests and by the GUI thread; a presence
 // change they cause is announced in the caller's thread.
-#include "HidSimulatorCore.h"
+#include "sim/HidSimulatorCore.h"
 
 using Clock = SimDeviceCore::Clock;
 using Ms = SimDeviceCore::Ms;

@@ -1,6 +1,6 @@
 // Reads the simulator's switches from the environment; see
 // HidSimulatorEnvironment.h.
-#include "HidSimulatorEnvironment.h"
+#include "sim/HidSimulatorEnvironment.h"
 
 namespace {
 

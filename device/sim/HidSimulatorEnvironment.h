@@ -4,7 +4,7 @@
 // do), read once when the simulator is made, in the thread that makes it.
 // A bad value is reported and left out; it never stops the simulator.
 
-#include "HidSimulatorCore.h"
+#include "sim/HidSimulatorCore.h"
 
 // What every new device of the simulator starts with.
 SimDeviceCore::Start simStartFromEnvironment();

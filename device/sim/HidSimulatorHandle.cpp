@@ -1,7 +1,7 @@
 // A handle to a simulated device: report writes and reads, purge and close.
 // Run by the link thread that owns the handle (see HidSimulatorHandle.h).
-#include "HidSimulatorHandle.h"
-#include "HidSimulatorCore.h"
+#include "sim/HidSimulatorHandle.h"
+#include "sim/HidSimulatorCore.h"
 
 #include <algorithm>
 #include <ctime>

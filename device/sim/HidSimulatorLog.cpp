@@ -1,4 +1,4 @@
-#include "HidSimulatorLog.h"
+#include "sim/HidSimulatorLog.h"
 
 #include <QDateTime>
 #include <QFile>

@@ -1,6 +1,6 @@
 // The simulator's presence listeners; see HidSimulatorNotifier.h for the
 // threads that call them.
-#include "HidSimulatorNotifier.h"
+#include "sim/HidSimulatorNotifier.h"
 
 int SimNotifier::add(HidSimulator::Listener listener)
 {

@@ -6,7 +6,7 @@
 // calling SimDevice, or the return watcher ("vx-simulator"). add() and
 // remove() run in the thread of the listener's owner.
 
-#include "HidSimulator.h"
+#include "sim/HidSimulator.h"
 
 #include <map>
 #include <mutex>

@@ -1,6 +1,6 @@
 // The return watcher's thread ("vx-simulator"); see HidSimulatorWatcher.h.
-#include "HidSimulatorWatcher.h"
-#include "HidSimulatorCore.h"
+#include "sim/HidSimulatorWatcher.h"
+#include "sim/HidSimulatorCore.h"
 
 #include <pthread.h>
 

@@ -1,5 +1,5 @@
-#include "SimBootloader.h"
-#include "SimProcessor.h"
+#include "sim/SimBootloader.h"
+#include "sim/SimProcessor.h"
 
 namespace {
 constexpr int kDspBlockData = 44;

@@ -16,7 +16,7 @@
 //            a block before any erase is refused.
 // refuseChecksums makes it refuse every 51 and 57.
 
-#include "DeviceFrames.h"
+#include "protocol/DeviceFrames.h"
 
 #include <QByteArray>
 #include <QList>

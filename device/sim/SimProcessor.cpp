@@ -1,5 +1,5 @@
-#include "SimProcessor.h"
-#include "ProductStrings.h"
+#include "sim/SimProcessor.h"
+#include "records/ProductStrings.h"
 
 #include <cstring>
 

@@ -24,9 +24,9 @@
 // The records are the device's own (SimProcessorDefaults.h), not the
 // program's. Not thread-safe by itself: the simulator serialises the calls.
 
-#include "DeviceFrames.h"
-#include "SimProcessorDefaults.h"
-#include "SimBootloader.h"
+#include "protocol/DeviceFrames.h"
+#include "sim/SimProcessorDefaults.h"
+#include "sim/SimBootloader.h"
 
 #include <QByteArray>
 #include <QList>

@@ -1,4 +1,4 @@
-#include "SimProcessorDefaults.h"
+#include "sim/SimProcessorDefaults.h"
 
 #include <cstring>
 

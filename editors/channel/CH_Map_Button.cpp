@@ -1,11 +1,11 @@
 // CH_Map_Button: the channel-type button and its menu.
 #include "CH_Map_Button.h"
 
-#include "ChannelTables.h"
-#include "DeviceData.h"
-#include "DeviceFrames.h"
-#include "ModelEdit.h"
-#include "ModelRead.h"
+#include "records/ChannelTables.h"
+#include "records/DeviceData.h"
+#include "protocol/DeviceFrames.h"
+#include "edit/ModelEdit.h"
+#include "edit/ModelRead.h"
 #include "UiGlobals.h"
 
 #include <QHBoxLayout>

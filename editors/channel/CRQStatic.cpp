@@ -3,10 +3,10 @@
 #include "CRQStatic.h"
 
 #include "Circlewidget.h"
-#include "Conversions.h"
-#include "DeviceData.h"
-#include "DeviceFrames.h"
-#include "ModelRead.h"
+#include "records/Conversions.h"
+#include "records/DeviceData.h"
+#include "protocol/DeviceFrames.h"
+#include "edit/ModelRead.h"
 #include "UiGlobals.h"
 
 #include <QResizeEvent>

@@ -6,9 +6,9 @@
 // saved for it bounds the other side's drag.
 #include "CRQStatic.h"
 
-#include "DeviceData.h"
-#include "ModelEvents.h"
-#include "ModelRead.h"
+#include "records/DeviceData.h"
+#include "edit/ModelEvents.h"
+#include "edit/ModelRead.h"
 
 #include <QMouseEvent>
 

@@ -3,9 +3,9 @@
 #include "CRQStatic.h"
 
 #include "Circlewidget.h"
-#include "Conversions.h"
-#include "DeviceData.h"
-#include "ModelRead.h"
+#include "records/Conversions.h"
+#include "records/DeviceData.h"
+#include "edit/ModelRead.h"
 #include "SkinImages.h"
 #include "UiGlobals.h"
 

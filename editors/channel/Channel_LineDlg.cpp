@@ -2,7 +2,7 @@
 #include "ui_Channel_LineDlg.h"
 
 #include "ButtonFace.h"
-#include "DeviceData.h"
+#include "records/DeviceData.h"
 #include "myPushButton.h"
 
 #include <QVBoxLayout>

@@ -1,7 +1,7 @@
 #include "CurveCache.h"
 
-#include "DeviceFrames.h"
-#include "ModelRead.h"
+#include "protocol/DeviceFrames.h"
+#include "edit/ModelRead.h"
 #include "SmoothPath.h"
 
 #include <cstring>

@@ -4,7 +4,7 @@
 // only when its bands or crossover in the model changed (or the plot
 // geometry did), so that a paint only draws. GUI thread only.
 
-#include "DeviceData.h"
+#include "records/DeviceData.h"
 #include "EQFilter.h"
 
 #include <QPolygonF>

@@ -1,8 +1,8 @@
 #include "EQFilter.h"
 
-#include "ChannelTables.h"
-#include "DeviceFrames.h"
-#include "ModelRead.h"
+#include "records/ChannelTables.h"
+#include "protocol/DeviceFrames.h"
+#include "edit/ModelRead.h"
 
 #include <algorithm>
 #include <cmath>

@@ -13,8 +13,8 @@
 // follows the link tables and refuses edits while the data are locked.
 // GUI thread only.
 
-#include "Conversions.h"
-#include "DeviceData.h"
+#include "records/Conversions.h"
+#include "records/DeviceData.h"
 
 #include <QObject>
 #include <QPointF>

@@ -4,8 +4,8 @@
 // change detector finds what to send.
 #include "EQFilter.h"
 
-#include "ModelEdit.h"
-#include "ModelRead.h"
+#include "edit/ModelEdit.h"
+#include "edit/ModelRead.h"
 
 #include <algorithm>
 #include <cmath>

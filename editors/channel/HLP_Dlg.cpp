@@ -4,8 +4,8 @@
 
 #include "ButtonFace.h"
 #include "ComBoxBtn.h"
-#include "DeviceData.h"
-#include "ModelRead.h"
+#include "records/DeviceData.h"
+#include "edit/ModelRead.h"
 #include "NumSpin.h"
 
 #include <QSignalBlocker>

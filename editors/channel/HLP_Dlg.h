@@ -17,7 +17,7 @@
 // after a refresh counts. The pane shows the live data also while locked.
 // GUI thread only.
 
-#include "ModelEdit.h"
+#include "edit/ModelEdit.h"
 #include "Pane.h"
 
 #include <QWidget>

@@ -1,10 +1,10 @@
 // LinkButton: the strip's left/right link button and its menu.
 #include "LinkButton.h"
 
-#include "ChannelTables.h"
-#include "DeviceData.h"
-#include "ModelEdit.h"
-#include "ModelRead.h"
+#include "records/ChannelTables.h"
+#include "records/DeviceData.h"
+#include "edit/ModelEdit.h"
+#include "edit/ModelRead.h"
 #include "SkinImages.h"
 #include "UiGlobals.h"
 

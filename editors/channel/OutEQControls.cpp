@@ -3,9 +3,9 @@
 #include "ui_OutEQControls.h"
 
 #include "ButtonFace.h"
-#include "DeviceData.h"
-#include "ModelEdit.h"
-#include "ModelRead.h"
+#include "records/DeviceData.h"
+#include "edit/ModelEdit.h"
+#include "edit/ModelRead.h"
 #include "NumLabel.h"
 #include "NumSpin.h"
 #include "PixmapSlider.h"

@@ -15,7 +15,7 @@
 // current output, and the changes it answers and the edits it makes are
 // those of that output. GUI thread only.
 
-#include "ModelEdit.h"
+#include "edit/ModelEdit.h"
 #include "Pane.h"
 
 #include <QWidget>

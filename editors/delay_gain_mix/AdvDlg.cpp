@@ -4,10 +4,10 @@
 #include "TopBandDrag.h"
 #include "ui_AdvDlg.h"
 
-#include "DeviceData.h"
+#include "records/DeviceData.h"
 #include "FieldNavigation.h"
-#include "ModelEdit.h"
-#include "ModelRead.h"
+#include "edit/ModelEdit.h"
+#include "edit/ModelRead.h"
 #include "NumSpin.h"
 #include "UiGlobals.h"
 

@@ -3,10 +3,10 @@
 #include "CH_GainDlg.h"
 #include "TopBandDrag.h"
 
-#include "DeviceData.h"
+#include "records/DeviceData.h"
 #include "FieldNavigation.h"
-#include "ModelEdit.h"
-#include "ModelEvents.h"
+#include "edit/ModelEdit.h"
+#include "edit/ModelEvents.h"
 #include "NumSpin.h"
 #include "QMsgBox.h"
 #include "SingleGainForm.h"

@@ -1,10 +1,10 @@
 // DelayArrowWidget: delay texts in the three units and their painting.
 #include "DelayArrowWidget.h"
 
-#include "ChannelTables.h"
-#include "Conversions.h"
-#include "DeviceData.h"
-#include "ModelRead.h"
+#include "records/ChannelTables.h"
+#include "records/Conversions.h"
+#include "records/DeviceData.h"
+#include "edit/ModelRead.h"
 #include "UiGlobals.h"
 
 #include <QPainter>

@@ -1,8 +1,8 @@
 // DelayButton: the delay texts by unit and their painting.
 #include "DelayButton.h"
 
-#include "Conversions.h"
-#include "DeviceData.h"
+#include "records/Conversions.h"
+#include "records/DeviceData.h"
 
 #include <QPainter>
 

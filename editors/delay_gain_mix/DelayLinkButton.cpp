@@ -2,7 +2,7 @@
 // choice.
 #include "DelayLinkButton.h"
 
-#include "ModelEdit.h"
+#include "edit/ModelEdit.h"
 
 #include <QLabel>
 #include <QMenu>

@@ -3,11 +3,11 @@
 #include "ui_DragDelayForm.h"
 
 #include "ButtonFace.h"
-#include "DeviceData.h"
+#include "records/DeviceData.h"
 #include "DragDelayWidget.h"
-#include "ModelEdit.h"
-#include "ModelEvents.h"
-#include "ModelRead.h"
+#include "edit/ModelEdit.h"
+#include "edit/ModelEvents.h"
+#include "edit/ModelRead.h"
 #include "UiGlobals.h"
 #include "myPushButton.h"
 

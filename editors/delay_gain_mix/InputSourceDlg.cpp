@@ -4,9 +4,9 @@
 
 #include "ButtonFace.h"
 #include "ComBoxBtn.h"
-#include "DeviceData.h"
-#include "ModelEdit.h"
-#include "ModelRead.h"
+#include "records/DeviceData.h"
+#include "edit/ModelEdit.h"
+#include "edit/ModelRead.h"
 #include "PaneHost.h"
 
 #include <QSignalBlocker>

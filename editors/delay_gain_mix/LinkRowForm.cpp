@@ -3,7 +3,7 @@
 #include "LinkRowForm.h"
 
 #include "ButtonFace.h"
-#include "DeviceData.h"
+#include "records/DeviceData.h"
 #include "PaneHost.h"
 #include "myPushButton.h"
 

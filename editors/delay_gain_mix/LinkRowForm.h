@@ -6,7 +6,7 @@
 // linked to it. A row reaches its siblings through the dialog it lies on.
 // GUI thread only.
 
-#include "ModelEdit.h"
+#include "edit/ModelEdit.h"
 
 #include <QList>
 #include <QWidget>

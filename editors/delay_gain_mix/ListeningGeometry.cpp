@@ -1,7 +1,7 @@
 // The listening position's geometry: point to delays and back.
 #include "ListeningGeometry.h"
 
-#include "DeviceData.h"
+#include "records/DeviceData.h"
 
 #include <algorithm>
 #include <cmath>

@@ -3,7 +3,7 @@
 #include "ui_MainGain_Dlg.h"
 
 #include "ButtonFace.h"
-#include "ModelEdit.h"
+#include "edit/ModelEdit.h"
 #include "NumSpin.h"
 #include "PaneHost.h"
 #include "PixmapSlider.h"

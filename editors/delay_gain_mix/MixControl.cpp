@@ -2,9 +2,9 @@
 #include "MixControl.h"
 #include "ui_MixControl.h"
 
-#include "DeviceData.h"
-#include "ModelEdit.h"
-#include "ModelRead.h"
+#include "records/DeviceData.h"
+#include "edit/ModelEdit.h"
+#include "edit/ModelRead.h"
 #include "NumSpin.h"
 #include "PixmapSlider.h"
 #include "UiGlobals.h"

@@ -2,7 +2,7 @@
 #include "MixInputDlg.h"
 #include "TopBandDrag.h"
 
-#include "DeviceData.h"
+#include "records/DeviceData.h"
 #include "FieldNavigation.h"
 #include "MixControl.h"
 #include "NumLabel.h"

@@ -4,10 +4,10 @@
 #include "TopBandDrag.h"
 #include "ui_NewDelayDlg.h"
 
-#include "DeviceData.h"
+#include "records/DeviceData.h"
 #include "FieldNavigation.h"
-#include "ModelEdit.h"
-#include "ModelEvents.h"
+#include "edit/ModelEdit.h"
+#include "edit/ModelEvents.h"
 #include "NumSpin.h"
 #include "QMsgBox.h"
 #include "SingleDelayForm.h"

@@ -3,12 +3,12 @@
 // through the main window's lock button against the simulated processor,
 // with the lock items the device receives; the access-code mode.
 
-#include "WindowSuite.h"
+#include "tst_windowsuite.h"
 #include "tst_presetsupport.h"
 
 #include "EncryPwd_Dlg.h"
 #include "NoPowerFrom.h"
-#include "RequestFlags.h"
+#include "records/RequestFlags.h"
 #include "TARNEX.h"
 #include "myPushButton.h"
 

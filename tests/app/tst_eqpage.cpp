@@ -11,7 +11,7 @@
 #include "EqPage.h"
 #include "HLP_Dlg.h"
 #include "KeyRouter.h"
-#include "ModelChange.h"
+#include "edit/ModelChange.h"
 #include "NumLabel.h"
 #include "NumSpin.h"
 #include "OutEQControls.h"

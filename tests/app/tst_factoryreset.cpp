@@ -3,15 +3,15 @@
 // the name "Custom" with every link and solo gone; a broken file and a missing link
 // are refused with their messages and send nothing.
 
-#include "WindowSuite.h"
+#include "tst_windowsuite.h"
 #include "tst_presetsupport.h"
 
 #include "CH_OutRoute.h"
-#include "ChannelTables.h"
-#include "Conversions.h"
-#include "ModelEdit.h"
-#include "PresetFile.h"
-#include "RequestFlags.h"
+#include "records/ChannelTables.h"
+#include "records/Conversions.h"
+#include "edit/ModelEdit.h"
+#include "files/PresetFile.h"
+#include "records/RequestFlags.h"
 #include "TARNEX.h"
 #include "myPushButton.h"
 

@@ -5,7 +5,7 @@
 // signals are heard: the current one's each as its own, a replaced one's
 // none.
 
-#include "tst_link_support.h"
+#include "tst_linksupport.h"
 #include "tst_linkstate.h"
 #include "tst_main.h"
 

@@ -4,16 +4,16 @@
 // reaches the simulated processor), and the entries that open dialogs, the
 // firmware update through to its progress window.
 
-#include "WindowSuite.h"
+#include "tst_windowsuite.h"
 #include "tst_presetsupport.h"
 
 #include "AboutDlg.h"
 #include "AdvDlg.h"
-#include "DataCommunication.h"
+#include "link/DataCommunication.h"
 #include "DefaultSourceDlg.h"
-#include "FirmwareImage.h"
+#include "protocol/FirmwareImage.h"
 #include "OptionsMenuBtn.h"
-#include "RequestFlags.h"
+#include "records/RequestFlags.h"
 #include "SetLanguage.h"
 #include "TARNEX.h"
 #include "UpgradeDlg.h"

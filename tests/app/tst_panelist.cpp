@@ -6,8 +6,8 @@
 #include "tst_main.h"
 #include "tst_modelfixture.h"
 
-#include "DeviceData.h"
-#include "ModelChange.h"
+#include "records/DeviceData.h"
+#include "edit/ModelChange.h"
 #include "Pane.h"
 #include "PaneList.h"
 

@@ -3,16 +3,16 @@
 // device's read-back and the slot marks; the unlinked and locked refusals,
 // the name dialog's limits and the right press that deletes.
 
-#include "WindowSuite.h"
+#include "tst_windowsuite.h"
 #include "tst_presetsupport.h"
 
-#include "Conversions.h"
+#include "records/Conversions.h"
 #include "MCUPresetDlg.h"
 #include "NumSpin.h"
 #include "OutEQControls.h"
 #include "MCUPreset_Load_Save_Dlg.h"
-#include "PresetEdit.h"
-#include "RequestFlags.h"
+#include "edit/PresetEdit.h"
+#include "records/RequestFlags.h"
 #include "SaveDlg.h"
 #include "TARNEX.h"
 #include "myPushButton.h"

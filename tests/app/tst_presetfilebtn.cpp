@@ -3,14 +3,14 @@
 // the frames and progress numbers of their transfers, the name taken from
 // the file, a refused file, cancelled dialogs and the remembered folder.
 
-#include "WindowSuite.h"
+#include "tst_windowsuite.h"
 #include "tst_presetsupport.h"
 
-#include "Conversions.h"
-#include "DataCommunication.h"
-#include "PresetFile.h"
+#include "records/Conversions.h"
+#include "link/DataCommunication.h"
+#include "files/PresetFile.h"
 #include "PresetFileBtn.h"
-#include "RequestFlags.h"
+#include "records/RequestFlags.h"
 #include "TARNEX.h"
 
 #include <QAction>

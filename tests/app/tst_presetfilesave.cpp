@@ -3,14 +3,14 @@
 // show the failure and keep the old file, and locked data are not saved at
 // all.
 
-#include "WindowSuite.h"
+#include "tst_windowsuite.h"
 #include "tst_presetsupport.h"
 
 #include "tst_failingfolder.h"
 
-#include "DeviceData.h"
+#include "records/DeviceData.h"
 #include "PresetFileBtn.h"
-#include "RequestFlags.h"
+#include "records/RequestFlags.h"
 #include "TARNEX.h"
 
 #include <QAction>

@@ -5,9 +5,9 @@
 // processor (the USB settings are read and written), reports the language
 // it took from the settings and ends.
 
-#include "DeviceData.h"
-#include "ProductStrings.h"
-#include "ProgramSettings.h"
+#include "records/DeviceData.h"
+#include "records/ProductStrings.h"
+#include "files/ProgramSettings.h"
 #include "TARNEX.h"
 #include "TARNEX_Startup.h"
 #include "UiGlobals.h"

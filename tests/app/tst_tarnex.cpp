@@ -4,9 +4,9 @@
 
 #include "tst_tarnexsupport.h"
 #include "UiGlobals.h"
-#include "ProductStrings.h"
+#include "records/ProductStrings.h"
 
-#include "ChannelTables.h"
+#include "records/ChannelTables.h"
 #include "LoadDisplayDlg.h"
 #include "NoPowerFrom.h"
 #include "SkinImages.h"

@@ -3,11 +3,11 @@
 // delay-dialog edit that reach the processor as frames, the point following
 // the dialog, the refusal while locked, the delay dialog closing when the
 // data become locked, and a mixer cell that reaches the processor.
-#include "WindowSuite.h"
+#include "tst_windowsuite.h"
 #include "tst_tarnexsupport.h"
 
-#include "ChannelTables.h"
-#include "DeviceFrames.h"
+#include "records/ChannelTables.h"
+#include "protocol/DeviceFrames.h"
 #include "DragDelayForm.h"
 #include "DragDelayWidget.h"
 #include "MixControl.h"

@@ -2,7 +2,7 @@
 // default-source dialog.
 
 #include "tst_tarnexsupport.h"
-#include "ProductStrings.h"
+#include "records/ProductStrings.h"
 
 #include "AboutDlg.h"
 #include "ComBoxBtn.h"

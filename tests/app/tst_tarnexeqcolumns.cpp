@@ -1,13 +1,13 @@
 // The EQ band columns in the main dialog: their places, the columns shown per
 // output, one range warning for a refresh of bad device data, the selected
 // column, the locked view, and an edit that reaches the simulated processor.
-#include "WindowSuite.h"
+#include "tst_windowsuite.h"
 #include "tst_tarnexsupport.h"
 
 #include "CH_OutRoute.h"
 #include "CRQStatic.h"
-#include "ChannelTables.h"
-#include "DeviceFrames.h"
+#include "records/ChannelTables.h"
+#include "protocol/DeviceFrames.h"
 #include "NumLabel.h"
 #include "NumSpin.h"
 #include "OutEQControls.h"

@@ -2,7 +2,7 @@
 // where the keyboard moved the focus (Tab, Backtab, the page's key walk)
 // and nowhere else; in particular not on the control the focus falls to
 // after a click on a select button, a message-box answer or a menu.
-#include "WindowSuite.h"
+#include "tst_windowsuite.h"
 #include "tst_tarnexsupport.h"
 
 #include "CH_OutRoute.h"

@@ -8,22 +8,22 @@
 // The random sequences take their seed from VORNEXA_TEST_SEED when it is
 // set (a failure prints the seed it ran with), and their length from
 // VORNEXA_TEST_STEPS.
-#include "WindowSuite.h"
+#include "tst_windowsuite.h"
 #include "tst_presetsupport.h"
 
 #include "CRQStatic.h"
-#include "ChannelTables.h"
-#include "Conversions.h"
+#include "records/ChannelTables.h"
+#include "records/Conversions.h"
 #include "ComBoxBtn.h"
 #include "InputSourceDlg.h"
 #include "MCUPresetDlg.h"
 #include "MCUPreset_Load_Save_Dlg.h"
 #include "MainGain_Dlg.h"
-#include "ModelEdit.h"
+#include "edit/ModelEdit.h"
 #include "NumSpin.h"
 #include "PixmapSlider.h"
-#include "PresetEdit.h"
-#include "PresetFile.h"
+#include "edit/PresetEdit.h"
+#include "files/PresetFile.h"
 #include "PresetFileBtn.h"
 #include "myPushButton.h"
 

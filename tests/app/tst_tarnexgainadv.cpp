@@ -3,14 +3,14 @@
 // processor as frames, the main window's keys and wheel reach the open
 // dialogs, a refresh reaches the gain rows, and locked data refuse both the
 // opening and the edits of a dialog that is already open.
-#include "WindowSuite.h"
+#include "tst_windowsuite.h"
 #include "tst_tarnexsupport.h"
 
 #include "AdvDlg.h"
 #include "CH_GainDlg.h"
 #include "CH_OutRoute.h"
-#include "ChannelTables.h"
-#include "DeviceFrames.h"
+#include "records/ChannelTables.h"
+#include "protocol/DeviceFrames.h"
 #include "NumSpin.h"
 #include "SingleGainForm.h"
 #include "TARNEX.h"

@@ -2,13 +2,13 @@
 // the simulated processor: where they sit, the first set-up after the
 // window is built, a dragged handle reaching the device, a curve toggle,
 // the lock.
-#include "WindowSuite.h"
+#include "tst_windowsuite.h"
 #include "tst_tarnexsupport.h"
 
 #include "CRQStatic.h"
 #include "Channel_LineDlg.h"
 #include "Circlewidget.h"
-#include "DeviceFrames.h"
+#include "protocol/DeviceFrames.h"
 #include "TARNEX.h"
 #include "myPushButton.h"
 

@@ -7,11 +7,11 @@
 // reach the control drawn there and land where the pointer is, and the
 // edits reach the simulated processor. On X a click of the X pointer itself
 // (xdotool), at the control's place in the screen's pixels, does too.
-#include "WindowSuite.h"
+#include "tst_windowsuite.h"
 #include "tst_tarnexsupport.h"
 
 #include "CRQStatic.h"
-#include "ChannelTables.h"
+#include "records/ChannelTables.h"
 #include "CH_OutRoute.h"
 #include "DragDelayForm.h"
 #include "DragDelayWidget.h"

@@ -2,7 +2,7 @@
 // run a menu or a dialog, with clicks delivered to the windows as the window
 // system does: a button the pointer has left is drawn as it is (not lit),
 // also while a dialog or box over the window is still up.
-#include "WindowSuite.h"
+#include "tst_windowsuite.h"
 #include "tst_tarnexsupport.h"
 
 #include "EncryPwd_Dlg.h"

@@ -7,7 +7,7 @@
 // platform layer and the keys through the window, so the application's
 // filter, the widget under the pointer or with the focus, and Qt's hand-on
 // to each parent all run, as they do for the X server's input.
-#include "WindowSuite.h"
+#include "tst_windowsuite.h"
 #include "tst_tarnexsupport.h"
 
 #include "AdvDlg.h"

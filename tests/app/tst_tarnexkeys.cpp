@@ -2,7 +2,7 @@
 // EQ columns, crossover editor, master volume), one action
 // per key press, the locked walk, Return and Escape kept by foreign windows;
 // the window shell: the drag band and the hidden maximise button.
-#include "WindowSuite.h"
+#include "tst_windowsuite.h"
 #include "tst_tarnexsupport.h"
 
 #include "CH_OutRoute.h"

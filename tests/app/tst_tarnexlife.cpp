@@ -3,14 +3,14 @@
 // their messages, the device held by another copy, arrivals, the upgrade
 // state's removal rules, late signals of an old link, and the exit.
 
-#include "ProductStrings.h"
-#include "WindowSuite.h"
+#include "records/ProductStrings.h"
+#include "tst_windowsuite.h"
 #include "tst_linkstate.h"
 #include "tst_tarnexsupport.h"
 
-#include "DataCommunication.h"
-#include "DeviceFrames.h"
-#include "FirmwareImage.h"
+#include "link/DataCommunication.h"
+#include "protocol/DeviceFrames.h"
+#include "protocol/FirmwareImage.h"
 #include "LinkSession.h"
 #include "LoadDisplayDlg.h"
 #include "NoPowerFrom.h"

@@ -1,14 +1,14 @@
 // Against the simulated processor: what a full read and the status report
 // do to the page (solo and links cleared, the 1 s hold, the lock view), the
 // EQ page's reset and bypass with their questions, and the left/right link.
-#include "WindowSuite.h"
+#include "tst_windowsuite.h"
 #include "tst_linkstate.h"
 #include "tst_tarnexsupport.h"
 
 #include "CH_OutRoute.h"
-#include "ChannelTables.h"
+#include "records/ChannelTables.h"
 #include "LoadDisplayDlg.h"
-#include "ModelEdit.h"
+#include "edit/ModelEdit.h"
 #include "Msg_LinkCH_Dlg.h"
 #include "NoPowerFrom.h"
 #include "NumSpin.h"

@@ -1,10 +1,10 @@
 // The main dialog's pane list and host interface: every listed pane is
 // refreshed and retranslated, the covered ones are locked with the data (and
 // then ignore real input), panes reach the dialog through paneHost().
-#include "WindowSuite.h"
+#include "tst_windowsuite.h"
 #include "tst_tarnexsupport.h"
 
-#include "ModelEdit.h"
+#include "edit/ModelEdit.h"
 #include "Pane.h"
 #include "PaneHost.h"
 #include "TARNEX.h"

@@ -3,16 +3,16 @@
 // edits that reach the simulated processor as frames: linked mute, solo,
 // linked gain, bass phase and a channel type with its defaults; and what the
 // other panes show after a strip's edit.
-#include "WindowSuite.h"
+#include "tst_windowsuite.h"
 #include "tst_tarnexsupport.h"
 
 #include "CH_Map_Button.h"
 #include "CH_OutRoute.h"
 #include "CRQStatic.h"
-#include "ChannelTables.h"
-#include "DeviceFrames.h"
+#include "records/ChannelTables.h"
+#include "protocol/DeviceFrames.h"
 #include "LinkButton.h"
-#include "ModelEdit.h"
+#include "edit/ModelEdit.h"
 #include "NumSpin.h"
 #include "TARNEX.h"
 #include "myPushButton.h"

@@ -2,11 +2,11 @@
 // the main dialog: their places and the lock they follow, edits that reach
 // the simulated processor as frames, and a source and volume changed on the
 // processor that the panes follow without sending them back.
-#include "WindowSuite.h"
+#include "tst_windowsuite.h"
 #include "tst_tarnexsupport.h"
 
 #include "ComBoxBtn.h"
-#include "DeviceFrames.h"
+#include "protocol/DeviceFrames.h"
 #include "HLP_Dlg.h"
 #include "InputSourceDlg.h"
 #include "MainGain_Dlg.h"

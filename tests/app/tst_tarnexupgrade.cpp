@@ -4,14 +4,14 @@
 // menu as a user runs them: one that fails, then another, and a device that
 // does not open for the update.
 
-#include "WindowSuite.h"
+#include "tst_windowsuite.h"
 #include "tst_linkstate.h"
 #include "tst_qtreports.h"
 #include "tst_tarnexsupport.h"
 
-#include "DataCommunication.h"
-#include "FirmwareFile.h"
-#include "FirmwareImage.h"
+#include "link/DataCommunication.h"
+#include "files/FirmwareFile.h"
+#include "protocol/FirmwareImage.h"
 #include "LoadDisplayDlg.h"
 #include "OptionsMenuBtn.h"
 #include "TARNEX.h"

@@ -21,11 +21,11 @@
 #include <QTextCodec>
 
 #include "CH_OutRoute.h"
-#include "DeviceData.h"
+#include "records/DeviceData.h"
 #include "EncryPwd_Dlg.h"
 #include "FontPreload.h"
 #include "NumSpin.h"
-#include "ProductStrings.h"
+#include "records/ProductStrings.h"
 #include "SaveDlg.h"
 #include "SetLanguage.h"
 #include "TARNEX_Startup.h"

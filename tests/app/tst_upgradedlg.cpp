@@ -6,9 +6,9 @@
 #include "tst_presetsupport.h"
 #include "tst_linkstate.h"
 
-#include "Conversions.h"
-#include "DataCommunication.h"
-#include "FirmwareImage.h"
+#include "records/Conversions.h"
+#include "link/DataCommunication.h"
+#include "protocol/FirmwareImage.h"
 #include "TARNEX.h"
 #include "UpgradeDlg.h"
 #include "myPushButton.h"

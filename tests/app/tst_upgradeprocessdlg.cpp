@@ -6,9 +6,9 @@
 #include "tst_presetsupport.h"
 #include "tst_linkstate.h"
 
-#include "DataCommunication.h"
-#include "FirmwareFile.h"
-#include "FirmwareImage.h"
+#include "link/DataCommunication.h"
+#include "files/FirmwareFile.h"
+#include "protocol/FirmwareImage.h"
 #include "UpgradeProcessDlg.h"
 
 #include <QProgressBar>

@@ -4,9 +4,9 @@
 // choices and their cancel rules; both refused while the data are locked.
 #include <QtTest>
 
-#include "ChannelTables.h"
-#include "DeviceData.h"
-#include "ModelEdit.h"
+#include "records/ChannelTables.h"
+#include "records/DeviceData.h"
+#include "edit/ModelEdit.h"
 
 #include <cstring>
 

@@ -1,8 +1,8 @@
 // Channel types: static tables, left/right pairing, defaults by type, link tables.
 #include <QtTest>
 
-#include "ChannelTables.h"
-#include "DeviceData.h"
+#include "records/ChannelTables.h"
+#include "records/DeviceData.h"
 
 #include <vector>
 

@@ -1,8 +1,8 @@
 // Unit conversions: graph mapping, Q table, frequency grid, numbers and name text.
 #include <QtTest>
 
-#include "Conversions.h"
-#include "DeviceData.h"
+#include "records/Conversions.h"
+#include "records/DeviceData.h"
 
 #include <QTemporaryDir>
 #include <QTextCodec>

@@ -1,8 +1,8 @@
 // Change detector: request flags, comparison order and copy granularity.
-#include "BufDataProce.h"
-#include "DeviceData.h"
-#include "DeviceFrames.h"
-#include "RequestFlags.h"
+#include "protocol/BufDataProce.h"
+#include "records/DeviceData.h"
+#include "protocol/DeviceFrames.h"
+#include "records/RequestFlags.h"
 #include <QtTest>
 #include <QThread>
 #include <atomic>

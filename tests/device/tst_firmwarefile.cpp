@@ -3,8 +3,8 @@
 // the files it refuses.
 #include <QtTest>
 
-#include "FirmwareFile.h"
-#include "FirmwareImage.h"
+#include "files/FirmwareFile.h"
+#include "protocol/FirmwareImage.h"
 
 #include <QTemporaryDir>
 

@@ -1,9 +1,9 @@
 // The frame batches of the link's operations, byte for byte, from a known
 // model state: no thread, no queue, no simulator.
-#include "DeviceData.h"
-#include "DeviceFrames.h"
-#include "FrameBatches.h"
-#include "RequestFlags.h"
+#include "records/DeviceData.h"
+#include "protocol/DeviceFrames.h"
+#include "protocol/FrameBatches.h"
+#include "records/RequestFlags.h"
 
 #include <QCryptographicHash>
 #include <QMutexLocker>

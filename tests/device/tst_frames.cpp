@@ -1,8 +1,8 @@
 // Frame building, report chunking and reassembly of received frames.
-#include "BufDataProce.h"
-#include "DeviceData.h"
-#include "DeviceFrames.h"
-#include "FrameReceiver.h"
+#include "protocol/BufDataProce.h"
+#include "records/DeviceData.h"
+#include "protocol/DeviceFrames.h"
+#include "protocol/FrameReceiver.h"
 #include <QtTest>
 #include <cstring>
 

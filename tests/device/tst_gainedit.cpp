@@ -5,9 +5,9 @@
 // edit of locked data.
 #include <QtTest>
 
-#include "ChannelTables.h"
-#include "DeviceData.h"
-#include "ModelEdit.h"
+#include "records/ChannelTables.h"
+#include "records/DeviceData.h"
+#include "edit/ModelEdit.h"
 
 #include <functional>
 

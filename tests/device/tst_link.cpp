@@ -1,7 +1,7 @@
 // The link thread against the simulated processor: version check, full read,
 // edits, bulk transfers and the device faults the link must survive.
-#include "tst_link_support.h"
-#include "ProductStrings.h"
+#include "tst_linksupport.h"
+#include "records/ProductStrings.h"
 
 #include <QElapsedTimer>
 #include <cstring>

@@ -4,13 +4,13 @@
 // writes, what it leaves in the queue, what it reports and how long it
 // pauses; and the detector's step, which waits for its own signals.
 
-#include "SimTestUtil.h"
-#include "tst_link_support.h"
+#include "tst_simutil.h"
+#include "tst_linksupport.h"
 
-#include "BufDataProce.h"
-#include "LinkCycle.h"
-#include "LinkReports.h"
-#include "UpgradeCycle.h"
+#include "protocol/BufDataProce.h"
+#include "link/LinkCycle.h"
+#include "link/LinkReports.h"
+#include "link/UpgradeCycle.h"
 
 #include <functional>
 #include <utility>
@@ -20,16 +20,7 @@ namespace {
 QByteArray reply(int type, int devClass, int channel, int dataId, int value,
                  const QByteArray &payload = QByteArray())
 {
-    FrameHeader h = {};
-    h.setSync();
-    h.type = uint8_t(type);
-    h.address = g_DeviceAddress;
-    h.value = uint8_t(value);
-    h.devClass = uint8_t(devClass);
-    h.channel = uint8_t(channel);
-    h.dataId = uint8_t(dataId);
-    h.setLength(uint16_t(payload.size()));
-    return assembleFrame(h, payload);
+    return assembleFrame(hostHeader(type, devClass, channel, dataId, value, payload.size()), payload);
 }
 
 // A device whose input is scripted: the reports of the reply frames given,

@@ -4,9 +4,9 @@
 // box is up). Nothing the link queued may touch it afterwards: a touch of
 // its freed members is reported by the sanitizers, one of its freed wait
 // condition by Qt itself.
-#include "tst_link_support.h"
+#include "tst_linksupport.h"
 #include "tst_qtreports.h"
-#include "FirmwareImage.h"
+#include "protocol/FirmwareImage.h"
 
 #include <QEventLoop>
 #include <QPointer>

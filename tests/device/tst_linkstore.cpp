@@ -1,8 +1,8 @@
 // Reply checks and stores, driven synchronously through feedReport, and the
 // request slots' refusals and payloads. No thread runs here.
-#include "tst_link_support.h"
+#include "tst_linksupport.h"
 #include "tst_modelchange.h"
-#include "ProductStrings.h"
+#include "records/ProductStrings.h"
 
 #include <cstring>
 
@@ -10,16 +10,7 @@ namespace {
 
 QByteArray makeFrame(int type, int devClass, int channel, int dataId, int value, const QByteArray &payload)
 {
-    FrameHeader h = {};
-    h.setSync();
-    h.type = uint8_t(type);
-    h.address = g_DeviceAddress;
-    h.value = uint8_t(value);
-    h.devClass = uint8_t(devClass);
-    h.channel = uint8_t(channel);
-    h.dataId = uint8_t(dataId);
-    h.setLength(uint16_t(payload.size()));
-    return assembleFrame(h, payload);
+    return assembleFrame(hostHeader(type, devClass, channel, dataId, value, payload.size()), payload);
 }
 
 void putHead(const QByteArray &frame, int progress)

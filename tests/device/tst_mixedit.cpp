@@ -1,9 +1,9 @@
 // The edit path of the mixer cells and of the delay link groups.
 #include <QtTest>
 
-#include "ChannelTables.h"
-#include "DeviceData.h"
-#include "ModelEdit.h"
+#include "records/ChannelTables.h"
+#include "records/DeviceData.h"
+#include "edit/ModelEdit.h"
 
 #include <cstring>
 

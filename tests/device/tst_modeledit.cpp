@@ -3,11 +3,11 @@
 // change each edit publishes.
 #include <QtTest>
 
-#include "ChannelTables.h"
-#include "DeviceData.h"
-#include "ModelEdit.h"
-#include "ModelEvents.h"
-#include "PresetEdit.h"
+#include "records/ChannelTables.h"
+#include "records/DeviceData.h"
+#include "edit/ModelEdit.h"
+#include "edit/ModelEvents.h"
+#include "edit/PresetEdit.h"
 
 #include <cstring>
 #include <functional>

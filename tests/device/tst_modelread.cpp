@@ -4,11 +4,11 @@
 // made.
 #include <QtTest>
 
-#include "ChannelTables.h"
-#include "DeviceData.h"
-#include "ModelRead.h"
-#include "ProductStrings.h"
-#include "ShellEdit.h"
+#include "records/ChannelTables.h"
+#include "records/DeviceData.h"
+#include "edit/ModelRead.h"
+#include "records/ProductStrings.h"
+#include "edit/ShellEdit.h"
 
 #include <QDeadlineTimer>
 #include <atomic>

@@ -2,11 +2,11 @@
 // what each call writes, which requests it raises, and what it refuses.
 #include <QtTest>
 
-#include "ChannelTables.h"
-#include "Conversions.h"
-#include "DeviceData.h"
-#include "PresetEdit.h"
-#include "RequestFlags.h"
+#include "records/ChannelTables.h"
+#include "records/Conversions.h"
+#include "records/DeviceData.h"
+#include "edit/PresetEdit.h"
+#include "records/RequestFlags.h"
 
 #include <cstring>
 

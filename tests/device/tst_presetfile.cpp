@@ -1,10 +1,10 @@
 // Preset files: round trips of both kinds, the document as written, the
 // on-disk scramble, paths and failing saves.
 
-#include "tst_presetfile_support.h"
+#include "tst_presetfilesupport.h"
 #include "tst_failingfolder.h"
-#include "ProductStrings.h"
-#include "RequestFlags.h"
+#include "records/ProductStrings.h"
+#include "records/RequestFlags.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,7 +1,7 @@
 // Preset files, opening: header checks, entry rules, the limits of arrays
 // and groups, damaged documents, and that a refused file changes nothing.
 
-#include "tst_presetfile_support.h"
+#include "tst_presetfilesupport.h"
 
 #include <QtTest>
 

@@ -4,9 +4,9 @@
 // PresetFile matches it byte for byte and a file written by it opens in
 // PresetFile. Nothing here goes through QJsonDocument or PresetFile::scramble.
 
-#include "tst_presetfile_support.h"
-#include "ProductStrings.h"
-#include "Conversions.h"
+#include "tst_presetfilesupport.h"
+#include "records/ProductStrings.h"
+#include "records/Conversions.h"
 
 #include <QFile>
 #include <QLocale>

@@ -4,13 +4,13 @@
 // model holds, which requests stand, what was published and the result.
 #include <QtTest>
 
-#include "ChannelTables.h"
-#include "Conversions.h"
-#include "DeviceData.h"
-#include "PresetEdit.h"
-#include "PresetFile.h"
-#include "ProductStrings.h"
-#include "RequestFlags.h"
+#include "records/ChannelTables.h"
+#include "records/Conversions.h"
+#include "records/DeviceData.h"
+#include "edit/PresetEdit.h"
+#include "files/PresetFile.h"
+#include "records/ProductStrings.h"
+#include "records/RequestFlags.h"
 
 #include <cstring>
 

@@ -1,10 +1,10 @@
 // Device records: layout, defaults after initDeviceData and the record helpers.
 #include <QtTest>
 
-#include "ChannelTables.h"
-#include "DeviceData.h"
-#include "ProductStrings.h"
-#include "DeviceFrames.h"
+#include "records/ChannelTables.h"
+#include "records/DeviceData.h"
+#include "records/ProductStrings.h"
+#include "protocol/DeviceFrames.h"
 
 #include <cstddef>
 #include <vector>

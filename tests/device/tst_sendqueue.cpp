@@ -5,7 +5,7 @@
 
 #include "tst_main.h"
 
-#include "SendQueue.h"
+#include "link/SendQueue.h"
 
 #include <QMutexLocker>
 #include <QTest>

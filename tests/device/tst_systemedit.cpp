@@ -3,8 +3,8 @@
 // the status report applied to the live record.
 #include <QtTest>
 
-#include "DeviceData.h"
-#include "ModelEdit.h"
+#include "records/DeviceData.h"
+#include "edit/ModelEdit.h"
 #include "tst_main.h"
 
 using namespace ModelEdit;

@@ -1,9 +1,9 @@
 // The firmware upgrade of the link against the simulated processor's
 // bootloader: the command sequences with their payloads, the restarts and
 // the ways an upgrade fails.
-#include "tst_link_support.h"
-#include "FirmwareImage.h"
-#include "UpgradeSequence.h"
+#include "tst_linksupport.h"
+#include "protocol/FirmwareImage.h"
+#include "protocol/UpgradeSequence.h"
 
 #include <QElapsedTimer>
 

@@ -5,7 +5,7 @@
 #include <QtTest>
 
 #include "AdvDlg.h"
-#include "DeviceData.h"
+#include "records/DeviceData.h"
 #include "NumSpin.h"
 #include "tst_panesupport.h"
 

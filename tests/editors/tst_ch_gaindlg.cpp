@@ -7,9 +7,9 @@
 
 #include "CH_GainDlg.h"
 #include "CH_OutRoute.h"
-#include "ChannelTables.h"
+#include "records/ChannelTables.h"
 #include "CustomButton.h"
-#include "DeviceData.h"
+#include "records/DeviceData.h"
 #include "NumSpin.h"
 #include "PaneHost.h"
 #include "PixmapSlider.h"

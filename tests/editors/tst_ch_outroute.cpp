@@ -7,8 +7,8 @@
 
 #include "CH_Map_Button.h"
 #include "CH_OutRoute.h"
-#include "ChannelTables.h"
-#include "DeviceData.h"
+#include "records/ChannelTables.h"
+#include "records/DeviceData.h"
 #include "LinkButton.h"
 #include "NumSpin.h"
 #include "PaneHost.h"

@@ -4,19 +4,19 @@
 // refusal of locked data, the right button and a rebuilt menu.
 #include <QtTest>
 
-#include "ChannelTables.h"
-#include "Conversions.h"
+#include "records/ChannelTables.h"
+#include "records/Conversions.h"
 #include "DelayButton.h"
 #include "DelayLinkButton.h"
-#include "DeviceData.h"
-#include "ModelEdit.h"
+#include "records/DeviceData.h"
+#include "edit/ModelEdit.h"
 
 #include <QLabel>
 #include <QMenu>
 #include <QSignalSpy>
 #include <QWidgetAction>
 
-#include "PaneSuite.h"
+#include "tst_panesuite.h"
 #include "tst_main.h"
 #include "tst_modelfixture.h"
 

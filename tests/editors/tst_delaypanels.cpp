@@ -6,17 +6,17 @@
 // buttons, which moves only the current output.
 #include <QtTest>
 
-#include "ChannelTables.h"
+#include "records/ChannelTables.h"
 #include "ComBoxBtn.h"
-#include "Conversions.h"
+#include "records/Conversions.h"
 #include "CustomButton.h"
 #include "DelayArrowWidget.h"
 #include "DelayDlg.h"
 #include "DelayForm.h"
-#include "DeviceData.h"
+#include "records/DeviceData.h"
 #include "NumSpin.h"
 #include "PaneHost.h"
-#include "PaneSuite.h"
+#include "tst_panesuite.h"
 #include "PixmapSlider.h"
 #include "UiGlobals.h"
 #include "myPushButton.h"

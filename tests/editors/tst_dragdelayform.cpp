@@ -3,8 +3,8 @@
 // edges, the seat buttons, and the locked view that shows the defaults.
 #include <QtTest>
 
-#include "ChannelTables.h"
-#include "DeviceData.h"
+#include "records/ChannelTables.h"
+#include "records/DeviceData.h"
 #include "DragDelayForm.h"
 #include "DragDelayWidget.h"
 #include "ListeningGeometry.h"

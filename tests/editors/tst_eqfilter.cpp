@@ -2,10 +2,10 @@
 // label text and the record edits made by dragging, reset and bypass.
 #include <QtTest>
 
-#include "ChannelTables.h"
-#include "Conversions.h"
-#include "DeviceData.h"
-#include "DeviceFrames.h"
+#include "records/ChannelTables.h"
+#include "records/Conversions.h"
+#include "records/DeviceData.h"
+#include "protocol/DeviceFrames.h"
 #include "EQFilter.h"
 
 #include <cmath>

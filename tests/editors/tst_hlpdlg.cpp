@@ -4,12 +4,12 @@
 // choice, and locked data.
 #include <QtTest>
 
-#include "ChannelTables.h"
+#include "records/ChannelTables.h"
 #include "ComBoxBtn.h"
-#include "DeviceData.h"
+#include "records/DeviceData.h"
 #include "HLP_Dlg.h"
 #include "NumSpin.h"
-#include "PaneSuite.h"
+#include "tst_panesuite.h"
 #include "UiGlobals.h"
 #include "tst_panesupport.h"
 

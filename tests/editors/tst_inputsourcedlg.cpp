@@ -5,11 +5,11 @@
 #include <QtTest>
 
 #include "ComBoxBtn.h"
-#include "DeviceData.h"
+#include "records/DeviceData.h"
 #include "InputSourceDlg.h"
 #include "MainGain_Dlg.h"
-#include "ModelEdit.h"
-#include "PaneSuite.h"
+#include "edit/ModelEdit.h"
+#include "tst_panesuite.h"
 #include "UiGlobals.h"
 #include "tst_main.h"
 #include "tst_panesupport.h"

@@ -3,11 +3,11 @@
 // status-report hold, and edits while the tuning data are locked.
 #include <QtTest>
 
-#include "DeviceData.h"
+#include "records/DeviceData.h"
 #include "MainGain_Dlg.h"
-#include "ModelEdit.h"
+#include "edit/ModelEdit.h"
 #include "NumSpin.h"
-#include "PaneSuite.h"
+#include "tst_panesuite.h"
 #include "PixmapSlider.h"
 #include "UiGlobals.h"
 #include "myPushButton.h"

@@ -5,8 +5,8 @@
 // centres that the dialog offers its owner.
 #include <QtTest>
 
-#include "ChannelTables.h"
-#include "DeviceData.h"
+#include "records/ChannelTables.h"
+#include "records/DeviceData.h"
 #include "MixControl.h"
 #include "MixInputDlg.h"
 #include "NumLabel.h"

@@ -5,9 +5,9 @@
 // locked data.
 #include <QtTest>
 
-#include "ChannelTables.h"
+#include "records/ChannelTables.h"
 #include "CustomButton.h"
-#include "DeviceData.h"
+#include "records/DeviceData.h"
 #include "NewDelayDlg.h"
 #include "NumSpin.h"
 #include "PaneHost.h"

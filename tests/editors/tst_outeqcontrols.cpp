@@ -2,13 +2,13 @@
 // edits by real mouse and key input with the EQ links, the phase-band rules,
 // the per-band bypass, and no edit of locked data from field, slider, wheel
 // or key.
-#include "PaneSuite.h"
+#include "tst_panesuite.h"
 #include "tst_input.h"
 #include <QtTest>
 
-#include "ChannelTables.h"
-#include "Conversions.h"
-#include "DeviceData.h"
+#include "records/ChannelTables.h"
+#include "records/Conversions.h"
+#include "records/DeviceData.h"
 #include "NumLabel.h"
 #include "NumSpin.h"
 #include "OutEQControls.h"

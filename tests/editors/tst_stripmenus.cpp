@@ -8,9 +8,9 @@
 #include <QtTest>
 
 #include "CH_Map_Button.h"
-#include "ChannelTables.h"
-#include "DeviceData.h"
-#include "DeviceFrames.h"
+#include "records/ChannelTables.h"
+#include "records/DeviceData.h"
+#include "protocol/DeviceFrames.h"
 #include "LinkButton.h"
 #include "UiGlobals.h"
 
@@ -23,7 +23,7 @@
 #include <QTranslator>
 #include <QWidgetAction>
 
-#include "PaneSuite.h"
+#include "tst_panesuite.h"
 #include "tst_main.h"
 #include "tst_modelfixture.h"
 

@@ -3,8 +3,8 @@
 // pieces of (byte 0 % 64) + 1 bytes through assembleBytes. Every accepted
 // frame must pass the frame check and fit the receive buffer.
 
-#include "DeviceFrames.h"
-#include "FrameReceiver.h"
+#include "protocol/DeviceFrames.h"
+#include "protocol/FrameReceiver.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -6,8 +6,8 @@
 // leaves the last-sent copies equal to the live data, and saving it and
 // opening the result again changes nothing.
 
-#include "DeviceData.h"
-#include "PresetFile.h"
+#include "records/DeviceData.h"
+#include "files/PresetFile.h"
 
 #include <cstdio>
 #include <cstdlib>

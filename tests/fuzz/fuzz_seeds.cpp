@@ -1,9 +1,9 @@
 // Writes small seed corpora for the fuzz targets:
 //   fuzz_seeds <corpus folder>   ->  <folder>/presetfile, <folder>/framereceiver
 
-#include "DeviceData.h"
-#include "DeviceFrames.h"
-#include "PresetFile.h"
+#include "records/DeviceData.h"
+#include "protocol/DeviceFrames.h"
+#include "files/PresetFile.h"
 
 #include <QDir>
 #include <QFile>

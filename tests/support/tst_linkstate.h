@@ -4,9 +4,9 @@
 // and is left to it: HID_UsbTool::closeDevice drops it (and g_Linked), so a
 // test that opened a device closes it, and stops its link thread, first.
 
-#include "HID_UsbTool.h"
-#include "UpgradeCycle.h"
-#include "UpgradeFlags.h"
+#include "link/HID_UsbTool.h"
+#include "link/UpgradeCycle.h"
+#include "protocol/UpgradeFlags.h"
 
 struct LinkStateFixture {
     static void reset()

@@ -10,7 +10,7 @@
 // temporary folder), .systemDpi() (the screen's own resolution, not Qt's
 // test default of 96 dpi) or .childFirst(f) (f runs first, and its exit code
 // ends the process when it is not negative). The link's tests start with
-// linkStart() of tst_link_support.h, the main window's with programStart()
+// linkStart() of tst_linksupport.h, the main window's with programStart()
 // of tst_tarnexsupport.h.
 
 #include <QCoreApplication>

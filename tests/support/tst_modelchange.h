@@ -2,9 +2,9 @@
 // A published model change in short, and what the hub delivers for the
 // changes published so far.
 
-#include "DeviceData.h"
-#include "ModelChange.h"
-#include "ModelEvents.h"
+#include "records/DeviceData.h"
+#include "edit/ModelChange.h"
+#include "edit/ModelEvents.h"
 
 #include <QSignalSpy>
 #include <QStringList>

@@ -13,9 +13,9 @@
 // the output's. Use it as one statement: a builder kept in a variable
 // would hold the model lock against the link thread.
 
-#include "ChannelTables.h"
-#include "DeviceData.h"
-#include "RequestFlags.h"
+#include "records/ChannelTables.h"
+#include "records/DeviceData.h"
+#include "records/RequestFlags.h"
 
 #include <QList>
 #include <QMutexLocker>

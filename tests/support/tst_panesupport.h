@@ -135,8 +135,8 @@ inline void clickStep(CustomButton *button)
 
 } // namespace panetest
 
-#include "DeviceData.h"
-#include "ModelEvents.h"
+#include "records/DeviceData.h"
+#include "edit/ModelEvents.h"
 #include "Pane.h"
 #include "PaneHost.h"
 

@@ -5,8 +5,8 @@
 
 #include "tst_tarnexsupport.h"
 
-#include "DataCommunication.h"
-#include "DeviceFrames.h"
+#include "link/DataCommunication.h"
+#include "protocol/DeviceFrames.h"
 #include "LoadDisplayDlg.h"
 
 #include <QDialog>

@@ -6,7 +6,7 @@
 #include <QtTest>
 
 #include "ButtonFace.h"
-#include "DeviceData.h"
+#include "records/DeviceData.h"
 #include "SkinImages.h"
 #include "UiGlobals.h"
 

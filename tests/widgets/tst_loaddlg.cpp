@@ -10,7 +10,7 @@
 #include <QTemporaryDir>
 #include <climits>
 
-#include "DeviceData.h"
+#include "records/DeviceData.h"
 #include "UiGlobals.h"
 #include "LoadDisplayDlg.h"
 #include "QCustomProgressbar.h"

@@ -14,7 +14,7 @@
 #include <QTemporaryDir>
 #include <functional>
 
-#include "DeviceData.h"
+#include "records/DeviceData.h"
 #include "UiGlobals.h"
 #include "QMsgBox.h"
 #include "tst_waits.h"

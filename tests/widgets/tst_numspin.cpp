@@ -2,7 +2,7 @@
 // text, focus behaviour and the range warning.
 
 #include "tst_input.h"
-#include "Conversions.h"
+#include "records/Conversions.h"
 #include "NumLabel.h"
 #include "NumSpin.h"
 #include "UiGlobals.h"

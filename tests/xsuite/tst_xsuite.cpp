@@ -14,8 +14,8 @@
 // layout code (xsuite_layout.h); where a dialog opened, the X server.
 #include "tst_tarnexsupport.h"
 
-#include "Conversions.h"
-#include "ModelEdit.h"
+#include "records/Conversions.h"
+#include "edit/ModelEdit.h"
 #include "xsuite_frames.h"
 #include "xsuite_layout.h"
 #include "xsuite_x11.h"

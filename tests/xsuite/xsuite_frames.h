@@ -4,7 +4,7 @@
 // the processor's data that the suite keeps from them (what the full read
 // returned, changed by every write since).
 
-#include "DeviceData.h"
+#include "records/DeviceData.h"
 
 #include <QByteArray>
 #include <QList>

@@ -2,9 +2,9 @@
 // preset file and holds the defaults in the current data and in all six
 // stored presets. Run by ctest; exit code 0 when everything holds.
 
-#include "DeviceData.h"
-#include "ProductStrings.h"
-#include "PresetFile.h"
+#include "records/DeviceData.h"
+#include "records/ProductStrings.h"
+#include "files/PresetFile.h"
 
 #include <QCoreApplication>
 #include <QFile>

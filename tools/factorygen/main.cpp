@@ -6,10 +6,10 @@
 //
 // Usage: factorygen <output file>
 
-#include "Conversions.h"
-#include "DeviceData.h"
-#include "ProductStrings.h"
-#include "PresetFile.h"
+#include "records/Conversions.h"
+#include "records/DeviceData.h"
+#include "records/ProductStrings.h"
+#include "files/PresetFile.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -11,11 +11,11 @@
 //   silentDevice    processor.umockdev + silent.script
 // nodeGoesAway needs no umockdev: it runs the handle on a socket pair.
 
-#include "DeviceData.h"
-#include "ProductStrings.h"
-#include "DeviceFrames.h"
-#include "FrameReceiver.h"
-#include "HID_UsbTool.h"
+#include "records/DeviceData.h"
+#include "records/ProductStrings.h"
+#include "protocol/DeviceFrames.h"
+#include "protocol/FrameReceiver.h"
+#include "link/HID_UsbTool.h"
 #include "hid/HidrawBackend.h"
 #include "hid/UdevMonitor.h"
 #include "tst_waits.h"

@@ -11,8 +11,8 @@
 #include <umockdev.h>   // before Qt: GLib uses the word "signals"
 #endif
 
-#include "ProductStrings.h"
-#include "tst_link_support.h"
+#include "records/ProductStrings.h"
+#include "tst_linksupport.h"
 #include "hid/HidrawBackend.h"
 #include "hid/UdevMonitor.h"
 #include "sim/SimProcessor.h"

@@ -2,10 +2,10 @@
 // entry that keeps a second copy off the device, kept paths, open and close,
 // the reopen after an upgrade, and the handle a link keeps.
 
-#include "DeviceData.h"
-#include "ProductStrings.h"
-#include "HID_UsbTool.h"
-#include "SimTestUtil.h"
+#include "records/DeviceData.h"
+#include "records/ProductStrings.h"
+#include "link/HID_UsbTool.h"
+#include "tst_simutil.h"
 #include "tst_linkstate.h"
 #include "sim/HidSimulator.h"
 #include "tst_waits.h"

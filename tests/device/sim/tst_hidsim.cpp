@@ -1,9 +1,9 @@
 // The simulated processor: its answers, its memory of what was written, and
 // every fault switch, through the backend interface a link uses.
 
-#include "DeviceData.h"
-#include "ProductStrings.h"
-#include "SimTestUtil.h"
+#include "records/DeviceData.h"
+#include "records/ProductStrings.h"
+#include "tst_simutil.h"
 #include "sim/HidSimulator.h"
 #include "hid/UdevMonitor.h"
 #include "tst_waits.h"

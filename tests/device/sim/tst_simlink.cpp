@@ -1,7 +1,7 @@
 // The simulated processor under the program's own link: a fresh device reads
 // as the program's defaults, and the two switches from the environment (a
 // locked device, the frame log) work as a user at the window sees them.
-#include "tst_link_support.h"
+#include "tst_linksupport.h"
 #include "sim/HidSimulatorLog.h"
 
 #include <QDateTime>

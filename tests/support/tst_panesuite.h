@@ -12,7 +12,7 @@
 
 #include "tst_panesupport.h"
 
-#include "DeviceData.h"
+#include "records/DeviceData.h"
 
 #include <QObject>
 #include <QRect>

@@ -2,8 +2,8 @@
 // Small helpers for talking to a simulated device in tests: build a host
 // frame, write it as reports, collect the reply frames.
 
-#include "DeviceFrames.h"
-#include "FrameReceiver.h"
+#include "protocol/DeviceFrames.h"
+#include "protocol/FrameReceiver.h"
 #include "hid/HidBackend.h"
 
 #include <QElapsedTimer>

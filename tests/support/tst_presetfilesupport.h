@@ -2,8 +2,8 @@
 // Shared helpers of the preset-file tests: model snapshots, fill patterns and
 // documents taken apart and put back together.
 
-#include "DeviceData.h"
-#include "PresetFile.h"
+#include "records/DeviceData.h"
+#include "files/PresetFile.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

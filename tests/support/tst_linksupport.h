@@ -2,12 +2,12 @@
 // Shared helpers of the link tests: a private settings folder, frame
 // decoding and a link started against the simulated processor.
 
-#include "DataCommunication.h"
-#include "DeviceData.h"
-#include "DeviceFrames.h"
-#include "HID_UsbTool.h"
-#include "RequestFlags.h"
-#include "Conversions.h"
+#include "link/DataCommunication.h"
+#include "records/DeviceData.h"
+#include "protocol/DeviceFrames.h"
+#include "link/HID_UsbTool.h"
+#include "records/RequestFlags.h"
+#include "records/Conversions.h"
 #include "sim/HidSimulator.h"
 #include "tst_main.h"
 #include "tst_linkstate.h"
