@@ -7,6 +7,7 @@
 #include "ModelEdit.h"
 #include "ModelEvents.h"
 #include "ModelRead.h"
+#include "SkinImages.h"
 #include "UiGlobals.h"
 #include "myPushButton.h"
 
@@ -68,7 +69,7 @@ void DragDelayForm::setupControls()
                                      "RearRight_spk"};
     QLabel *const labels[4] = {ui->label_SKP_1, ui->label_SKP_2, ui->label_SKP_3, ui->label_SKP_4};
     for (int i = 0; i < 4; ++i)
-        labels[i]->setPixmap(QPixmap(mov + QLatin1String(speakers[i])));
+        labels[i]->setPixmap(skinImage(mov + QLatin1String(speakers[i])));
 
     ui->QBtn_Center->setImages(g_ThemeButton + QStringLiteral("Btn_Normal"),
                                g_ThemeButton + QStringLiteral("Btn_Focus"),
