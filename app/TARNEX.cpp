@@ -275,8 +275,10 @@ QStringList TARNEX::firstPaintImages()
            << output + QStringLiteral("MUTESel")
            << g_ThemePublic + QStringLiteral("InputSource_Normal")
            << g_ThemePublic + QStringLiteral("InputSource_Focus")
-           << g_ThemeRoot + QStringLiteral("MOV72TRS/Btn_Normal")
-           << g_ThemeRoot + QStringLiteral("MOV72TRS/Tran")
+           << g_ThemeRoot + QStringLiteral("MOV72TRS/Btn_Normal");
+    for (const char *speaker : {"FrontLeft_spk", "FrontRight_spk", "RearLeft_spk", "RearRight_spk"})
+        images << g_ThemeRoot + QStringLiteral("MOV72TRS/") + QLatin1String(speaker);
+    images << g_ThemeRoot + QStringLiteral("MOV72TRS/Tran")
            << types + QStringLiteral("Sel_%1").arg(std::clamp(g_CurOutput, 0, kOutputCount - 1) + 1);
     return images;
 }

@@ -125,7 +125,8 @@ private:
     void drag(const QPoint &pos);
 
     // Painting (CRQStatic_Paint.cpp). The grid layer is drawn from these
-    // inputs alone, so that a worker can draw it while the window is built.
+    // inputs alone, so that a worker can draw its lines and watermark while
+    // the window is built.
     struct LayerInputs {
         QSize size;             // logical pixels
         qreal pixelRatio = 1;   // the screen's device pixels per logical one
@@ -133,12 +134,15 @@ private:
         QString theme;
         QRect plot;
         std::array<int, 27> gridX{};
-        int fontPixels = 0;     // labelFont's size; the worker makes its own font
+        int fontPixels = 0;     // labelFont's size
         bool operator==(const LayerInputs &o) const;
     };
     LayerInputs layerInputs() const;
     static QFont labelFont(int pixelSize);
-    static QImage drawStaticLayer(const LayerInputs &in);
+    // The layer is the grid (any thread: a worker draws it while the window
+    // is built) and the axis labels over it (GUI thread).
+    static QImage drawStaticGrid(const LayerInputs &in);
+    static void drawStaticLabels(QImage &layer, const LayerInputs &in);
     void prepareStaticLayer();
     void paintLocked(QPainter &p);
     void paintCurves(QPainter &p);

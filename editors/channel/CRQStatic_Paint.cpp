@@ -46,6 +46,13 @@ const FreqLabel kFreqLabels[9] = {{30, "30", 23},   {100, "100", 20}, {200, "200
                                   {500, "500", 20}, {1000, "1K", 23}, {2000, "2K", 23},
                                   {5000, "5K", 23}, {10000, "10K", 23}, {20000, "20K", 18}};
 
+// The y of the grid's i-th row line (0 the top edge, 8 the bottom one).
+int rowY(const QRect &plot, int i)
+{
+    const int rows = plot.bottom() - plot.top() + 1;
+    return plot.top() + int(rows * 0.125 * i);
+}
+
 QPen linePen(const QColor &c, qreal width)
 {
     return QPen(c, width, Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin);
@@ -122,7 +129,7 @@ void CRQStatic::prepareStaticLayer()
     if (m_pendingLayer.valid())
         m_pendingLayer.wait();
     m_pendingInputs = in;
-    m_pendingLayer = std::async(std::launch::async, &CRQStatic::drawStaticLayer, in);
+    m_pendingLayer = std::async(std::launch::async, &CRQStatic::drawStaticGrid, in);
 }
 
 const QPixmap &CRQStatic::staticLayer()
@@ -137,14 +144,15 @@ const QPixmap &CRQStatic::staticLayer()
             image = std::move(drawn);
     }
     if (image.isNull())
-        image = drawStaticLayer(in);
+        image = drawStaticGrid(in);
+    drawStaticLabels(image, in);
     m_static = QPixmap::fromImage(std::move(image));
     m_staticInputs = in;
     return m_static;
 }
 
-// Any thread: images and fonts only, no pixmap.
-QImage CRQStatic::drawStaticLayer(const LayerInputs &in)
+// Any thread: images only, no pixmap and no font.
+QImage CRQStatic::drawStaticGrid(const LayerInputs &in)
 {
     // At the screen's pixels (a scaled desktop): the lines and labels are
     // drawn as sharp as the screen shows them, the watermark is scaled.
@@ -170,8 +178,6 @@ QImage CRQStatic::drawStaticLayer(const LayerInputs &in)
 
     const int x1 = in.plot.left(), y1 = in.plot.top();
     const int x2 = in.plot.right(), y2 = in.plot.bottom();
-    const int rows = y2 - y1 + 1;
-    auto rowY = [&](int i) { return y1 + int(rows * 0.125 * i); };
 
     // 1-pixel lines on pixel centres, so that they stay crisp.
     p.save();
@@ -183,19 +189,31 @@ QImage CRQStatic::drawStaticLayer(const LayerInputs &in)
     for (int i = 1; i < 27; ++i)
         p.drawLine(QPointF(in.gridX[i], y1 + 1), QPointF(in.gridX[i], y2));
     for (int i = 1; i <= 7; ++i)
-        p.drawLine(QPointF(x1, rowY(i)), QPointF(x2, rowY(i)));
+        p.drawLine(QPointF(x1, rowY(in.plot, i)), QPointF(x2, rowY(in.plot, i)));
     p.restore();
+    p.end();
+    return layer;
+}
 
+// The axis labels, over the grid. On the GUI thread, which loads the
+// labels' font for the handles anyway: a font a worker loads holds Qt's
+// font lock, which every text layout of the GUI thread takes, while the
+// window is still being built.
+void CRQStatic::drawStaticLabels(QImage &layer, const LayerInputs &in)
+{
+    const qreal ratio = in.pixelRatio > 0 ? in.pixelRatio : 1;
+    QPainter p(&layer);
+    p.setRenderHint(QPainter::Antialiasing);
+    if (ratio != 1)
+        p.setRenderHint(QPainter::SmoothPixmapTransform);
     p.setFont(labelFont(in.fontPixels));
     p.setPen(kAxisText);
     for (int i = 0; i <= 8; ++i)
-        p.drawText(QPointF(5, rowY(i) + 5), QLatin1String(kDbLabels[i]));
-    const int base = (y2 - y1) + 26;
+        p.drawText(QPointF(5, rowY(in.plot, i) + 5), QLatin1String(kDbLabels[i]));
+    const int base = (in.plot.bottom() - in.plot.top()) + 26;
     for (const FreqLabel &l : kFreqLabels)
         p.drawText(QPointF(freqToX(l.hz, in.plot.width()) + l.offset, base),
                    QLatin1String(l.text));
-    p.end();
-    return layer;
 }
 
 void CRQStatic::paintEvent(QPaintEvent *)

@@ -245,6 +245,10 @@ void EQFilter::computePeakingCurve(int band)
     out.fill(0.0);
     const double g = gainToDb(m_gain[band]);
     const double a = std::pow(10.0, g / 40.0);
+    // At 0 dB the section's numerator is its denominator: it adds 0 at every
+    // point, as the curve already holds.
+    if (a == 1.0)
+        return;
     const double bw = 0.05 + 0.01 * std::clamp(m_bw[band], 0, kQTableSize - 1);
     const double w0 = g_GridFreqs[nearestGridIndex(m_freq[band])] * kDesignAngle;
     const double sw = std::sin(w0);

@@ -2,12 +2,12 @@
 #include "DragDelayForm.h"
 #include "ui_DragDelayForm.h"
 
-#include "ButtonFace.h"
 #include "records/DeviceData.h"
 #include "DragDelayWidget.h"
 #include "edit/ModelEdit.h"
 #include "edit/ModelEvents.h"
 #include "edit/ModelRead.h"
+#include "SkinImages.h"
 #include "UiGlobals.h"
 #include "myPushButton.h"
 
@@ -57,7 +57,9 @@ void DragDelayForm::setupControls()
     const QString black = QStringLiteral("#000");
     const QString mov = g_ThemeRoot + QStringLiteral("MOV72TRS/");
     for (myPushButton *b : {ui->QBtn_Postion, ui->QBtn_Listen, ui->QBtn_FrontLeft, ui->QBtn_AllRear}) {
-        b->setFace(faces::listeningButton());
+        b->setImages(mov + QStringLiteral("Btn_Normal"), mov + QStringLiteral("Btn_Focus"),
+                     mov + QStringLiteral("Btn_Sel"), mov + QStringLiteral("Btn_Sel"), QString(),
+                     QString());
         b->setTextColors(QColor(white), QColor(white), QColor(black), QColor(black));
     }
     ui->QBtn_Postion->hide();
@@ -67,17 +69,22 @@ void DragDelayForm::setupControls()
                                      "RearRight_spk"};
     QLabel *const labels[4] = {ui->label_SKP_1, ui->label_SKP_2, ui->label_SKP_3, ui->label_SKP_4};
     for (int i = 0; i < 4; ++i)
-        labels[i]->setPixmap(QPixmap(mov + QLatin1String(speakers[i])));
+        labels[i]->setPixmap(skinImage(mov + QLatin1String(speakers[i])));
 
-    ui->QBtn_Center->setFace(faces::textButton());
+    ui->QBtn_Center->setImages(g_ThemeButton + QStringLiteral("Btn_Normal"),
+                               g_ThemeButton + QStringLiteral("Btn_Focus"),
+                               g_ThemeButton + QStringLiteral("Btn_Sel"),
+                               g_ThemeButton + QStringLiteral("Btn_Sel"), QString(), QString());
     ui->QBtn_Center->setTextColors(QColor(white), QColor(white), QColor(white), QColor(white));
     ui->QBtn_Center->setTextOffsetY(-2);
 
+    const char *const markers[4] = {"Front_Left", "Front_Right", "Rear_Left", "Rear_Right"};
     for (int n = 1; n <= 4; ++n) {
         auto *marker = findChild<myPushButton *>(QStringLiteral("QBtn_Point%1").arg(n));
         if (!marker)
             continue;
-        marker->setFace(faces::listeningMarker(n - 1));
+        marker->setImages(mov + QStringLiteral("Tran"), mov + QStringLiteral("Tran"),
+                          mov + QLatin1String(markers[n - 1]), QString(), QString(), QString());
         m_Markers.append(marker);
         connect(marker, &QPushButton::clicked, this, &DragDelayForm::SLOT_Point_Clicked);
     }

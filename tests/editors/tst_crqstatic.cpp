@@ -123,6 +123,7 @@ private slots:
     void lockedViewTakesNoInput();
     void curveToggles();
     void labelsKeepTheirFont();
+    void layerHoldsTheAxisLabels();
     void readoutLeavesCrossoverHandles_data();
     void readoutLeavesCrossoverHandles();
 
@@ -623,6 +624,19 @@ void TestCRQStatic::labelsKeepTheirFont()
     const QImage shot = m_graph->grab().toImage();
     QApplication::setFont(original);
     QCOMPARE(shot, plain);
+}
+
+// The grid layer the worker drew while the graph was set up comes with the
+// axis labels over it: the dB scale left of the plot, the frequencies below.
+void TestCRQStatic::layerHoldsTheAxisLabels()
+{
+    const QImage layer = m_graph->staticLayer().toImage();
+    const QRect plot = m_graph->plotRect();
+    const QColor text(QStringLiteral("#d9dfe3"));
+    QVERIFY(pixelsNear(layer, QRect(0, 0, plot.left() - 2, plot.bottom()), text) > 0);
+    QVERIFY(pixelsNear(layer, QRect(plot.left(), plot.bottom() + 2, plot.width(),
+                                    layer.height() - plot.bottom() - 2),
+                       text) > 0);
 }
 
 void TestCRQStatic::readoutLeavesCrossoverHandles_data()
