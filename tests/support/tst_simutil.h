@@ -17,16 +17,10 @@ struct SimReply {
 inline QByteArray hostFrame(uint8_t type, int devClass, int channel, int dataId, int value,
                             const QByteArray &payload = QByteArray())
 {
-    FrameHeader h = {};
-    h.setSync();
-    h.type = type;
-    h.address = g_DeviceAddress;
-    h.value = uint8_t(value);
-    h.devClass = uint8_t(devClass);
-    h.channel = uint8_t(channel);
-    h.dataId = uint8_t(dataId);
-    h.setLength(uint16_t(type == kFrameRead ? kReadPayloadLength : payload.size()));
-    return assembleFrame(h, type == kFrameRead ? QByteArray() : payload);
+    const bool read = type == kFrameRead;
+    return assembleFrame(hostHeader(type, devClass, channel, dataId, value,
+                                    read ? kReadPayloadLength : payload.size()),
+                         read ? QByteArray() : payload);
 }
 
 inline QByteArray readFrame(int devClass, int channel, int dataId = 0, int value = 0)

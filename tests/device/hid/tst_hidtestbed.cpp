@@ -50,16 +50,8 @@ QByteArray scriptBytes(const QByteArray &data)
 
 QByteArray readRequest(int devClass, int channel, int dataId, int value)
 {
-    FrameHeader h = {};
-    h.setSync();
-    h.type = kFrameRead;
-    h.address = g_DeviceAddress;
-    h.value = uint8_t(value);
-    h.devClass = uint8_t(devClass);
-    h.channel = uint8_t(channel);
-    h.dataId = uint8_t(dataId);
-    h.setLength(kReadPayloadLength);
-    return assembleFrame(h, QByteArray());
+    return assembleFrame(hostHeader(kFrameRead, devClass, channel, dataId, value, kReadPayloadLength),
+                         QByteArray());
 }
 
 // The version read and the full read, in the order the link sends them.
