@@ -44,8 +44,9 @@ public:
 
 private:
     // With nothing to send: one detector run; true when it found nothing
-    // and queued the status poll instead.
-    bool runDetector();
+    // and queued the status poll instead. queued: the poll went in (not
+    // once the queue is stopped) and m_head holds the queue's head.
+    bool runDetector(bool *queued);
     bool writeHead(const QByteArray &frame);
     void readReply();
 

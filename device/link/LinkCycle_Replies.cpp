@@ -207,14 +207,13 @@ bool LinkCycle::handleFrame()
         return m_upgrade.handleReply(m_receiver.header()) == UpgradeCycle::Reply::Accepted;
     const FrameHeader h = m_receiver.header();
     const bool stopping = m_reports.stopping();
-    SendQueue::Head entry;
-    const bool inFlight = !stopping && m_queue.head(&entry);
+    SendQueue::HeadHeader entry;
+    const bool inFlight = !stopping && m_queue.headHeader(&entry);
 
-    const QByteArray &head = entry.frame;
     const quint64 generation = entry.generation;
     const int progress = entry.progress;
-    const FrameHeader &req = *reinterpret_cast<const FrameHeader *>(head.constData());
-    const bool headIsRead = inFlight && head.size() >= kFrameHeaderSize && req.type == kFrameRead;
+    const FrameHeader &req = entry.header;
+    const bool headIsRead = inFlight && entry.hasHeader && req.type == kFrameRead;
     const bool headIsVersion = headIsRead && req.devClass == kClassSys && req.channel == kSysVersion;
     // An 'S' is data only when it answers the read in flight.
     const bool answersRead = h.type == kReplyData && headIsRead && h.devClass == req.devClass
