@@ -51,9 +51,10 @@ private:
     void readReply();
 
     enum class Store { Stored, Ignored, Dropped };
-    enum Note : unsigned { kNoteLamp = 1, kNoteData = 2, kNoteAllPresets = 4 };
+    enum Note : unsigned { kNoteLamp = 1, kNoteData = 2, kNoteAllPresets = 4, kNoteCompared = 8 };
     // Stores a data reply that answers the read in flight; the caller holds
-    // the model lock. change: what it changed of the model.
+    // the model lock. change: what it changed of the model, described
+    // (kNoteCompared) for every store but the status report's.
     Store storeReplyLocked(const FrameHeader &h, const uint8_t *payload, int n, unsigned *notes,
                            ModelChange *change);
     // The stores themselves.
