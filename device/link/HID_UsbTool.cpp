@@ -307,10 +307,10 @@ HidIo HID_UsbTool::writeReport(const HidHandlePtr &handle, const uint8_t *report
     out[0] = 0;
     QElapsedTimer waited;
     waited.start();
-    for (;;) {
+    // The first attempt has the whole wait before it.
+    for (int left = kWriteCompleteMs;; left = kWriteCompleteMs - int(waited.elapsed())) {
         if ((stop && stop()) || !g_UsbOpen.load())
             return HidIo::Closed;
-        const int left = kWriteCompleteMs - int(waited.elapsed());
         if (left <= 0)
             return HidIo::Timeout;
         // A slice that times out has written nothing: the report goes again.
@@ -329,10 +329,10 @@ HidIo HID_UsbTool::readReport(const HidHandlePtr &handle, uint8_t *report, int t
     QElapsedTimer waited;
     waited.start();
     QByteArray r;
-    for (;;) {
+    // The first attempt has the whole wait before it.
+    for (int left = timeoutMs;; left = timeoutMs - int(waited.elapsed())) {
         if ((stop && stop()) || !g_UsbOpen.load())
             return HidIo::Closed;
-        const int left = timeoutMs - int(waited.elapsed());
         if (left <= 0) {
             handle->purge();        // a reply arriving late is not left behind
             return HidIo::Timeout;

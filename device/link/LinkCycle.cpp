@@ -51,16 +51,14 @@ void LinkCycle::run()
     // of two cycles, and the thread wakes once instead of twice.
     int pauseMs = kCyclePauseMs;
     bool send = m_queue.head(&m_head);
-    if (!send && runDetector()) {
-        send = m_queue.head(&m_head);
+    if (!send && runDetector(&send))
         pauseMs = 2 * kCyclePauseMs;
-    }
     if (send && writeHead(m_head.frame))
         readReply();
     m_reports.pause(pauseMs);
 }
 
-bool LinkCycle::runDetector()
+bool LinkCycle::runDetector(bool *queued)
 {
     // The detector's signals reach the slots, which queue the frames,
     // through the GUI thread's event queue; the marker posted after them
@@ -75,7 +73,7 @@ bool LinkCycle::runDetector()
         // The same frame every time, so it is built once per link; its
         // header still becomes the template of the next frame.
         setTxHeader(m_statusPollHeader);
-        m_queue.append(m_statusPoll);
+        *queued = m_queue.appendThenHead(m_statusPoll, &m_head);
         return true;
     }
     m_detectPending = true;

@@ -44,15 +44,17 @@ public:
 
 private:
     // With nothing to send: one detector run; true when it found nothing
-    // and queued the status poll instead.
-    bool runDetector();
+    // and queued the status poll instead. queued: the poll went in (not
+    // once the queue is stopped) and m_head holds the queue's head.
+    bool runDetector(bool *queued);
     bool writeHead(const QByteArray &frame);
     void readReply();
 
     enum class Store { Stored, Ignored, Dropped };
-    enum Note : unsigned { kNoteLamp = 1, kNoteData = 2, kNoteAllPresets = 4 };
+    enum Note : unsigned { kNoteLamp = 1, kNoteData = 2, kNoteAllPresets = 4, kNoteCompared = 8 };
     // Stores a data reply that answers the read in flight; the caller holds
-    // the model lock. change: what it changed of the model.
+    // the model lock. change: what it changed of the model, described
+    // (kNoteCompared) for every store but the status report's.
     Store storeReplyLocked(const FrameHeader &h, const uint8_t *payload, int n, unsigned *notes,
                            ModelChange *change);
     // The stores themselves.

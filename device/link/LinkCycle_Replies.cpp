@@ -84,6 +84,7 @@ LinkCycle::Store LinkCycle::storeReplyLocked(const FrameHeader &h, const uint8_t
     const ModelSnapshot before;
     const Store stored = storeValues(h, p, n, notes);
     *change = before.changesSince();
+    *notes |= kNoteCompared;
     // Data whose lock marker says otherwise than the lock shown: every pane
     // shows them anew, and the main window takes the lock from them.
     if (isDataLocked() != g_Locked)
@@ -149,6 +150,8 @@ LinkCycle::Store LinkCycle::storeValues(const FrameHeader &h, const uint8_t *p, 
             return Store::Stored;
         case kSysLamp: {
             const int m = qBound(0, n, kLampSize);
+            // One int per byte, a hundred times a second on an idle link.
+#pragma GCC unroll 8
             for (int i = 0; i < m; ++i)
                 g_LampData[i] = p[i];
             // A report that would change nothing of the live data is not
@@ -207,14 +210,13 @@ bool LinkCycle::handleFrame()
         return m_upgrade.handleReply(m_receiver.header()) == UpgradeCycle::Reply::Accepted;
     const FrameHeader h = m_receiver.header();
     const bool stopping = m_reports.stopping();
-    SendQueue::Head entry;
-    const bool inFlight = !stopping && m_queue.head(&entry);
+    SendQueue::HeadHeader entry;
+    const bool inFlight = !stopping && m_queue.headHeader(&entry);
 
-    const QByteArray &head = entry.frame;
     const quint64 generation = entry.generation;
     const int progress = entry.progress;
-    const FrameHeader &req = *reinterpret_cast<const FrameHeader *>(head.constData());
-    const bool headIsRead = inFlight && head.size() >= kFrameHeaderSize && req.type == kFrameRead;
+    const FrameHeader &req = entry.header;
+    const bool headIsRead = inFlight && entry.hasHeader && req.type == kFrameRead;
     const bool headIsVersion = headIsRead && req.devClass == kClassSys && req.channel == kSysVersion;
     // An 'S' is data only when it answers the read in flight.
     const bool answersRead = h.type == kReplyData && headIsRead && h.devClass == req.devClass
@@ -275,7 +277,8 @@ bool LinkCycle::handleFrame()
         // the data, so every pane shows them.
         if (notes & kNoteData)
             change = ModelChange::everything();
-        ModelEvents::publish(change);
+        if (notes & kNoteCompared)
+            ModelEvents::publish(change); // the status report describes none
         if (notes & kNoteLamp)
             m_reports.statusStored();
         if (notes & kNoteData)

@@ -2,6 +2,7 @@
 #include "link/SendQueue.h"
 
 #include <QMutexLocker>
+#include <cstring>
 
 QList<QByteArray> g_SendQueue;
 QList<int> g_SendProgress;
@@ -26,6 +27,24 @@ void appendBatchLocked(const FrameBatch &batch)
 {
     for (int i = 0; i < batch.frames.size(); ++i)
         appendEntryLocked(batch.frames.at(i), batch.progress.value(i, 0), 0);
+}
+
+void readHeadLocked(SendQueue::Head *head)
+{
+    head->frame = g_SendQueue.first();
+    head->progress = g_SendProgress.isEmpty() ? 0 : g_SendProgress.first();
+    head->command = g_SendCommand.isEmpty() ? 0 : g_SendCommand.first();
+    head->generation = s_queueGeneration;
+}
+
+void removeHeadLocked()
+{
+    g_SendQueue.removeFirst();
+    if (!g_SendProgress.isEmpty())
+        g_SendProgress.removeFirst();
+    if (!g_SendCommand.isEmpty())
+        g_SendCommand.removeFirst();
+    ++s_queueGeneration;
 }
 
 void clearLocked()
@@ -72,10 +91,43 @@ bool SendQueue::head(Head *head) const
     QMutexLocker q(&g_SendQueueMutex);
     if (m_stop.load() || g_SendQueue.isEmpty())
         return false;
-    head->frame = g_SendQueue.first();
+    readHeadLocked(head);
+    return true;
+}
+
+bool SendQueue::headHeader(HeadHeader *head) const
+{
+    QMutexLocker q(&g_SendQueueMutex);
+    if (m_stop.load() || g_SendQueue.isEmpty())
+        return false;
+    const QByteArray &frame = g_SendQueue.first();
+    head->hasHeader = frame.size() >= kFrameHeaderSize;
+    head->header = {};
+    if (head->hasHeader)
+        std::memcpy(&head->header, frame.constData(), kFrameHeaderSize);
     head->progress = g_SendProgress.isEmpty() ? 0 : g_SendProgress.first();
-    head->command = g_SendCommand.isEmpty() ? 0 : g_SendCommand.first();
     head->generation = s_queueGeneration;
+    return true;
+}
+
+bool SendQueue::appendThenHead(const FrameBatch &batch, Head *head)
+{
+    QMutexLocker q(&g_SendQueueMutex);
+    if (m_stop.load())
+        return false;
+    appendBatchLocked(batch);
+    if (g_SendQueue.isEmpty())
+        return false;
+    readHeadLocked(head);
+    return true;
+}
+
+bool SendQueue::removeHead(quint64 generation)
+{
+    QMutexLocker q(&g_SendQueueMutex);
+    if (m_stop.load() || generation != s_queueGeneration || g_SendQueue.isEmpty())
+        return false;
+    removeHeadLocked();
     return true;
 }
 
@@ -85,12 +137,7 @@ bool SendQueue::removeHead(quint64 generation, const FrameBatch &before)
     if (m_stop.load() || generation != s_queueGeneration || g_SendQueue.isEmpty())
         return false;
     appendBatchLocked(before);
-    g_SendQueue.removeFirst();
-    if (!g_SendProgress.isEmpty())
-        g_SendProgress.removeFirst();
-    if (!g_SendCommand.isEmpty())
-        g_SendCommand.removeFirst();
-    ++s_queueGeneration;
+    removeHeadLocked();
     return true;
 }
 

@@ -13,6 +13,7 @@
 // once stopped it neither reads nor changes them (they may belong to a newer
 // link by then).
 
+#include "protocol/DeviceFrames.h"
 #include "protocol/FrameBatches.h"
 
 #include <QByteArray>
@@ -45,9 +46,22 @@ public:
     // Empties the lists and queues frame alone (the first request of a link).
     bool restartWith(const QByteArray &frame);
     bool head(Head *head) const;
+    // The head's header as one read of the queue saw it, without a copy of
+    // the frame: what a reply is matched against. hasHeader is false for a
+    // frame shorter than a header (header then stays zero).
+    struct HeadHeader {
+        FrameHeader header = {};
+        bool hasHeader = false;
+        int progress = 0;
+        quint64 generation = 0;
+    };
+    bool headHeader(HeadHeader *head) const;
+    // append(batch), then head(head), under one hold of the lock.
+    bool appendThenHead(const FrameBatch &batch, Head *head);
     // Removes the head if it is still the one of that generation; the
     // batch's entries go in first, so the queue never runs empty between.
-    bool removeHead(quint64 generation, const FrameBatch &before = {});
+    bool removeHead(quint64 generation);
+    bool removeHead(quint64 generation, const FrameBatch &before);
 
     // Empties the lists (unless stopped already) and stops the queue.
     void stop();

@@ -61,9 +61,10 @@ uint8_t xorBytes(const uint8_t *p, int count)
         std::memcpy(&w, p + i, sizeof w);
         wide ^= w;
     }
-    uint8_t x = 0;
-    for (int k = 0; k < 8; ++k)
-        x ^= uint8_t(wide >> (8 * k));
+    wide ^= wide >> 32;
+    wide ^= wide >> 16;
+    wide ^= wide >> 8;
+    uint8_t x = uint8_t(wide);
     for (; i < count; ++i)
         x ^= p[i];
     return x;
@@ -109,7 +110,8 @@ bool ReportChunker::loadFrame(const char *data, int length)
         m_len = 0;
         return false;
     }
-    std::memset(m_buf, 0, sizeof m_buf);
+    // Bytes past the frame are never handed out: nextReport pads each
+    // report itself.
     if (length > 0)
         std::memcpy(m_buf, data, size_t(length));
     m_len = length;
@@ -142,20 +144,6 @@ QList<QByteArray> frameToReports(const QByteArray &frame)
     while (chunker.nextReport(reinterpret_cast<uint8_t *>(report.data())))
         reports.append(report);
     return reports;
-}
-
-int sysItemOffset(int item)
-{
-    switch (item) {
-    case kSysMain: return 0;
-    case kSysMisc: return 8;
-    case kSysChTypes: return 16;
-    case kSysItem7:
-    case kSysPreset: return 24;
-    case kSysMixer: return 32;
-    case kSysDeviceInfo: return 40;
-    default: return -1;
-    }
 }
 
 int sysItemSize(int item)

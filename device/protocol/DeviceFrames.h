@@ -51,7 +51,19 @@ enum SysItem {
 // Where a system item lies in the system record (SysData::b): its first byte
 // and its size; -1 and 0 for items that have no bytes there (name, status
 // report, version, the zero items).
-int sysItemOffset(int item);
+constexpr int sysItemOffset(int item)
+{
+    switch (item) {
+    case kSysMain: return 0;
+    case kSysMisc: return 8;
+    case kSysChTypes: return 16;
+    case kSysItem7:
+    case kSysPreset: return 24;
+    case kSysMixer: return 32;
+    case kSysDeviceInfo: return 40;
+    default: return -1;
+    }
+}
 int sysItemSize(int item);
 
 constexpr uint8_t g_SyncByte = 0x6B;        // three of them open a frame

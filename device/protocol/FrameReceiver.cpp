@@ -45,6 +45,18 @@ bool FrameReceiver::assembleBytes(const uint8_t *bytes, int count)
                 openFrame();
                 p += 4;
                 left -= 4;
+                // When the whole frame lies in the input, as a short reply
+                // does, it is taken at once and checked as byte by byte.
+                const int rest = wholeFrameAhead(p, left);
+                if (rest > 0) {
+                    std::memcpy(m_buf + 1, p, size_t(rest));
+                    m_held = m_expected = rest + 1;
+                    p += rest;
+                    left -= rest;
+                    if (completeFrame())
+                        return true; // the rest of the report is not searched
+                    break;           // dropped: search again after its start byte
+                }
                 continue;
             }
             if (m_inFrame) {
@@ -63,10 +75,8 @@ bool FrameReceiver::assembleBytes(const uint8_t *bytes, int count)
                 }
             }
             --left;
-            if (feedByte(*p++)) {
-                m_rescan.clear();
+            if (feedByte(*p++))
                 return true; // the rest of the report is not searched
-            }
             if (!m_rescan.isEmpty())
                 break;
         }
@@ -111,7 +121,22 @@ bool FrameReceiver::feedByte(uint8_t b)
     }
     if (m_held < m_expected)
         return false;
+    return completeFrame();
+}
 
+int FrameReceiver::wholeFrameAhead(const uint8_t *p, int left) const
+{
+    // p is buffer byte 1: the length field lies at buffer bytes 9 and 10.
+    if (left < kAsmMinHeld - 1)
+        return 0;
+    const int expected = (p[kAsmLengthLo - 1] | (p[kAsmLengthHi - 1] << 8)) + kAsmOverhead;
+    if (expected > kReceiveBufferSize || expected - 1 > left)
+        return 0;
+    return expected - 1;
+}
+
+bool FrameReceiver::completeFrame()
+{
     if (!checkFrame()) {
         dropFrame();
         return false;

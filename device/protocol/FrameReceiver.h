@@ -50,6 +50,11 @@ public:
 private:
     bool feedByte(uint8_t b);   // true: a frame was accepted
     void openFrame();           // after three sync bytes and the start byte
+    // Just after the start byte: the frame's bytes still to come when all of
+    // them lie in the left bytes at p and fit the buffer, else 0.
+    int wholeFrameAhead(const uint8_t *p, int left) const;
+    // All m_expected bytes held: accepts the frame, or drops it.
+    bool completeFrame();
     bool checkFrame() const;
     void dropFrame();           // resets and schedules a rescan
 

@@ -87,6 +87,7 @@ private slots:
     void receiverRoundTrip();
     void feedReportConsumesReport();
     void receiverSurvivesNoise();
+    void receiverReportAtOnceAsByteByByte();
 };
 
 void TstFrames::initTestCase()
@@ -417,6 +418,71 @@ void TstFrames::receiverSurvivesNoise()
     rx.reset();
     QByteArray report = QByteArray(1, '\0') + blocks(junk(8) + reply(kReplyAck, 9, 2, 0, {})).first();
     QVERIFY(rx.feedReport(reinterpret_cast<uint8_t *>(report.data())));
+}
+
+void TstFrames::receiverReportAtOnceAsByteByByte()
+{
+    // A report is taken in steps (a frame that starts at the search, or lies
+    // whole in the report, at once); fed one byte at a time, with the rest of
+    // the report left once a frame is accepted, it must give the same frames,
+    // drops and held bytes. Streams of frames of every size, damaged frames
+    // (XOR, end byte, length), cut-off frames and noise rich in sync bytes.
+    QRandomGenerator rng(4711);
+    const uint8_t alphabet[] = {g_SyncByte,    g_SyncByte, g_SyncByte, kFrameStartByte,
+                                kFrameEndByte, 0x00,       0x53,       0xFF};
+    int accepted = 0;
+    int dropped = 0;
+    for (int round = 0; round < 2000; ++round) {
+        QByteArray stream;
+        for (int part = int(rng.bounded(1, 5)); part > 0; --part) {
+            if (rng.bounded(3) == 0) {
+                for (int i = int(rng.bounded(40)); i > 0; --i)
+                    stream.append(
+                        char(rng.bounded(2) ? alphabet[rng.bounded(8)] : rng.bounded(256)));
+            }
+            QByteArray payload(int(rng.bounded(4) == 0 ? rng.bounded(400) : rng.bounded(40)), '\0');
+            for (char &c : payload)
+                c = char(rng.bounded(256));
+            QByteArray f =
+                reply(int(rng.bounded(3)) ? kReplyData : kReplyAck, kClassSys, 3, 0, payload);
+            switch (rng.bounded(6)) {
+            case 0:
+                f[int(rng.bounded(4, f.size()))] = char(rng.bounded(256));
+                break;
+            case 1:
+                f.chop(int(rng.bounded(1, f.size() - 3)));
+                break;
+            default:
+                break;
+            }
+            stream += f;
+        }
+        FrameReceiver atOnce;
+        FrameReceiver byByte;
+        for (const QByteArray &b : blocks(stream)) {
+            QByteArray report = QByteArray(1, '\0') + b;
+            const bool a = atOnce.feedReport(reinterpret_cast<uint8_t *>(report.data()));
+            bool c = false;
+            for (int i = 0; i < b.size() && !c; ++i)
+                c = byByte.assembleBytes(reinterpret_cast<const uint8_t *>(b.constData()) + i, 1);
+            QCOMPARE(a, c);
+            if (a) {
+                ++accepted;
+                QCOMPARE(atOnce.frame().toHex(), byByte.frame().toHex());
+                QCOMPARE(QByteArray(reinterpret_cast<const char *>(atOnce.header().bytes()),
+                                    kFrameHeaderSize),
+                         QByteArray(reinterpret_cast<const char *>(byByte.header().bytes()),
+                                    kFrameHeaderSize));
+                QCOMPARE(atOnce.payload(), byByte.payload());
+            }
+            QCOMPARE(atOnce.droppedFrames(), byByte.droppedFrames());
+            QCOMPARE(atOnce.heldBytes(), byByte.heldBytes());
+            QCOMPARE(atOnce.inFrame(), byByte.inFrame());
+        }
+        dropped += atOnce.droppedFrames();
+    }
+    QVERIFY(accepted > 1000);
+    QVERIFY(dropped > 100);
 }
 
 VX_TEST_MAIN(TstFrames, testmain::guiless())

@@ -93,6 +93,9 @@ private slots:
         QTest::newRow("echo of a write")
             << makeFrame(W, 4, 2, 5, 0, pattern(8, 2)) << makeFrame(S, 4, 2, 5, 0, pattern(8, 2))
             << true << true << "unchanged";
+        QTest::newRow("head shorter than a header")
+            << QByteArray("\x6b\x6b\x6b\xee", 4) << makeFrame(S, 9, 3, 0, 0, pattern(30, 1))
+            << true << true << "unchanged";
         QTest::newRow("pending")
             << makeFrame(R, 4, 2, w, 0, QByteArray(8, 0)) << makeFrame(kReplyPending, 4, 2, w, 0, {})
             << false << false << "unchanged";

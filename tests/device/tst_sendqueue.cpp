@@ -51,6 +51,7 @@ private slots:
     void stoppedQueueLeavesTheLists_data();
     void stoppedQueueLeavesTheLists();
     void headAndEntries();
+    void headHeaderAndAppendThenHead();
     void threadsKeepEveryEntry();
     void stopWhileBothThreadsWork();
 };
@@ -130,6 +131,9 @@ void TestSendQueue::stoppedQueueLeavesTheLists()
     const QString shared = stop ? QStringLiteral("N:1:0") : QStringLiteral("A:0:0 N:1:0");
     SendQueue::Head seen;
     QVERIFY(!queue.head(&seen));
+    SendQueue::HeadHeader seenHeader;
+    QVERIFY(!queue.headHeader(&seenHeader));
+    QVERIFY(!queue.appendThenHead(batch({"X"}), &seen));
     QVERIFY(!queue.append(batch({"X"})));
     QVERIFY(!queue.appendUpgrade({"U"}, {54}));
     QVERIFY(!queue.restartWith("R"));
@@ -178,6 +182,44 @@ void TestSendQueue::headAndEntries()
     QVERIFY(queue.head(&head));
     QVERIFY(queue.removeHead(head.generation, batch({"y"}, {5})));
     QCOMPARE(lists(), QStringLiteral("y:5:0"));
+    queue.stop();
+}
+
+// The head as a reply is matched against it: the header, number and
+// generation that head() gives, and no header for a frame shorter than one;
+// a batch appended with the head read back in the same hold.
+void TestSendQueue::headHeaderAndAppendThenHead()
+{
+    SendQueue queue;
+    SendQueue::Head head;
+    QVERIFY(queue.restartWith("V"));
+    QVERIFY(queue.head(&head));
+    QVERIFY(queue.removeHead(head.generation));
+
+    const FrameHeader h = hostHeader(kFrameRead, kClassSys, kSysLamp, 0, 0, kReadPayloadLength);
+    const QByteArray poll = assembleFrame(h, QByteArray(kReadPayloadLength, '\0'));
+    QVERIFY(queue.appendThenHead(batch({poll}, {7}), &head));
+    QCOMPARE(head.frame, poll);
+    QCOMPARE(head.progress, 7);
+    SendQueue::HeadHeader seen;
+    QVERIFY(queue.headHeader(&seen));
+    QVERIFY(seen.hasHeader);
+    QCOMPARE(QByteArray(reinterpret_cast<const char *>(seen.header.bytes()), kFrameHeaderSize),
+             poll.left(kFrameHeaderSize));
+    QCOMPARE(seen.progress, 7);
+    QCOMPARE(seen.generation, head.generation);
+
+    // Behind a head already there, the head read back is that one.
+    QVERIFY(queue.appendThenHead(batch({"x"}, {3}), &head));
+    QCOMPARE(head.frame, poll);
+    QVERIFY(queue.removeHead(head.generation));
+    QVERIFY(queue.headHeader(&seen));
+    QVERIFY(!seen.hasHeader);
+    QCOMPARE(QByteArray(reinterpret_cast<const char *>(seen.header.bytes()), kFrameHeaderSize),
+             QByteArray(kFrameHeaderSize, '\0'));
+    QCOMPARE(seen.progress, 3);
+    QVERIFY(queue.head(&head));
+    QCOMPARE(seen.generation, head.generation);
     queue.stop();
 }
 
