@@ -11,15 +11,10 @@ QVector<int> linkedOutputs(int output, Link link)
     if (!validOutput(output) || link == Link::None)
         return out;
     QMutexLocker lock(&g_ModelMutex);
-    const int *table = nullptr;
-    bool zeroIsGroup = false;
-    switch (link) {
-    case Link::Eq: table = g_LinkGroup; zeroIsGroup = true; break;
-    case Link::LeftRight: table = g_LRLinkGroup; break;
-    case Link::Delay: table = g_DelayLinkGroup; break;
-    case Link::Gain: table = g_GainLinkGroup; break;
-    case Link::None: break;
-    }
+    const int *table = linkTableOf(link);
+    // The EQ table holds an id for every output (equal ids share edits);
+    // in the other tables 0 means unlinked.
+    const bool zeroIsGroup = link == Link::Eq;
     const int group = table[output];
     if (group == 0 && !zeroIsGroup)
         return out;

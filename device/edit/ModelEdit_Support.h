@@ -19,6 +19,20 @@ namespace detail {
 inline bool validOutput(int output) { return output >= 0 && output < kOutputCount; }
 inline bool validBand(int band) { return band >= 0 && band < kBandCount; }
 
+// The group table a link follows (none for Link::None); the caller holds
+// the model lock while it reads the table.
+inline const int *linkTableOf(Link link)
+{
+    switch (link) {
+    case Link::Eq: return g_LinkGroup;
+    case Link::LeftRight: return g_LRLinkGroup;
+    case Link::Delay: return g_DelayLinkGroup;
+    case Link::Gain: return g_GainLinkGroup;
+    case Link::None: break;
+    }
+    return nullptr;
+}
+
 // Holds the model lock for one edit and compares the model before and after
 // it: change says what the edit changed, changed whether anything of the
 // outputs will be sent. The change is published once the lock is released.

@@ -1,6 +1,8 @@
 // The windows' reads of the model: one hold of the model lock, a copy out.
 #include "edit/ModelRead.h"
 
+#include "edit/ModelEdit_Support.h"
+
 #include "records/ChannelTables.h"
 #include "records/Conversions.h"
 #include "records/ProductStrings.h"
@@ -13,38 +15,15 @@ namespace ModelRead {
 
 namespace {
 
-bool validOutput(int output)
-{
-    return output >= 0 && output < kOutputCount;
-}
-bool validBand(int band)
-{
-    return band >= 0 && band < kBandCount;
-}
+using ModelEdit::detail::linkTableOf;
+using ModelEdit::detail::validBand;
+using ModelEdit::detail::validOutput;
 
 OutputTable copyTable(const int *table)
 {
     OutputTable t{};
     std::copy(table, table + kOutputCount, t.begin());
     return t;
-}
-
-// The table a link follows; the caller holds the model lock.
-const int *tableOf(ModelEdit::Link link)
-{
-    switch (link) {
-    case ModelEdit::Link::Eq:
-        return g_LinkGroup;
-    case ModelEdit::Link::LeftRight:
-        return g_LRLinkGroup;
-    case ModelEdit::Link::Delay:
-        return g_DelayLinkGroup;
-    case ModelEdit::Link::Gain:
-        return g_GainLinkGroup;
-    case ModelEdit::Link::None:
-        break;
-    }
-    return nullptr;
 }
 
 } // namespace
@@ -251,7 +230,7 @@ CurrentLRLinks currentOutputWithLRLinks()
 OutputTable linkTable(ModelEdit::Link link)
 {
     QMutexLocker lock(&g_ModelMutex);
-    const int *table = tableOf(link);
+    const int *table = linkTableOf(link);
     return table ? copyTable(table) : OutputTable{};
 }
 
@@ -260,7 +239,7 @@ int linkGroup(int output, ModelEdit::Link link)
     if (!validOutput(output))
         return 0;
     QMutexLocker lock(&g_ModelMutex);
-    const int *table = tableOf(link);
+    const int *table = linkTableOf(link);
     return table ? table[output] : 0;
 }
 
